@@ -91,7 +91,10 @@ private:
     friend class Scene;
     friend class Transform;
     friend class Lifecycle;
+    friend class Component;
     struct Key {};
+    struct CloneState;
+    static std::shared_ptr<Node> CloneTree(const Node& original, CloneState& state);
 
 public:
     explicit Node(Key) {}

@@ -13,7 +13,7 @@ public:
     Transform(const Transform&) = default;
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p);
+    virtual void SetLocalPosition(Vector3 p);
     float LocalRotation() const { return localRotation_; }  // degrees, counter-clockwise
     void SetLocalRotation(float degrees);
     Vector3 LocalScale() const { return localScale_; }
@@ -91,6 +91,7 @@ public:
 
     // The size a root rectangle (one with no rectangle parent) lays out against, such as a canvas.
     void SetRootSize(Vector2 size);
+    void SetLocalPosition(Vector3 p) override;
 
 private:
     void Relayout();
