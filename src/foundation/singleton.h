@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -65,13 +66,17 @@ public:
         return *_instance;
     }
 
-    // Forgets the instance: the next Instance() makes a new one.
-    virtual void Destroy() { _instance.reset(); }
+    // Forgets the instance: the next Instance() makes a new one. The old object is kept alive (not torn
+    // down), so code that still holds a reference to it, such as the caller of Destroy, stays valid.
+    virtual void Destroy() {
+        if (_instance) _retired.push_back(std::move(_instance));
+    }
 
     virtual ~Singleton() = default;
 
 private:
     static inline std::unique_ptr<T> _instance;
+    static inline std::vector<std::unique_ptr<T>> _retired;
 };
 
 }  // namespace Tolmar::Singleton
