@@ -1,0 +1,96 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
+           w <= 16384 && h <= 16384;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "Usage: findscape [options]\n"
+           "  --headless         run without a window or sound\n"
+           "  --frames N         stop after N frames\n"
+           "  --screenshot PATH  write the last frame as PNG\n"
+           "  --size WxH         window or headless screen size (default 540x960)\n"
+           "  --data-dir DIR     the writable folder (save files, preferences)\n"
+           "  --content DIR      the packaged content folder (default: assetpack next to the executable)\n"
+           "  --seed N           seed the random generator\n"
+           "  --script FILE      replay timed pointer input from FILE\n"
+           "  --autoplay         let a bot play and print what happened\n"
+           "  --help             show this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                result.error = "option " + arg + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--autoplay") {
+            o.autoplay = true;
+        } else if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--frames") {
+            if (!value(v)) return result;
+            int64_t n = 0;
+            if (!ParseNumber(v, n) || n < 0) {
+                result.error = "--frames takes a whole number of frames, not '" + v + "'";
+                return result;
+            }
+            o.frames = n;
+        } else if (arg == "--seed") {
+            if (!value(v)) return result;
+            uint64_t n = 0;
+            if (!ParseNumber(v, n)) {
+                result.error = "--seed takes a whole number, not '" + v + "'";
+                return result;
+            }
+            o.seed = n;
+        } else if (arg == "--size") {
+            if (!value(v)) return result;
+            if (!ParseSize(v, o.width, o.height)) {
+                result.error = "--size takes WIDTHxHEIGHT, such as 540x960, not '" + v + "'";
+                return result;
+            }
+            o.sizeGiven = true;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshot)) return result;
+        } else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) return result;
+        } else if (arg == "--content") {
+            if (!value(o.contentDir)) return result;
+        } else if (arg == "--script") {
+            if (!value(o.script)) return result;
+        } else {
+            result.error = "unknown option '" + arg + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace app

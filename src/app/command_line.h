@@ -1,0 +1,33 @@
+#pragma once
+// The findscape command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;  // stop after this many frames
+    std::string screenshot;         // PNG of the last frame
+    int width = 540, height = 960;  // window (or headless screen) size
+    bool sizeGiven = false;
+    std::string dataDir;
+    std::string contentDir;
+    std::optional<uint64_t> seed;
+    std::string script;  // timed pointer input to replay
+    bool autoplay = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+
+namespace {
+
+TEST(CommandLineTest, ParsesEveryOption) {
+    auto r = app::ParseCommandLine({"--headless", "--frames", "240", "--screenshot", "main.png", "--size", "1080x1920",
+                                    "--data-dir", "/tmp/d", "--content", "/tmp/c", "--seed", "7", "--script", "s.txt",
+                                    "--autoplay"});
+    ASSERT_EQ(r.error, "");
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless && o.autoplay && o.sizeGiven);
+    EXPECT_EQ(*o.frames, 240);
+    EXPECT_EQ(o.screenshot, "main.png");
+    EXPECT_EQ(o.width, 1080);
+    EXPECT_EQ(o.height, 1920);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.contentDir, "/tmp/c");
+    EXPECT_EQ(*o.seed, 7u);
+    EXPECT_EQ(o.script, "s.txt");
+}
+
+TEST(CommandLineTest, BadInputNamesTheOption) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string fragment;
+    };
+    for (const Case& c : std::vector<Case>{{{"--frames"}, "--frames needs a value"},
+                                           {{"--frames", "-3"}, "'-3'"},
+                                           {{"--frames", "12x"}, "'12x'"},
+                                           {{"--size", "100"}, "WIDTHxHEIGHT"},
+                                           {{"--size", "0x10"}, "'0x10'"},
+                                           {{"--seed", "abc"}, "'abc'"},
+                                           {{"--fly"}, "unknown option '--fly'"}}) {
+        auto r = app::ParseCommandLine(c.args);
+        EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;
+    }
+}
+
+}  // namespace
