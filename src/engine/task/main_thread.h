@@ -1,0 +1,24 @@
+#pragma once
+// Hands work from background threads (HTTP transfers, file reads, image decoding) to the main thread, where
+// every continuation runs.
+
+#include <functional>
+
+namespace engine {
+
+class MainThread {
+public:
+    // Queues `work` to run on the main thread at the start of the next frame-update pass, in posting order.
+    // Safe from any thread. An exception from the work is logged. Work posted while the queue is being run
+    // waits for the next frame.
+    static void Post(std::function<void()> work);
+
+    // Makes sure the frame hooks that run posted work are registered. Any main-thread use of the task
+    // library does this; call it at start-up when background threads may post before the first task.
+    static void Install();
+
+    // True on the thread that installed the task library's hooks (the frame loop's thread).
+    static bool IsCurrent();
+};
+
+}  // namespace engine

@@ -1,0 +1,216 @@
+#include "engine/task/scheduler.h"
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/task/main_thread.h"
+#include "engine/task/task.h"
+
+namespace engine {
+namespace {
+
+// Posted work lives apart from the scheduler so that posting from another thread never registers hooks.
+struct PostQueue {
+    std::mutex mutex;
+    std::vector<std::function<void()>> queued;
+    std::vector<std::function<void()>> running;  // kept to reuse its capacity
+};
+
+PostQueue& Posted() {
+    static auto* queue = new PostQueue();  // never destroyed: background threads may post during exit
+    return *queue;
+}
+
+std::atomic<std::thread::id> mainThread{};
+
+}  // namespace
+
+void MainThread::Post(std::function<void()> work) {
+    if (!work) return;
+    PostQueue& q = Posted();
+    std::lock_guard lock(q.mutex);
+    q.queued.push_back(std::move(work));
+}
+
+void MainThread::Install() { detail::Scheduler::Get(); }
+
+bool MainThread::IsCurrent() { return mainThread.load() == std::this_thread::get_id(); }
+
+namespace detail {
+
+// ---- WaitNode ----
+
+WaitNode::~WaitNode() {
+    // Only a frame destroyed while suspended gets here still linked; keep the lists and the token clean.
+    if (list_) Scheduler::Get().Remove(*this);
+    if (auto* state = token_.State()) state->Remove(cancelNode_);
+}
+
+bool WaitNode::CanceledAlready() noexcept {
+    if (!token_.IsCancellationRequested()) return false;
+    outcome_ = WaitOutcome::Canceled;
+    return true;
+}
+
+void WaitNode::Link(std::coroutine_handle<> handle) {
+    handle_ = handle;
+    startFrame_ = Time::FrameCount();
+    if (auto* state = token_.State()) {
+        cancelNode_.fire = &WaitNode::OnCancel;
+        cancelNode_.context = this;
+        state->Add(cancelNode_);
+    }
+}
+
+void WaitNode::WaitInFrameUpdate(std::coroutine_handle<> handle) {
+    Link(handle);
+    Scheduler::Get().AddFrameUpdate(*this);
+}
+
+void WaitNode::WaitAtEndOfFrame(std::coroutine_handle<> handle) {
+    Link(handle);
+    Scheduler::Get().AddEndOfFrame(*this);
+}
+
+void WaitNode::Finish() {
+    switch (outcome_) {
+        case WaitOutcome::Canceled: throw OperationCanceled();
+        case WaitOutcome::Failed: std::rethrow_exception(error_);
+        default: return;
+    }
+}
+
+void WaitNode::Resume(WaitOutcome outcome, std::exception_ptr error) noexcept {
+    if (list_) Scheduler::Get().Remove(*this);
+    if (auto* state = token_.State()) state->Remove(cancelNode_);
+    outcome_ = outcome;
+    error_ = std::move(error);
+    handle_.resume();  // may free this node
+}
+
+void WaitNode::OnCancel(void* context) { static_cast<WaitNode*>(context)->Resume(WaitOutcome::Canceled); }
+
+// ---- Scheduler ----
+
+Scheduler& Scheduler::Get() {
+    static Scheduler* scheduler = new Scheduler();  // never destroyed: frames may still wait at exit
+    return *scheduler;
+}
+
+Scheduler::Scheduler() {
+    mainThread.store(std::this_thread::get_id());
+    Engine& engine = Engine::Get();
+    engine.AddHook(FramePhase::FrameUpdate, [this] { RunFrameUpdate(); }, 0);
+    engine.AddHook(FramePhase::EndOfFrame, [this] { RunEndOfFrame(); }, 0);
+    engine.AddResetHandler([this] { OnReset(); });
+}
+
+void Scheduler::Add(Lists& lists, WaitNode& node) {
+    node.list_ = lists.waiting;
+    node.slot_ = lists.waiting->size();
+    lists.waiting->push_back(&node);
+}
+
+void Scheduler::AddFrameUpdate(WaitNode& node) { Add(update_, node); }
+void Scheduler::AddEndOfFrame(WaitNode& node) { Add(endOfFrame_, node); }
+
+void Scheduler::Remove(WaitNode& node) noexcept {
+    if (!node.list_) return;
+    (*node.list_)[node.slot_] = nullptr;
+    node.list_ = nullptr;
+}
+
+size_t Scheduler::WaitingCount() const {
+    size_t count = 0;
+    for (const Lists* lists : {&update_, &endOfFrame_}) {
+        for (const auto* list : {lists->waiting, lists->running}) {
+            for (const WaitNode* node : *list) count += node != nullptr;
+        }
+    }
+    return count;
+}
+
+void Scheduler::DrainPosted() {
+    PostQueue& q = Posted();
+    {
+        std::lock_guard lock(q.mutex);
+        if (q.queued.empty()) return;
+        std::swap(q.queued, q.running);
+    }
+    for (auto& work : q.running) {
+        try {
+            work();
+        } catch (...) {
+            Debug::LogException(std::current_exception(), "posted work");
+        }
+    }
+    q.running.clear();
+}
+
+void Scheduler::RunFrameUpdate() {
+    DrainPosted();
+    std::swap(update_.waiting, update_.running);
+    std::vector<WaitNode*>& running = *update_.running;
+    // Nodes that start waiting during this pass go to the other list: they are looked at next frame.
+    for (size_t i = 0; i < running.size(); ++i) {
+        WaitNode* node = running[i];
+        if (!node) continue;
+        bool ready = false;
+        std::exception_ptr error;
+        try {
+            ready = node->Ready();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        if (error) {
+            node->Resume(WaitOutcome::Failed, std::move(error));
+        } else if (ready) {
+            node->Resume(WaitOutcome::Done);
+        } else {
+            running[i] = nullptr;
+            Add(update_, *node);
+        }
+    }
+    running.clear();
+}
+
+void Scheduler::RunEndOfFrame() {
+    std::swap(endOfFrame_.waiting, endOfFrame_.running);
+    std::vector<WaitNode*>& running = *endOfFrame_.running;
+    for (size_t i = 0; i < running.size(); ++i) {
+        if (WaitNode* node = running[i]) node->Resume(WaitOutcome::Done);
+    }
+    running.clear();
+}
+
+void Scheduler::OnReset() {
+    {
+        PostQueue& q = Posted();
+        std::lock_guard lock(q.mutex);
+        q.queued.clear();
+    }
+    SetUnobservedFailureHandler(nullptr);
+    // Gather first, then resume: a resumed coroutine may cancel or free nodes that are still to come.
+    for (Lists* lists : {&update_, &endOfFrame_}) {
+        for (auto* list : {lists->waiting, lists->running}) {
+            for (WaitNode* node : *list) {
+                if (!node) continue;
+                node->list_ = &resetting_;
+                node->slot_ = resetting_.size();
+                resetting_.push_back(node);
+            }
+            list->clear();
+        }
+    }
+    for (size_t i = 0; i < resetting_.size(); ++i) {
+        if (WaitNode* node = resetting_[i]) node->Resume(WaitOutcome::Canceled);
+    }
+    resetting_.clear();
+}
+
+}  // namespace detail
+}  // namespace engine
