@@ -1,0 +1,119 @@
+#pragma once
+// The event bus: handler lists keyed by exact event class, and the send that takes a pooled event, fills it
+// and hands it synchronously to every handler of its class in registration order.
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "events/delegate.h"
+#include "events/errors.h"
+#include "events/event.h"
+#include "events/event_class.h"
+#include "events/event_pool.h"
+
+namespace Tolmar::EventCenter {
+
+class EventDispatcher {
+public:
+    EventDispatcher() = default;
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+    // The process-wide bus, made at first use and never destroyed.
+    static EventDispatcher& Global();
+
+    // Appends the handler to the list of `type`; the same handler may stand in a list more than once.
+    void Register(std::type_index type, const Delegate& action);
+    // Removes the first handler of `type` equal to `action`, if any.
+    void Unregister(std::type_index type, const Delegate& action);
+
+    // Runs the handlers of exactly TEvent, in order, then recycles the event. A class that never had a
+    // handler here has no list: the event is dropped. A handler that changes this list makes the dispatch
+    // fail with InvalidOperationError when it returns; a failing dispatch drops the event.
+    template <class TEvent>
+    void DoFire(std::unique_ptr<TEvent> arg);
+
+private:
+    friend class EventSender;
+
+    struct HandlerList {
+        std::vector<Delegate> handlers;
+        // Bumped by every change, so a dispatch can tell that its list changed under it.
+        std::uint64_t version = 0;
+        int dispatching = 0;
+        // Handlers removed while the list is being dispatched, kept alive until the dispatch ends: one of
+        // them may be the handler that is running.
+        std::vector<Delegate> retired;
+    };
+
+    // Counts a dispatch of a list in progress, even when a handler fails.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(HandlerList& list) : _list(list) { ++_list.dispatching; }
+        ~DispatchScope() {
+            if (--_list.dispatching == 0) _list.retired.clear();
+        }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+    private:
+        HandlerList& _list;
+    };
+
+    // The one pool shared by all dispatchers; only the send takes events from it.
+    static EventPool& Pool();
+    [[noreturn]] static void ThrowModified(const std::type_info& type);
+
+    HandlerList* Find(const EventClassKey& key) const {
+        return key.Number() < _actions.size() ? _actions[key.Number()].get() : nullptr;
+    }
+
+    // By class number; null for a class that never had a handler here. Each list is held by pointer, so it
+    // stays where it is while handlers register for other classes.
+    std::vector<std::unique_ptr<HandlerList>> _actions;
+};
+
+// What sends events; its events go out on its Dispatcher.
+class IEventSender {
+public:
+    virtual ~IEventSender() = default;
+    virtual EventDispatcher& Dispatcher() const = 0;
+};
+
+class EventSender {
+public:
+    EventSender() = delete;
+
+    // Sends an event of class TEvent with the values (none to seven) on the sender's dispatcher. Pass
+    // `Witness<TEvent>::_` as the witness. An empty sender fails before anything is taken from the pool.
+    template <class TEvent, class... TParams>
+    static void DispatchEvent(const IEventSender* sender, TEvent* witness, TParams&&... params) {
+        if (sender == nullptr) throw std::invalid_argument("EventSender::DispatchEvent: the sender is empty");
+        EventDispatcher& dispatcher = sender->Dispatcher();
+        dispatcher.DoFire(EventDispatcher::Pool().Get(witness, std::forward<TParams>(params)...));
+    }
+};
+
+template <class TEvent>
+void EventDispatcher::DoFire(std::unique_ptr<TEvent> arg) {
+    if (!arg) throw std::invalid_argument("EventDispatcher::DoFire: the event is empty");
+    HandlerList* const found = Find(EventClassKey::Of<TEvent>());
+    if (found == nullptr) return;
+    HandlerList& list = *found;
+    {
+        DispatchScope scope(list);
+        const std::uint64_t version = list.version;
+        // By index: a nested send of this class runs over the same list.
+        for (std::size_t i = 0; i < list.handlers.size(); ++i) {
+            list.handlers[i].Invoke(*arg);
+            if (list.version != version) ThrowModified(typeid(TEvent));
+        }
+    }
+    Pool().Recycle(std::move(arg));
+}
+
+}  // namespace Tolmar::EventCenter
