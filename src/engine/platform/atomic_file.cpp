@@ -1,0 +1,105 @@
+#include "engine/platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace engine::platform {
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::filesystem::path& path, int error) {
+    throw std::filesystem::filesystem_error(what, path, std::error_code(error, std::generic_category()));
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { Close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int Get() const { return fd_; }
+    int Close() {
+        int result = 0;
+        if (fd_ >= 0) result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+void WriteAll(int fd, ByteView data, const std::filesystem::path& path) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot write", path, errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& path, ByteView data) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw std::filesystem::filesystem_error("cannot create the folder for", path, ec);
+
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    {
+        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (fd.Get() < 0) Fail("cannot create", temp, errno);
+        try {
+            WriteAll(fd.Get(), data, temp);
+            if (::fsync(fd.Get()) != 0) Fail("cannot flush", temp, errno);
+            if (fd.Close() != 0) Fail("cannot close", temp, errno);
+        } catch (...) {
+            ::unlink(temp.c_str());
+            throw;
+        }
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        Fail("cannot replace", path, error);
+    }
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.Get() < 0) Fail("cannot open the folder of", path, errno);
+    // Some file systems cannot flush a folder (EINVAL); the rename is then as durable as they allow.
+    if (::fsync(dir.Get()) != 0 && errno != EINVAL) Fail("cannot flush the folder of", path, errno);
+}
+
+std::optional<Bytes> ReadFileIfExists(const std::filesystem::path& path) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0) {
+        if (errno == ENOENT) return std::nullopt;
+        Fail("cannot open", path, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd.Get(), &info) != 0) Fail("cannot read", path, errno);
+    if (S_ISDIR(info.st_mode)) Fail("cannot read", path, EISDIR);
+    Bytes data;
+    data.reserve(static_cast<size_t>(info.st_size));
+    uint8_t chunk[16 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd.Get(), chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Fail("cannot read", path, errno);
+        }
+        if (n == 0) break;
+        data.insert(data.end(), chunk, chunk + n);
+    }
+    return data;
+}
+
+}  // namespace engine::platform

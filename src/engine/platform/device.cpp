@@ -1,0 +1,192 @@
+#include "engine/platform/device.h"
+
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/crypto.h"
+#include "engine/platform/paths.h"
+
+namespace engine::platform {
+namespace {
+
+constexpr int kDefaultWidth = 1080;
+constexpr int kDefaultHeight = 1920;
+constexpr char kIdentifierFile[] = "device-id";
+
+struct DeviceState {
+    std::mutex mutex;
+    int width = kDefaultWidth;
+    int height = kDefaultHeight;
+    std::optional<Rect> safeArea;
+    std::atomic<bool> reachable{true};
+    std::filesystem::path identifierFolder;  // where `identifier` was read from
+    std::string identifier;
+};
+
+DeviceState& State() {
+    static DeviceState state;
+    return state;
+}
+
+bool IsValidIdentifier(std::string_view text) {
+    if (text.empty() || text.size() > 128) return false;
+    for (char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    }
+    return true;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+std::string ReadOrMakeIdentifier(const std::filesystem::path& file) {
+    try {
+        if (std::optional<Bytes> data = ReadFileIfExists(file)) {
+            std::string_view text =
+                Trim(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
+            if (IsValidIdentifier(text)) return std::string(text);
+            Debug::LogError("Device identifier file \"" + file.string() +
+                            "\" is damaged; making a new identifier");
+        }
+    } catch (const std::filesystem::filesystem_error& e) {
+        Debug::LogError("Device identifier file \"" + file.string() + "\" cannot be read (" +
+                        e.code().message() + "); making a new identifier");
+    }
+    std::string identifier = ToHex(RandomBytes(16));
+    try {
+        WriteFileAtomically(file, AsBytes(identifier + "\n"));
+    } catch (const std::filesystem::filesystem_error& e) {
+        Debug::LogError("Device identifier file \"" + file.string() + "\" cannot be written (" +
+                        e.code().message() + "); the identifier lasts only for this run");
+    }
+    return identifier;
+}
+
+bool AllLetters(std::string_view text) {
+    for (char c : text) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+    }
+    return !text.empty();
+}
+
+bool AllDigits(std::string_view text) {
+    for (char c : text) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    return !text.empty();
+}
+
+}  // namespace
+
+std::string Device::UniqueIdentifier() {
+    const std::filesystem::path folder = Paths::WritableFolder();
+    DeviceState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.identifier.empty() || s.identifierFolder != folder) {
+        s.identifier = ReadOrMakeIdentifier(folder / kIdentifierFile);
+        s.identifierFolder = folder;
+    }
+    return s.identifier;
+}
+
+std::string Device::LanguageTagFromLocale(std::string_view locale) {
+    // Drop the codeset and the modifier: language[_territory][.codeset][@modifier].
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    if (locale == "C" || locale == "POSIX") return {};
+    std::string tag;
+    size_t start = 0;
+    for (int part = 0; start <= locale.size(); ++part) {
+        size_t end = locale.find_first_of("_-", start);
+        if (end == std::string_view::npos) end = locale.size();
+        std::string_view piece = locale.substr(start, end - start);
+        std::string word(piece);
+        if (part == 0) {
+            if (piece.size() < 2 || piece.size() > 3 || !AllLetters(piece)) return {};
+            for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (piece.size() == 4 && AllLetters(piece)) {
+            for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+        } else if ((piece.size() == 2 && AllLetters(piece)) || (piece.size() == 3 && AllDigits(piece))) {
+            for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        } else {
+            return {};
+        }
+        if (!tag.empty()) tag += '-';
+        tag += word;
+        start = end + 1;
+    }
+    return tag;
+}
+
+std::string Device::SystemLanguage() {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (!value) continue;
+        // LANGUAGE is a priority list: "de_DE:en".
+        std::string_view list = value;
+        while (!list.empty()) {
+            size_t colon = list.find(':');
+            std::string tag = LanguageTagFromLocale(list.substr(0, colon));
+            if (!tag.empty()) return tag;
+            if (colon == std::string_view::npos) break;
+            list.remove_prefix(colon + 1);
+        }
+    }
+    return "en-US";
+}
+
+int Device::ScreenWidth() {
+    std::lock_guard lock(State().mutex);
+    return State().width;
+}
+
+int Device::ScreenHeight() {
+    std::lock_guard lock(State().mutex);
+    return State().height;
+}
+
+void Device::SetScreenSize(int width, int height) {
+    std::lock_guard lock(State().mutex);
+    State().width = width;
+    State().height = height;
+}
+
+Rect Device::SafeArea() {
+    std::lock_guard lock(State().mutex);
+    const DeviceState& s = State();
+    return s.safeArea.value_or(Rect{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)});
+}
+
+void Device::SetSafeArea(std::optional<Rect> area) {
+    std::lock_guard lock(State().mutex);
+    State().safeArea = area;
+}
+
+bool Device::InternetReachable() {
+    return State().reachable.load();
+}
+
+void Device::SetInternetReachable(bool reachable) {
+    State().reachable.store(reachable);
+}
+
+void Device::Reset() {
+    DeviceState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.width = kDefaultWidth;
+    s.height = kDefaultHeight;
+    s.safeArea.reset();
+    s.reachable.store(true);
+    s.identifier.clear();
+    s.identifierFolder.clear();
+}
+
+}  // namespace engine::platform

@@ -1,0 +1,44 @@
+#pragma once
+// Facts about the device: a stable identifier, the system language, the screen and internet reachability.
+// The window, the HTTP layer and tests fill in what the desktop cannot know by itself.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+
+namespace engine::platform {
+
+class Device {
+public:
+    // 32 lower-case hexadecimal digits, made once from secure random bytes and kept in the file
+    // "device-id" of the writable folder, so it stays the same across runs. When that file is unreadable or
+    // damaged the error is logged and a new identifier replaces it.
+    static std::string UniqueIdentifier();
+
+    // The system language as a language tag ("zh-CN", "en-US", "de"), from the first of LANGUAGE, LC_ALL,
+    // LC_MESSAGES and LANG that names a language; "en-US" when none does (unset, "C", "POSIX").
+    static std::string SystemLanguage();
+    // "zh_CN.UTF-8" -> "zh-CN", "sr_RS@latin" -> "sr-RS", "zh_Hans_CN" -> "zh-Hans-CN"; empty for "C" and
+    // "POSIX" and for text that is not a locale name.
+    static std::string LanguageTagFromLocale(std::string_view locale);
+
+    // Pixels; 1080 x 1920 until the window or a test sets them.
+    static int ScreenWidth();
+    static int ScreenHeight();
+    static void SetScreenSize(int width, int height);
+    // The part of the screen not covered by notches or rounded corners, in pixels from the lower-left
+    // corner; the whole screen unless set. None goes back to the whole screen.
+    static Rect SafeArea();
+    static void SetSafeArea(std::optional<Rect> area);
+
+    // Whether the internet is thought reachable; true until the HTTP layer learns otherwise.
+    static bool InternetReachable();
+    static void SetInternetReachable(bool reachable);
+
+    // The defaults above, and forgets the identifier read from disk (tests change the writable folder).
+    static void Reset();
+};
+
+}  // namespace engine::platform
