@@ -162,7 +162,7 @@ void Scheduler::RunFrameUpdate() {
         bool ready = false;
         std::exception_ptr error;
         try {
-            ready = node->Ready();
+            ready = (node->owner_ && !node->owner_->Alive()) || node->Ready();
         } catch (...) {
             error = std::current_exception();
         }

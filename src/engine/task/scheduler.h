@@ -7,6 +7,9 @@
 // waiting nodes and swaps them every pass, so steady state allocates nothing. Awaiter nodes live in the
 // coroutine frames; a node leaves its list (its slot is cleared) when it is cancelled or destroyed.
 //
+// A node whose coroutine's owner was destroyed resumes in the next frame-update pass whatever it waits for, so
+// the owner check ends the coroutine then.
+//
 // Engine::Reset resumes every waiting node once with OperationCanceled, so those tasks end as cancelled and
 // their frames are freed by the usual ownership rule (the code in them runs only to unwind). Work posted with
 // MainThread::Post and not yet run is dropped.
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "engine/task/cancellation.h"
+#include "engine/task/owner.h"
 
 namespace engine::detail {
 
@@ -31,6 +35,10 @@ public:
     // Frame-update nodes only: whether the wait is over in this pass. May throw (a wait-until predicate);
     // the awaiter then resumes with that exception.
     virtual bool Ready() { return true; }
+
+    // The waiting coroutine's owner. Once it is destroyed the wait ends in the next pass without looking at
+    // the node (a predicate may read the dead owner), and the owner check fails the coroutine.
+    void WatchOwner(const TaskOwner* owner) noexcept { owner_ = owner; }
 
 protected:
     explicit WaitNode(CancellationToken token) noexcept : token_(std::move(token)) {}
@@ -56,6 +64,7 @@ private:
     size_t slot_ = 0;
     CancellationToken token_;
     CancelNode cancelNode_;
+    const TaskOwner* owner_ = nullptr;
     std::exception_ptr error_;
     WaitOutcome outcome_ = WaitOutcome::Pending;
 };

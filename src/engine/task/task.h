@@ -13,7 +13,8 @@
 //   failure to the unobserved-failure handler when its frame is freed; Forget(task) relies on this.
 // - Owner check: a member coroutine of an engine Object (or a free coroutine whose first parameter is an Object
 //   reference or pointer) watches that object. Each time it resumes after a suspension, a destroyed owner ends
-//   it with MissingReferenceError before its code can touch the dead object.
+//   it with MissingReferenceError before its code can touch the dead object. A lambda's first parameter is
+//   its closure, so lambda coroutines are not watched.
 
 #include <coroutine>
 #include <cstdint>
@@ -60,6 +61,9 @@ struct OwnerCheckedAwaiter {
     template <class Promise>
     auto await_suspend(std::coroutine_handle<Promise> handle) {
         using Result = decltype(inner.await_suspend(handle));
+        if constexpr (requires { inner.WatchOwner(owner); }) {
+            if (owner->Watching()) inner.WatchOwner(owner);
+        }
         suspended = true;  // set first: the inner awaiter may hand the coroutine on before it returns
         if constexpr (std::is_same_v<Result, bool>) {
             bool suspend = inner.await_suspend(handle);
