@@ -159,11 +159,13 @@ double BaselineNanos(std::int64_t iterations) {
 
 void BM_SendToThreeHandlers(benchmark::State& state) {
     const GlobalSender sender;
+    // Subscribing allocates (the subscriber's records), which shows that the counting is live.
+    const std::uint64_t beforeSubscribing = g_allocations.load();
     EventSubscriber subscriber;
-    subscriber.Subscribe<TargetCollected>(&First)
-        .Subscribe<TargetCollected>(&Second)
-        .Subscribe<TargetCollected>(&Third);
-    // The first send makes the instance that every later send reuses.
+    subscriber.Subscribe<TargetCollected>(&First).Subscribe<TargetCollected>(&Second).Subscribe<TargetCollected>(
+        &Third);
+    state.counters["allocs_to_subscribe"] = static_cast<double>(g_allocations.load() - beforeSubscribing);
+    // The first send of the run's first repetition makes the instance that every later send reuses.
     EventSender::DispatchEvent(&sender, Witness<TargetCollected>::_, 1, 0);
 
     int value = 0;
