@@ -13,8 +13,9 @@
 //   failure to the unobserved-failure handler when its frame is freed; Forget(task) relies on this.
 // - Owner check: a member coroutine of an engine Object (or a free coroutine whose first parameter is an Object
 //   reference or pointer) watches that object. Each time it resumes after a suspension, a destroyed owner ends
-//   it with MissingReferenceError before its code can touch the dead object. A lambda's first parameter is
-//   its closure, so lambda coroutines are not watched.
+//   it with MissingReferenceError before its code can touch the dead object; a frame-update wait (a long
+//   delay, a wait-until whose predicate reads the owner) ends at the next pass once the owner is gone. A
+//   lambda's first parameter is its closure, so lambda coroutines are not watched.
 
 #include <coroutine>
 #include <cstdint>
