@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include <time.h>
+
 #include <algorithm>
 
 #include "engine/core/lifecycle.h"
@@ -211,8 +213,10 @@ double Time::RealtimeSinceStartup() {
 }
 
 int32_t Time::TickCount() {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-                  .count();
+    // The coarse clock is a few nanoseconds to read (every event send stamps it) and fine to the millisecond.
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    int64_t ms = static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
     return static_cast<int32_t>(static_cast<uint32_t>(ms));
 }
 

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data/db.h"
+#include "data/game_encrypt.h"
+#include "engine/platform/crypto.h"
+#include "engine/platform/paths.h"
+#include "events/event_center.h"
+#include "support/log_capture.h"
+
+using namespace App::Data;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path Folder() { return engine::platform::Paths::WritableFolder(); }
+
+std::vector<std::string> Files() {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(Folder())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(DataTest, FirstStartHasDefaultsAndWritesNothing) {
+    DB::Init("A");
+    EXPECT_EQ(DB::User().Level(), 1);
+    EXPECT_TRUE(DB::Settings().MusicOn());
+    EXPECT_TRUE(DB::Settings().SoundOn());
+    EXPECT_TRUE(DB::Settings().VibrateOn());
+    EXPECT_EQ(DB::Settings().Language(), "");
+    EXPECT_EQ(DB::Bag().GetItem(BagItemType::Gold), 0);
+    EXPECT_TRUE(DB::Bag().Model()->Items.empty()) << "GetItem adds no entry";
+    EXPECT_TRUE(Files().empty());
+}
+
+TEST(DataTest, ChangeWritesOnlyThatBlockAndSurvivesARestart) {
+    DB::Init("A");
+    DB::Settings().SetMusicOn(true);  // its current value: still written
+    EXPECT_EQ(Files(), (std::vector<std::string>{"A_SettingsDataModel.gdb"}));
+    DB::Settings().SetMusicOn(false);
+    DB::Settings().SetLanguage("ChineseSimplified");
+    DB::User().SetLevel(7);
+    DB::Bag().ChangeItemCount(BagItemType::Gold, 250);
+    DB::Init("A");
+    EXPECT_FALSE(DB::Settings().MusicOn());
+    EXPECT_EQ(DB::Settings().Language(), "ChineseSimplified");
+    EXPECT_EQ(DB::User().Level(), 7);
+    EXPECT_EQ(DB::Bag().GetItem(BagItemType::Gold), 250);
+}
+
+TEST(DataTest, TwoAccountsKeepSeparateFiles) {
+    DB::Init("A");
+    DB::User().SetLevel(5);
+    DB::Init("B");
+    EXPECT_EQ(DB::User().Level(), 1);
+    DB::User().SetLevel(9);
+    DB::Init("A");
+    EXPECT_EQ(DB::User().Level(), 5);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"A_UserDataModel.gdb", "B_UserDataModel.gdb"}));
+}
+
+TEST(DataTest, BagChangesSaveAndAnnounce) {
+    using namespace Tolmar::EventCenter;
+    DB::Init("A");
+    std::vector<std::tuple<int, int, int>> events;
+    EventSubscriber subscriber;
+    subscriber.Subscribe(EventHandler<BagItemChangeEvent>([&](BagItemChangeEvent& e) {
+        events.emplace_back(e.ItemId(), e.OriginCount(), e.CurrentCount());
+    }));
+    DB::Bag().ChangeItemCount(BagItemType::Gold, 0);
+    EXPECT_TRUE(events.empty());
+    EXPECT_TRUE(Files().empty()) << "an unchanged count saves nothing";
+    DB::Bag().SetItemCount(1, 3);
+    DB::Bag().SetItemCount(1, 3);
+    EXPECT_EQ(DB::Bag().ChangeItemCount(BagItemType::Gold, -5), -2);
+    EXPECT_EQ(events, (std::vector<std::tuple<int, int, int>>{{1, 0, 3}, {1, 3, -2}}));
+    DB::Bag().SetItemCount(2, 4, false);
+    DB::Init("A");
+    EXPECT_EQ(DB::Bag().GetItem(1), -2);
+    EXPECT_EQ(DB::Bag().GetItem(2), 0) << "a change without save is not on disk";
+}
+
+TEST(DataTest, UnreadableFileIsKeptAsideAndOnlyThatBlockStartsAnew) {
+    DB::Init("A");
+    DB::User().SetLevel(12);
+    DB::Bag().ChangeItemCount(BagItemType::Gold, 40);
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+    };
+    const Case cases[] = {
+        {"truncated", [](const fs::path& p) { fs::resize_file(p, fs::file_size(p) / 2); }},
+        {"garbage", [](const fs::path& p) { std::ofstream(p, std::ios::binary) << "not a save file"; }},
+        {"empty", [](const fs::path& p) { std::ofstream(p, std::ios::trunc); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DB::Init("A");
+        DB::User().SetLevel(12);
+        fs::path user = Folder() / "A_UserDataModel.gdb";
+        c.spoil(user);
+        test::LogCapture log;
+        DB::Init("A");
+        EXPECT_EQ(DB::User().Level(), 1) << "the spoiled block starts from its defaults";
+        EXPECT_EQ(DB::Bag().GetItem(BagItemType::Gold), 40) << "the other blocks load as usual";
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("A_UserDataModel.gdb"), std::string::npos) << log.Errors()[0];
+        EXPECT_FALSE(fs::exists(user));
+        int kept = 0;
+        for (auto& name : Files()) kept += name.starts_with("A_UserDataModel.gdb.unreadable-");
+        EXPECT_GE(kept, 1) << "the unreadable file is kept beside the new one";
+        DB::User().SetLevel(2);
+        DB::Init("A");
+        EXPECT_EQ(DB::User().Level(), 2);
+    }
+}
+
+TEST(DataTest, FileOfAnotherAccountOrWithoutTheKeyIsUnreadable) {
+    DB::Init("B");
+    DB::User().SetLevel(3);
+    fs::copy_file(Folder() / "B_UserDataModel.gdb", Folder() / "A_UserDataModel.gdb");  // another password
+    DB::Settings().SetSoundOn(false);
+    fs::copy_file(Folder() / "B_SettingsDataModel.gdb", Folder() / "B_BagDataModel.gdb");  // no bag entry
+    test::LogCapture log;
+    DB::Init("A");
+    EXPECT_EQ(DB::User().Level(), 1);
+    DB::Init("B");
+    EXPECT_EQ(DB::User().Level(), 3);
+    EXPECT_EQ(DB::Bag().GetItem(BagItemType::Gold), 0);
+    EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+TEST(DataTest, AccountIdThatIsNotAFileNameIsRefused) {
+    for (const char* id : {"", "..", "a/b", "..\\x"}) {
+        EXPECT_THROW(DB::Init(id), std::invalid_argument) << id;
+    }
+}
+
+TEST(GameEncryptTest, RoundTripAndSettings) {
+    EXPECT_THROW(GameEncrypt::Configure("short", "12345678"), std::invalid_argument);
+    GameEncrypt::Configure("k3y-8chr", "iv-8char");
+    std::string cipher = GameEncrypt::Encrypt("金币 250");
+    EXPECT_EQ(GameEncrypt::Decrypt(cipher), "金币 250");
+    EXPECT_EQ(cipher.size() % 4, 0u);
+    EXPECT_THROW(GameEncrypt::Decrypt("not base64!"), engine::platform::CryptoError);
+    EXPECT_THROW(GameEncrypt::Decrypt(engine::platform::Base64Encode("12345678")), engine::platform::CryptoError);
+}
+
+}  // namespace
