@@ -10,6 +10,9 @@
 //                                       frame-update phase of each following frame
 //   co_await WaitForEndOfFrame();       the end of this frame (after rendering), or of the next frame when
 //                                       awaited outside a frame or during the end-of-frame phase
+//
+// Engine::Reset ends every one of these waits with OperationCanceled (the task unwinds and ends cancelled);
+// waits on tasks and completion sources are left to those.
 
 #include <functional>
 
