@@ -47,10 +47,14 @@ void Manager::Update() {
 
 void Manager::Compact() {
     dirty_ = false;
-    std::erase_if(active_, [](const std::shared_ptr<Core>& tween) {
-        if (tween->killed) tween->Release();
-        return tween->killed || tween->parent;
-    });
+    for (auto& tween : active_) {
+        if (tween->killed) dead_.push_back(tween);
+    }
+    std::erase_if(active_, [](const std::shared_ptr<Core>& tween) { return tween->killed || tween->parent; });
+    // Releasing may resume an AsTask awaiter (a dropped source cancels it), which may start tweens: only
+    // once the list is whole again.
+    for (auto& tween : dead_) tween->Release();
+    dead_.clear();
 }
 
 void Manager::Reset() {
@@ -73,9 +77,7 @@ void Manager::KillNow(Core& tween) {
             Debug::LogException(std::current_exception(), tween.Describe("OnKill"));
         }
     }
-    auto done = std::move(tween.whenDone);
-    tween.whenDone.clear();
-    for (auto& fn : done) fn();
+    tween.NotifyDoneTree();
 }
 
 void Manager::Complete(Core& tween) {

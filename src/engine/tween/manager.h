@@ -46,6 +46,7 @@ private:
     void Compact();
 
     std::vector<std::shared_ptr<Core>> active_;
+    std::vector<std::shared_ptr<Core>> dead_;  // kept for its capacity
     bool hooked_ = false;
     bool updating_ = false;
     bool dirty_ = false;

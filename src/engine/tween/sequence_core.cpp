@@ -123,6 +123,13 @@ void SequenceCore::RenderTo(float to) {
     at_ = to;
 }
 
+void SequenceCore::NotifyDoneTree() {
+    NotifyDone();
+    for (auto& item : items_) {
+        if (item.tween) item.tween->NotifyDoneTree();
+    }
+}
+
 void SequenceCore::Release() {
     Core::Release();
     for (auto& item : items_) {

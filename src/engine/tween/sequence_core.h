@@ -23,6 +23,7 @@ public:
     float LastInsert() const { return lastInsert_; }
 
     void Release() override;
+    void NotifyDoneTree() override;
 
 protected:
     void ReadStartValues() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/task/completion_source.h"
 #include "engine/tween/manager.h"
 #include "engine/tween/sequence_core.h"
 
@@ -44,6 +45,16 @@ void TweenHandle::Kill(bool complete) {
 }
 
 void TweenHandle::Complete() { Kill(true); }
+
+Task<> TweenHandle::AsTask() const {
+    TaskCompletionSource<> source;
+    if (IsActive() && !core_->completed) {
+        core_->whenDone.push_back([source]() mutable { source.TrySetResult(); });
+    } else {
+        source.SetResult();
+    }
+    return source.Task();
+}
 
 void TweenHandle::ApplyEase(Ease ease) {
     if (core_) core_->ease = ease;

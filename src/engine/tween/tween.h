@@ -23,6 +23,7 @@
 #include <type_traits>
 
 #include "engine/core/object.h"
+#include "engine/task/task.h"
 #include "engine/tween/ease.h"
 
 namespace engine::tween {
@@ -65,6 +66,10 @@ public:
     void Kill(bool complete = false);
     // Jumps to the end and fires OnComplete (for endless loops: the end of the forward pass), then kills.
     void Complete();
+
+    // Completes when the tween completes or is killed (at once for a handle that names no live tween; a tween
+    // inside a sequence completes on its own end or its sequence's kill). Engine::Reset cancels it.
+    Task<> AsTask() const;
 
     bool IsNull() const { return core_ == nullptr; }
     bool operator==(const TweenHandle& other) const { return core_ == other.core_; }

@@ -26,8 +26,7 @@ bool Core::MoveForward(float to) {
         CheckTarget();
         Apply(1);
         if (!Fire(onUpdate, "OnUpdate") || !Fire(onStepComplete, "OnStepComplete")) return false;
-        completed = true;
-        Fire(onComplete, "OnComplete");
+        Finish();
         return true;
     }
     while (to >= duration) {
@@ -35,8 +34,7 @@ bool Core::MoveForward(float to) {
         Draw();
         if (Halted() || !Fire(onStepComplete, "OnStepComplete")) return false;
         if (loops >= 0 && loop + 1 >= loops) {
-            completed = true;
-            Fire(onComplete, "OnComplete");
+            Finish();
             return true;
         }
         ++loop;
@@ -48,6 +46,12 @@ bool Core::MoveForward(float to) {
     pos = to;
     Draw();
     return false;
+}
+
+void Core::Finish() {
+    completed = true;
+    Fire(onComplete, "OnComplete");
+    if (parent) NotifyDone();  // a top-level tween tells its listeners when it is killed, right after
 }
 
 void Core::MoveBack(float elapsed) {

@@ -91,6 +91,14 @@ public:
         Apply(0);
     }
 
+    // Tells the AsTask listeners, once.
+    void NotifyDone() {
+        auto done = std::move(whenDone);
+        whenDone.clear();
+        for (auto& fn : done) fn();
+    }
+    // The same for the tweens inside, when a sequence is killed.
+    virtual void NotifyDoneTree() { NotifyDone(); }
     // Drops callbacks and values once the tween is dead, breaking cycles through captured handles.
     virtual void Release();
     // Log context: "tween OnComplete (id "x", target Transform at Root/Node)".
@@ -108,6 +116,7 @@ protected:
 
     void EnsureStarted();
     void Draw();
+    void Finish();
     // Runs a callback unless the tween was halted; false when it is halted afterwards.
     bool Fire(const std::function<void()>& fn, const char* name);
     void CheckTarget() const {
