@@ -1,5 +1,7 @@
 #include "foundation/node_extend.h"
 
+#include "engine/tween/tween.h"
+
 #include <cmath>
 
 using engine::Component;
@@ -152,6 +154,7 @@ engine::Rect NodeExtend::Rect(const Component& c) {
 // ---- life ----
 
 void NodeExtend::DestroySelf(Component& c) {
+    engine::tween::Kill(&c);
     if (Node* node = c.GetNode()) engine::Object::Destroy(node);
 }
 
