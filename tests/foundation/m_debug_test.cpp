@@ -194,8 +194,8 @@ TEST(MDebug, AStoppedWatchKeepsItsTime) {
     MDebug::WatchRStart();
     int64_t first = MDebug::WatchEnd();
     EXPECT_GE(first, 0);
-    volatile int spin = 0;
-    for (int i = 0; i < 100000; ++i) spin = spin + i;
+    volatile unsigned spin = 0;
+    for (unsigned i = 0; i < 100000; ++i) spin = spin + i;
     EXPECT_EQ(MDebug::WatchEnd(), first);
     MDebug::WatchStart();
     EXPECT_GE(MDebug::WatchEnd(), first);

@@ -41,27 +41,46 @@ void Engine::Reset() {
 
 Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> hook, int order) {
     HookId id = nextHook_++;
-    hooks_.push_back({id, phase, order, std::move(hook)});
-    std::stable_sort(hooks_.begin(), hooks_.end(), [](const Hook& a, const Hook& b) {
-        return a.phase != b.phase ? a.phase < b.phase : a.order < b.order;
-    });
+    addedHooks_.push_back(std::make_unique<Hook>(Hook{id, phase, order, std::move(hook)}));
+    if (runningHooks_ == 0) MergeAddedHooks();
     return id;
 }
 
+void Engine::MergeAddedHooks() {
+    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    if (addedHooks_.empty()) return;
+    for (auto& h : addedHooks_) hooks_.push_back(std::move(h));
+    addedHooks_.clear();
+    std::stable_sort(hooks_.begin(), hooks_.end(), [](const auto& a, const auto& b) {
+        return a->phase != b->phase ? a->phase < b->phase : a->order < b->order;
+    });
+}
+
 void Engine::RemoveHook(HookId id) {
-    std::erase_if(hooks_, [id](const Hook& h) { return h.id == id; });
+    for (auto& h : hooks_) {
+        if (h->id == id) h->removed = true;
+    }
+    std::erase_if(addedHooks_, [id](const std::unique_ptr<Hook>& h) { return h->id == id; });
+    if (runningHooks_ == 0) MergeAddedHooks();
 }
 
 void Engine::AddResetHandler(std::function<void()> handler) { resetHandlers_.push_back(std::move(handler)); }
 
 void Engine::RunHooks(FramePhase phase) {
+    ++runningHooks_;
     for (size_t i = 0; i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase) continue;
+        Hook& hook = *hooks_[i];
+        if (hook.phase != phase || hook.removed) continue;
         try {
-            hooks_[i].fn();
+            hook.fn();
         } catch (...) {
             Debug::LogException(std::current_exception(), "frame hook");
         }
+    }
+    if (--runningHooks_ == 0 && (!addedHooks_.empty() || std::any_of(hooks_.begin(), hooks_.end(), [](const auto& h) {
+                                     return h->removed;
+                                 }))) {
+        MergeAddedHooks();
     }
 }
 

@@ -82,8 +82,14 @@ private:
         FramePhase phase;
         int order;
         std::function<void()> fn;
+        bool removed = false;
     };
-    std::vector<Hook> hooks_;
+    void MergeAddedHooks();
+    // Held by pointer so a running hook stays put; hooks added or removed while hooks run take effect
+    // when the running phase ends.
+    std::vector<std::unique_ptr<Hook>> hooks_;
+    std::vector<std::unique_ptr<Hook>> addedHooks_;
+    int runningHooks_ = 0;
     std::vector<std::function<void()>> resetHandlers_;
     HookId nextHook_ = 1;
 

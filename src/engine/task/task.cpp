@@ -1,6 +1,7 @@
 #include "engine/task/task.h"
 
 #include "engine/core/log.h"
+#include "engine/task/main_thread.h"
 
 namespace engine {
 namespace {
@@ -15,6 +16,7 @@ UnobservedFailureHandler& Handler() {
 }  // namespace
 
 void SetUnobservedFailureHandler(UnobservedFailureHandler handler) {
+    MainThread::Install();  // its reset handler restores the default handler
     Handler() = handler ? std::move(handler) : UnobservedFailureHandler(LogUnobserved);
 }
 

@@ -87,6 +87,7 @@ TEST_F(LifecycleTest, NeverAwokenComponentGetsNoOnDestroy) {
 TEST_F(LifecycleTest, ChildActivationFollowsParentAndDestroyGoesChildrenFirst) {
     Node* parent = Node::Create("p");
     Node* child = Node::CreateChild("c", parent);
+    Ptr<Node> childHandle = child;
     parent->AddComponent<Recorder>()->tag = "p";
     auto* cr = child->AddComponent<Recorder>();
     cr->tag = "c";
@@ -98,7 +99,7 @@ TEST_F(LifecycleTest, ChildActivationFollowsParentAndDestroyGoesChildrenFirst) {
     calls.clear();
     Object::DestroyImmediate(parent);
     EXPECT_EQ(calls, (Calls{"c.OnDisable", "p.OnDisable", "c.OnDestroy", "p.OnDestroy"}));
-    EXPECT_TRUE(child->IsDestroyed());
+    EXPECT_TRUE(childHandle.IsNull());
 }
 
 TEST_F(LifecycleTest, ThrowingCallbackEndsOnlyItsOwnStep) {
@@ -224,6 +225,36 @@ TEST_F(LifecycleTest, FocusAndPauseReachLiveComponents) {
     engine.SetApplicationFocus(true);
     EXPECT_EQ(a->seen, (std::vector<bool>{false, true}));
     EXPECT_TRUE(b->seen.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameHookTest, HooksAddedOrRemovedWhileHooksRunTakeEffectAfterThePhase) {
+    Engine& e = Engine::Get();
+    std::vector<std::string> order;
+    Engine::HookId second = 0;
+    std::vector<Engine::HookId> added;
+    Engine::HookId first = e.AddHook(FramePhase::FrameUpdate, [&] {
+        order.push_back("first");
+        if (added.empty()) {
+            // Many at once, so the hook list would have to grow under the running hook.
+            for (int i = 0; i < 64; ++i) added.push_back(e.AddHook(FramePhase::FrameUpdate, [&] { order.push_back("new"); }));
+            e.RemoveHook(second);
+        }
+    });
+    second = e.AddHook(FramePhase::FrameUpdate, [&] { order.push_back("second"); }, 1);
+    e.Step(1 / 60.f);
+    EXPECT_EQ(order, (std::vector<std::string>{"first"})) << "a removed hook does not run later in the same phase";
+    order.clear();
+    e.Step(1 / 60.f);
+    EXPECT_EQ(order.size(), 65u);
+    e.RemoveHook(first);
+    for (auto id : added) e.RemoveHook(id);
+    order.clear();
+    e.Step(1 / 60.f);
+    EXPECT_TRUE(order.empty());
 }
 
 }  // namespace
