@@ -1,0 +1,180 @@
+#include "pack/bundle_builder.h"
+
+#include <fstream>
+
+#include "engine/bundle/assets.h"
+#include "engine/bundle/manifest.h"
+#include "pack/atlas_packer.h"
+#include "pack/image.h"
+#include "pack/outline.h"
+#include "pack/zip_writer.h"
+
+namespace pack {
+namespace fs = std::filesystem;
+using engine::platform::Bytes;
+
+namespace {
+
+std::optional<Bytes> ReadBytes(const fs::path& file, Diagnostics& diagnostics) {
+    std::ifstream in(file, std::ios::binary);
+    Bytes bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        diagnostics.Error(file, "cannot be read");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// The image of a source, and the PNG bytes to store for it when the source already is one.
+std::optional<Image> LoadSourceImage(const SourceAsset& source, const Bytes& bytes, Diagnostics& diagnostics) {
+    try {
+        return source.format == "svg" ? RasteriseSvg(bytes, source.sprite.scale) : DecodePngImage(bytes);
+    } catch (const std::exception& error) {
+        diagnostics.Error(source.file, std::string("does not decode: ") + error.what());
+        return std::nullopt;
+    }
+}
+
+std::vector<engine::Polygon> OutlineOf(const Image& image, const SpriteSettings& settings) {
+    if (!settings.outline) return {};
+    OutlineOptions options;
+    options.alphaThreshold = settings.alphaThreshold;
+    options.tolerance = settings.outlineTolerance;
+    return TraceOutline(image, options);
+}
+
+engine::SpriteRecord SpriteOf(const std::string& name, const Image& image, const SpriteSettings& settings, int x, int y) {
+    engine::SpriteRecord record;
+    record.name = name;
+    record.rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(image.width), static_cast<float>(image.height)};
+    record.pivot = settings.pivot;
+    record.pixelsPerUnit = settings.pixelsPerUnit;
+    record.outline = OutlineOf(image, settings);
+    return record;
+}
+
+bool AddPlainAsset(const SourceAsset& source, engine::Manifest& manifest, std::vector<ZipEntry>& entries,
+                   Diagnostics& diagnostics) {
+    auto bytes = ReadBytes(source.file, diagnostics);
+    if (!bytes) return false;
+    engine::ManifestAsset asset;
+    asset.name = source.name;
+    asset.file = source.archiveFile;
+    asset.format = source.format;
+    bool compress = true;
+    switch (source.kind) {
+        case SourceKind::Text: asset.type = engine::AssetType::Text; break;
+        case SourceKind::Template: asset.type = engine::AssetType::Template; break;
+        case SourceKind::Audio: {
+            asset.type = engine::AssetType::AudioClip;
+            const auto format = source.format == "wav" ? engine::AudioFormat::Wav : engine::AudioFormat::Ogg;
+            if (auto problem = engine::AudioSignatureProblem(*bytes, format); !problem.empty()) {
+                diagnostics.Error(source.file, problem);
+                return false;
+            }
+            compress = format == engine::AudioFormat::Wav;
+            break;
+        }
+        case SourceKind::Font: {
+            asset.type = engine::AssetType::Font;
+            const auto format = source.format == "ttf" ? engine::FontFormat::TrueType : engine::FontFormat::OpenType;
+            if (auto problem = engine::FontSignatureProblem(*bytes, format); !problem.empty()) {
+                diagnostics.Error(source.file, problem);
+                return false;
+            }
+            break;
+        }
+        case SourceKind::Image: return false;
+    }
+    manifest.assets.push_back(std::move(asset));
+    entries.push_back({source.archiveFile, std::move(*bytes), compress});
+    return true;
+}
+
+bool AddImage(const SourceAsset& source, engine::Manifest& manifest, std::vector<ZipEntry>& entries, Diagnostics& diagnostics) {
+    auto bytes = ReadBytes(source.file, diagnostics);
+    if (!bytes) return false;
+    auto image = LoadSourceImage(source, *bytes, diagnostics);
+    if (!image) return false;
+
+    engine::ManifestAsset texture;
+    texture.name = source.name;
+    texture.type = engine::AssetType::Texture;
+    texture.file = source.archiveFile;
+    engine::ManifestAsset sprite;
+    sprite.name = source.name;
+    sprite.type = engine::AssetType::Sprite;
+    sprite.texture = source.name;
+    sprite.sprite = SpriteOf(source.name, *image, source.sprite, 0, 0);
+    manifest.assets.push_back(std::move(texture));
+    manifest.assets.push_back(std::move(sprite));
+    // A PNG source is stored as it is: it decodes (checked above) and re-encoding would only cost time.
+    entries.push_back({source.archiveFile, source.format == "png" ? std::move(*bytes) : EncodePng(*image), false});
+    return true;
+}
+
+bool AddAtlas(const AtlasSource& source, engine::Manifest& manifest, std::vector<ZipEntry>& entries, Diagnostics& diagnostics) {
+    std::vector<Image> images;
+    bool ok = true;
+    for (const SourceAsset& sprite : source.sprites) {
+        auto bytes = ReadBytes(sprite.file, diagnostics);
+        auto image = bytes ? LoadSourceImage(sprite, *bytes, diagnostics) : std::nullopt;
+        if (!image) {
+            ok = false;
+            continue;
+        }
+        images.push_back(std::move(*image));
+    }
+    if (!ok) return false;
+
+    std::vector<PackSize> sizes;
+    for (const Image& image : images) sizes.push_back({image.width, image.height});
+    auto packed = PackRectangles(sizes, source.padding, source.maxSize);
+    if (!packed) {
+        diagnostics.Error(source.folder, "the " + std::to_string(images.size()) + " sprites of atlas '" + source.name +
+                                             "' do not fit in " + std::to_string(source.maxSize) + "x" +
+                                             std::to_string(source.maxSize) + " (raise \"maxSize\" in atlas.json, or split it)");
+        return false;
+    }
+    Image atlasImage(packed->width, packed->height);
+    engine::ManifestAsset atlas;
+    atlas.name = source.name;
+    atlas.type = engine::AssetType::SpriteAtlas;
+    atlas.file = "atlas/" + source.name + ".png";
+    for (size_t i = 0; i < images.size(); ++i) {
+        const PackPosition at = packed->positions[i];
+        Blit(images[i], atlasImage, at.x, at.y);
+        atlas.sprites.push_back(SpriteOf(source.sprites[i].name, images[i], source.sprites[i].sprite, at.x, at.y));
+    }
+    entries.push_back({atlas.file, EncodePng(atlasImage), false});
+    manifest.assets.push_back(std::move(atlas));
+    return true;
+}
+
+}  // namespace
+
+std::optional<Bytes> BuildBundleArchive(const BundleSource& bundle, Diagnostics& diagnostics) {
+    engine::Manifest manifest;
+    manifest.bundle = bundle.name;
+    std::vector<ZipEntry> entries;
+    bool ok = true;
+    try {
+        for (const SourceAsset& asset : bundle.assets) {
+            const bool added = asset.kind == SourceKind::Image ? AddImage(asset, manifest, entries, diagnostics)
+                                                               : AddPlainAsset(asset, manifest, entries, diagnostics);
+            ok = added && ok;
+        }
+        for (const AtlasSource& atlas : bundle.atlases) ok = AddAtlas(atlas, manifest, entries, diagnostics) && ok;
+        if (!ok) return std::nullopt;
+        const std::string manifestText = engine::SerializeManifest(manifest);
+        entries.insert(entries.begin(), ZipEntry{std::string(engine::kManifestEntryName),
+                                                 Bytes(manifestText.begin(), manifestText.end()), true});
+        return WriteZip(entries);
+    } catch (const std::exception& error) {
+        diagnostics.Error(bundle.folder, "bundle '" + bundle.name + "' does not build: " + error.what());
+        return std::nullopt;
+    }
+}
+
+}  // namespace pack

@@ -1,0 +1,17 @@
+#pragma once
+// Builds one bundle's archive from its sources: texts, templates, audio and fonts as they are; each image as a
+// texture plus a whole-image sprite with its traced outline; each atlas folder packed into one texture with
+// its sprites. The archive is the same bytes for the same sources.
+
+#include <optional>
+
+#include "engine/platform/bytes.h"
+#include "pack/diagnostics.h"
+#include "pack/source_tree.h"
+
+namespace pack {
+
+// The zip archive (not enciphered); none when a source fails, with errors naming the files.
+std::optional<engine::platform::Bytes> BuildBundleArchive(const BundleSource& bundle, Diagnostics& diagnostics);
+
+}  // namespace pack

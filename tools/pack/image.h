@@ -1,0 +1,34 @@
+#pragma once
+// Images of the content build: 8-bit RGBA with straight alpha, rows from the top.
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "engine/platform/bytes.h"
+
+namespace pack {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0) {}
+    uint8_t Alpha(int x, int y) const { return rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3]; }
+};
+
+// Decodes PNG bytes with the engine's own decoder, so what builds also loads. Throws std::runtime_error.
+Image DecodePngImage(engine::platform::ByteView png);
+
+// Rasterises SVG bytes at `scale` times their intrinsic size (librsvg). Throws std::runtime_error.
+Image RasteriseSvg(engine::platform::ByteView svg, float scale);
+
+// Encodes as PNG (stb_image_write). Throws std::runtime_error.
+engine::platform::Bytes EncodePng(const Image& image);
+
+// Copies `source` into `target` with its top-left corner at (x, y); it must fit.
+void Blit(const Image& source, Image& target, int x, int y);
+
+}  // namespace pack
