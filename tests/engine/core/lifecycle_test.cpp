@@ -77,11 +77,12 @@ TEST_F(LifecycleTest, InactiveNodeDefersAwakeUntilActivated) {
 
 TEST_F(LifecycleTest, NeverAwokenComponentGetsNoOnDestroy) {
     Node* node = Node::Create("n");
+    Ptr<Node> handle = node;
     node->SetActive(false);
     node->AddComponent<Recorder>();
     Object::DestroyImmediate(node);
     EXPECT_TRUE(calls.empty());
-    EXPECT_TRUE(node->IsDestroyed());
+    EXPECT_TRUE(handle.IsNull());
 }
 
 TEST_F(LifecycleTest, ChildActivationFollowsParentAndDestroyGoesChildrenFirst) {
