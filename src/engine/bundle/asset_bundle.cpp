@@ -36,10 +36,13 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
 
 std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::path& path, const Decipher& decipher) {
     const std::string label = path.string();
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw BundleError(label, {}, "cannot open the file");
-    platform::Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw BundleError(label, {}, "cannot read the file");
+    platform::Bytes bytes(static_cast<size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        throw BundleError(label, {}, "cannot read the file");
+    }
     std::optional<platform::Bytes> plain = decipher(std::move(bytes));
     if (!plain) throw BundleError(label, {}, "the file does not decipher (wrong password, or not an enciphered bundle)");
     return LoadFromMemory(std::move(*plain), label);

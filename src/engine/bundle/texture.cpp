@@ -64,8 +64,14 @@ DecodedImage DecodePng(platform::ByteView png) {
     SurfacePtr decoded(IMG_LoadPNG_RW(stream));
     SDL_RWclose(stream);
     if (!decoded) throw std::runtime_error(std::string("the PNG does not decode: ") + SDL_GetError());
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) throw std::runtime_error(std::string("the PNG's pixels do not convert to RGBA: ") + SDL_GetError());
+    // Most PNGs with alpha decode straight to RGBA; others (RGB, grey, palette) are converted.
+    SurfacePtr rgba;
+    if (decoded->format->format == SDL_PIXELFORMAT_RGBA32) {
+        rgba = std::move(decoded);
+    } else {
+        rgba.reset(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!rgba) throw std::runtime_error(std::string("the PNG's pixels do not convert to RGBA: ") + SDL_GetError());
+    }
 
     DecodedImage image;
     image.width = rgba->w;
