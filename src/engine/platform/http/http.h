@@ -8,6 +8,8 @@
 //
 // A transfer succeeds only when the whole body of a 2xx answer arrived. HTTP error statuses, connection
 // failures, time-outs, bodies cut short and file errors are failures whose `error` text names the URL.
+// An error page is never written into a file. A download into a file that another running download is
+// writing is refused (it fails with FileError) rather than let the two mix their bytes.
 //
 // Engine::Reset aborts every transfer: files are closed and partial files deleted, handles report Canceled,
 // completion callbacks are dropped without being called, and the Async forms end with OperationCanceled.
@@ -108,7 +110,6 @@ class Http {
 
     // GET into `file`: the body goes to "<file>.part" beside it (missing folders are created), which replaces
     // `file` only when the transfer succeeded; on any failure it is deleted and `file` stays as it was.
-    // Two transfers to the same file at once are refused (the second fails with FileError).
     static HttpRequest Download(std::string url, std::filesystem::path file, HttpOptions options = {},
                                 HttpCompletion onComplete = {});
 
