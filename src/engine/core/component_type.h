@@ -29,6 +29,8 @@ struct MethodInfo {
     std::string name;
     // Calls the method with arguments given as a JSON array (empty for none).
     std::function<void(Component&, const nlohmann::json& args)> call;
+    // Throws std::invalid_argument when `args` do not fit the parameters; lets a template fail early.
+    std::function<void(const nlohmann::json& args)> check;
 };
 
 struct ComponentType {
