@@ -1,6 +1,5 @@
 #include "engine/platform/device.h"
 
-#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -23,7 +22,6 @@ struct DeviceState {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     std::optional<Rect> safeArea;
-    std::atomic<bool> reachable{true};
     std::filesystem::path identifierFolder;  // where `identifier` was read from
     std::string identifier;
 };
@@ -170,21 +168,12 @@ void Device::SetSafeArea(std::optional<Rect> area) {
     State().safeArea = area;
 }
 
-bool Device::InternetReachable() {
-    return State().reachable.load();
-}
-
-void Device::SetInternetReachable(bool reachable) {
-    State().reachable.store(reachable);
-}
-
 void Device::Reset() {
     DeviceState& s = State();
     std::lock_guard lock(s.mutex);
     s.width = kDefaultWidth;
     s.height = kDefaultHeight;
     s.safeArea.reset();
-    s.reachable.store(true);
     s.identifier.clear();
     s.identifierFolder.clear();
 }

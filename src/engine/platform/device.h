@@ -1,6 +1,6 @@
 #pragma once
-// Facts about the device: a stable identifier, the system language, the screen and internet reachability.
-// The window, the HTTP layer and tests fill in what the desktop cannot know by itself.
+// Facts about the device: a stable identifier, the system language and the screen. The window and tests
+// fill in what the desktop cannot know by itself. (Internet reachability is the HTTP layer's: Http.)
 
 #include <optional>
 #include <string>
@@ -33,9 +33,6 @@ public:
     static Rect SafeArea();
     static void SetSafeArea(std::optional<Rect> area);
 
-    // Whether the internet is thought reachable; true until the HTTP layer learns otherwise.
-    static bool InternetReachable();
-    static void SetInternetReachable(bool reachable);
 
     // The defaults above, and forgets the identifier read from disk (tests change the writable folder).
     static void Reset();

@@ -176,13 +176,5 @@ TEST_F(DeviceTest, ScreenAndSafeArea) {
     EXPECT_EQ(Device::SafeArea(), (Rect{0, 0, 1440, 2500}));
 }
 
-TEST_F(DeviceTest, InternetReachability) {
-    EXPECT_TRUE(Device::InternetReachable());
-    Device::SetInternetReachable(false);
-    EXPECT_FALSE(Device::InternetReachable());
-    Device::Reset();
-    EXPECT_TRUE(Device::InternetReachable());
-}
-
 }  // namespace
 }  // namespace engine::platform
