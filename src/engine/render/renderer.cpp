@@ -1,0 +1,174 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/bundle/texture.h"
+#include "engine/core/log.h"
+
+namespace engine::render {
+
+namespace {
+
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(mathf::Clamp01(v) * 255.f)); }
+
+constexpr uint32_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+}  // namespace
+
+Color32 Color32::From(const Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+bool Renderer::ReadPixels(Bitmap& /*out*/) const { return false; }
+
+void Renderer::BeginFrame(int width, int height, Color clear) {
+    if (inFrame_) throw std::logic_error("BeginFrame: the renderer is already in a frame");
+    if (width <= 0 || height <= 0) throw std::invalid_argument("BeginFrame: the frame size must be positive");
+    inFrame_ = true;
+    width_ = width;
+    height_ = height;
+    view_ = Affine2D{};
+    clips_.clear();
+    stats_ = {};
+    OnBeginFrame(width, height, clear);
+}
+
+void Renderer::EndFrame() {
+    if (!inFrame_) throw std::logic_error("EndFrame: the renderer is not in a frame");
+    Flush();
+    if (!clips_.empty()) {
+        Debug::LogWarning("Renderer: a frame ended with clip rectangles still pushed");
+        clips_.clear();
+    }
+    inFrame_ = false;
+    OnEndFrame();
+}
+
+void Renderer::PushClipRect(const Rect& screenRect) {
+    // Screen space is y up from the bottom; device pixels are y down from the top. Partly covered pixels
+    // count as inside, the way a scissor rectangle rounds outward.
+    const int x0 = static_cast<int>(std::floor(screenRect.xMin()));
+    const int x1 = static_cast<int>(std::ceil(screenRect.xMax()));
+    const int top = static_cast<int>(std::floor(static_cast<float>(height_) - screenRect.yMax()));
+    const int bottom = static_cast<int>(std::ceil(static_cast<float>(height_) - screenRect.yMin()));
+    PixelRect device{x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    clips_.push_back(Intersect(ClipRect(), device));
+}
+
+void Renderer::PopClipRect() {
+    if (clips_.empty()) {
+        Debug::LogWarning("Renderer: PopClipRect without a pushed clip rectangle");
+        return;
+    }
+    clips_.pop_back();
+}
+
+Affine2D Renderer::ToDevice(const Affine2D& transform) const {
+    const Affine2D flip{1, 0, 0, -1, 0, static_cast<float>(height_), 0};
+    return flip * view_ * transform;
+}
+
+void Renderer::DrawQuad(const Quad& quad) {
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (quad.texture && quad.texture->Width() > 0 && quad.texture->Height() > 0 && quad.source.width > 0 &&
+        quad.source.height > 0) {
+        const float w = static_cast<float>(quad.texture->Width());
+        const float h = static_cast<float>(quad.texture->Height());
+        u0 = quad.source.xMin() / w;
+        u1 = quad.source.xMax() / w;
+        v0 = quad.source.yMin() / h;
+        v1 = quad.source.yMax() / h;
+    }
+    if (quad.flipX) std::swap(u0, u1);
+    if (quad.flipY) std::swap(v0, v1);
+    const Color32 c = Color32::From(quad.color);
+    const Rect& r = quad.local;
+    // Local space is y up, so the rectangle's top edge (yMax) takes the texture's top row (v0).
+    const Vertex corners[4] = {
+        {{r.xMin(), r.yMax()}, c, {u0, v0}},
+        {{r.xMax(), r.yMax()}, c, {u1, v0}},
+        {{r.xMax(), r.yMin()}, c, {u1, v1}},
+        {{r.xMin(), r.yMin()}, c, {u0, v1}},
+    };
+    Append(quad.texture, corners, kQuadIndices, ToDevice(quad.transform));
+}
+
+void Renderer::DrawRect(const Rect& local, const Affine2D& transform, Color color) {
+    Quad quad;
+    quad.local = local;
+    quad.transform = transform;
+    quad.color = color;
+    DrawQuad(quad);
+}
+
+void Renderer::DrawMesh(const Texture* texture, std::span<const Vertex> vertices, std::span<const uint32_t> indices,
+                        const Affine2D& transform) {
+    if (indices.size() % 3 != 0) throw std::invalid_argument("DrawMesh: the indices do not make whole triangles");
+    for (uint32_t index : indices) {
+        if (index >= vertices.size()) throw std::out_of_range("DrawMesh: an index lies outside the vertices");
+    }
+    Append(texture, vertices, indices, ToDevice(transform));
+}
+
+void Renderer::Append(const Texture* texture, std::span<const Vertex> vertices, std::span<const uint32_t> indices,
+                      const Affine2D& toDevice) {
+    if (!inFrame_) throw std::logic_error("Renderer: drawing outside BeginFrame/EndFrame");
+    if (indices.size() < 3) return;
+    const PixelRect clip = ClipRect();
+    if (clip.Empty() || (texture && (texture->IsDestroyed() || texture->Width() == 0 || texture->Height() == 0))) {
+        ++stats_.culled;
+        return;
+    }
+
+    if (!batchIndices_.empty() && (texture != batchKey_ || clip != batchClip_)) Flush();
+    const size_t first = batchVertices_.size();
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const Vertex& v : vertices) {
+        Vertex d = v;
+        d.position = Vector2(toDevice.MultiplyPoint(v.position));
+        minX = std::min(minX, d.position.x);
+        maxX = std::max(maxX, d.position.x);
+        minY = std::min(minY, d.position.y);
+        maxY = std::max(maxY, d.position.y);
+        batchVertices_.push_back(d);
+    }
+    const bool outside = !(maxX > static_cast<float>(clip.x) && minX < static_cast<float>(clip.x + clip.width) &&
+                           maxY > static_cast<float>(clip.y) && minY < static_cast<float>(clip.y + clip.height));
+    if (outside) {
+        batchVertices_.resize(first);
+        ++stats_.culled;
+        return;
+    }
+    if (batchIndices_.empty()) {
+        batchKey_ = texture;
+        batchClip_ = clip;
+        // Holding the texture keeps its pixels until the batch is sent, whatever happens to its owner.
+        batchTexture_ = texture ? std::static_pointer_cast<const Texture>(texture->weak_from_this().lock()) : nullptr;
+    }
+    const auto base = static_cast<uint32_t>(first);
+    for (uint32_t index : indices) batchIndices_.push_back(base + index);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(indices.size() / 3);
+}
+
+void Renderer::Flush() {
+    if (!batchIndices_.empty()) {
+        ++stats_.batches;
+        SubmitBatch({batchKey_, batchVertices_, batchIndices_, batchClip_});
+    }
+    batchVertices_.clear();
+    batchIndices_.clear();
+    batchTexture_.reset();
+    batchKey_ = nullptr;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,161 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/bundle/texture.h"
+#include "engine/core/log.h"
+
+namespace engine::render {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex) && offsetof(Vertex, position) == offsetof(SDL_Vertex, position) &&
+                  offsetof(Vertex, color) == offsetof(SDL_Vertex, color) &&
+                  offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord),
+              "Vertex must match SDL_Vertex, so batches go to SDL as they are");
+
+namespace {
+
+// Halves an RGBA image (averaging 2 x 2 blocks, an odd last row or column kept as it is).
+std::vector<uint8_t> Halve(const std::vector<uint8_t>& src, int& width, int& height) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int ch = 0; ch < 4; ++ch) {
+                int sum = 0, n = 0;
+                for (int dy = 0; dy < 2; ++dy) {
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const int sx = std::min(width - 1, x * 2 + dx), sy = std::min(height - 1, y * 2 + dy);
+                        sum += src[(static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx)) * 4 + ch];
+                        ++n;
+                    }
+                }
+                out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + ch] =
+                    static_cast<uint8_t>((sum + n / 2) / n);
+            }
+        }
+    }
+    width = w;
+    height = h;
+    return out;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, cached] : cache_) SDL_DestroyTexture(cached.texture);
+}
+
+void SdlRenderer::OutputSize(int& width, int& height) const {
+    width = height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+}
+
+bool SdlRenderer::ReadPixels(Bitmap& out) const {
+    if (!hasLastFrame_) return false;
+    out = lastFrame_;
+    return true;
+}
+
+void SdlRenderer::InvalidateTexture(const Texture& texture) {
+    auto it = cache_.find(&texture);
+    if (it == cache_.end()) return;
+    SDL_DestroyTexture(it->second.texture);
+    cache_.erase(it);
+}
+
+SDL_Texture* SdlRenderer::Find(const Texture& texture) {
+    auto it = cache_.find(&texture);
+    if (it != cache_.end()) {
+        // Same address, another object: the cached one was freed and its memory reused.
+        if (it->second.owner.lock().get() == static_cast<const Object*>(&texture)) return it->second.texture;
+        SDL_DestroyTexture(it->second.texture);
+        cache_.erase(it);
+    }
+    return Upload(texture);
+}
+
+SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
+    int width = texture.Width(), height = texture.Height();
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    const std::vector<uint8_t>* pixels = &texture.Pixels();
+    std::vector<uint8_t> smaller;
+    while ((info.max_texture_width > 0 && width > info.max_texture_width) ||
+           (info.max_texture_height > 0 && height > info.max_texture_height)) {
+        smaller = Halve(*pixels, width, height);
+        pixels = &smaller;
+    }
+    if (width != texture.Width()) {
+        Debug::LogWarning("SdlRenderer: texture '" + texture.Name() + "' is larger than the renderer allows (" +
+                          std::to_string(info.max_texture_width) + "x" + std::to_string(info.max_texture_height) +
+                          "); drawing it at " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    SDL_Texture* uploaded = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!uploaded) {
+        Debug::LogError(std::string("SdlRenderer: cannot make a texture: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(uploaded, nullptr, pixels->data(), width * 4);
+    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
+    cache_[&texture] = {texture.weak_from_this(), uploaded};
+    return uploaded;
+}
+
+void SdlRenderer::DropExpired() {
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        auto owner = it->second.owner.lock();
+        if (!owner || owner->IsDestroyed()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlRenderer::OnBeginFrame(int /*width*/, int /*height*/, Color clear) {
+    const Color32 c = Color32::From(clear);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::SubmitBatch(const Batch& batch) {
+    SDL_Texture* texture = batch.texture ? Find(*batch.texture) : nullptr;
+    if (batch.texture && !texture) return;
+    if (batch.clip == PixelRect{0, 0, Width(), Height()}) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        const SDL_Rect clip{batch.clip.x, batch.clip.y, batch.clip.width, batch.clip.height};
+        SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    if (SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(batch.vertices.data()),
+                           static_cast<int>(batch.vertices.size()), reinterpret_cast<const int*>(batch.indices.data()),
+                           static_cast<int>(batch.indices.size())) != 0) {
+        Debug::LogError(std::string("SdlRenderer: SDL_RenderGeometry failed: ") + SDL_GetError());
+    }
+}
+
+void SdlRenderer::OnEndFrame() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (keepLastFrame_) {
+        // The back buffer is undefined once shown, so the copy is taken before.
+        if (lastFrame_.width != Width() || lastFrame_.height != Height()) lastFrame_ = Bitmap(Width(), Height());
+        hasLastFrame_ = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.rgba.data(),
+                                             Width() * 4) == 0;
+        if (!hasLastFrame_) Debug::LogError(std::string("SdlRenderer: cannot read the frame back: ") + SDL_GetError());
+    }
+    SDL_RenderPresent(renderer_);
+    DropExpired();
+}
+
+}  // namespace engine::render

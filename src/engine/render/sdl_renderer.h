@@ -1,0 +1,59 @@
+#pragma once
+// SdlRenderer: draws through an SDL_Renderer (the window's, hardware-accelerated where the system offers it).
+// Each batch is one SDL_RenderGeometry call. Textures are uploaded the first time they are drawn and kept
+// until their Texture object goes away (or InvalidateTexture); one larger than the renderer allows is halved
+// until it fits.
+//
+// It does not own the SDL_Renderer: the window runner makes it and destroys it after this object.
+
+#include <memory>
+#include <unordered_map>
+
+#include "engine/core/object.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine::render {
+
+class SdlRenderer final : public Renderer {
+public:
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+
+    SDL_Renderer* Handle() const { return renderer_; }
+    // The output size in pixels (the window's drawable size).
+    void OutputSize(int& width, int& height) const;
+
+    // Keeps a copy of every frame, read back before it is shown, so ReadPixels can give it (screenshots).
+    void SetKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
+    bool ReadPixels(Bitmap& out) const override;
+    void InvalidateTexture(const Texture& texture) override;
+
+    // Uploaded textures, for tests and diagnostics.
+    size_t CachedTextureCount() const { return cache_.size(); }
+
+protected:
+    void OnBeginFrame(int width, int height, Color clear) override;
+    void SubmitBatch(const Batch& batch) override;
+    void OnEndFrame() override;
+
+private:
+    struct Cached {
+        std::weak_ptr<const Object> owner;
+        SDL_Texture* texture = nullptr;
+    };
+    SDL_Texture* Upload(const Texture& texture);
+    SDL_Texture* Find(const Texture& texture);
+    void DropExpired();
+
+    SDL_Renderer* renderer_;
+    std::unordered_map<const Texture*, Cached> cache_;
+    bool keepLastFrame_ = false;
+    Bitmap lastFrame_;
+    bool hasLastFrame_ = false;
+};
+
+}  // namespace engine::render

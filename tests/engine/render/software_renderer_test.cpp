@@ -1,0 +1,217 @@
+// The software rasteriser, pixel by pixel: coverage, shared edges, blending, texture orientation, sampling.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "render_fixture.h"
+
+namespace render_test {
+namespace {
+
+using engine::Affine2D;
+using engine::Color;
+using engine::Rect;
+using engine::render::Bitmap;
+using engine::render::Color32;
+using engine::render::Quad;
+using engine::render::SoftwareRenderer;
+using engine::render::TextureFilter;
+
+constexpr Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+
+// Counts the pixels of each colour.
+std::map<std::tuple<int, int, int, int>, int> Histogram(const Bitmap& bitmap) {
+    std::map<std::tuple<int, int, int, int>, int> counts;
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x) {
+            const Color32 c = PixelAt(bitmap, x, y);
+            ++counts[{c.r, c.g, c.b, c.a}];
+        }
+    }
+    return counts;
+}
+
+void ExpectNear(Color32 actual, Color32 expected, int tolerance, const std::string& where) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << where;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << where;
+    EXPECT_NEAR(actual.a, expected.a, tolerance) << where;
+}
+
+class SoftwareRendererTest : public testing::Test {
+protected:
+    SoftwareRenderer renderer{TextureFilter::Nearest};
+    std::shared_ptr<engine::Texture> checker = MakeTexture(2, 2, [](int x, int y) {
+        return x == 0 ? (y == 0 ? kRed : kBlue) : (y == 0 ? kGreen : kWhite);
+    });
+
+    // Draws the 2 x 2 texture over the square (left, bottom, side) of screen space, turned `degrees` about its centre.
+    const Bitmap& DrawChecker(float degrees, bool flipX = false, bool flipY = false) {
+        renderer.BeginFrame(16, 16, Color::Black());
+        Quad q;
+        q.texture = checker.get();
+        q.local = {-4, -4, 8, 8};
+        q.transform = Affine2D::TRS({8, 8, 0}, degrees, {1, 1, 1});
+        q.flipX = flipX;
+        q.flipY = flipY;
+        renderer.DrawQuad(q);
+        renderer.EndFrame();
+        return renderer.Target();
+    }
+};
+
+TEST_F(SoftwareRendererTest, AnAlignedRectangleCoversExactlyItsPixels) {
+    renderer.BeginFrame(20, 10, Color::Black());
+    renderer.DrawRect({2, 3, 5, 4}, Affine2D{}, Color::White());  // x 2..7, y 3..7 from the bottom
+    renderer.EndFrame();
+    const Bitmap& out = renderer.Target();
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const bool inside = x >= 2 && x < 7 && y >= 10 - 7 && y < 10 - 3;  // device rows are counted from the top
+            EXPECT_EQ(PixelAt(out, x, y), inside ? kWhite : (Color32{0, 0, 0, 255})) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(SoftwareRendererTest, SharedEdgesAreDrawnOnce) {
+    // Half-transparent white over black: a pixel drawn twice would come out brighter than 128.
+    for (float degrees : {0.f, 17.f, 45.f, 90.f, 133.f}) {
+        renderer.BeginFrame(32, 32, Color::Black());
+        for (float x : {10.f, 18.f}) {  // two quads side by side share an edge too
+            renderer.DrawRect({-4, -6, 8, 12}, Affine2D::TRS({16, 16, 0}, degrees, {1, 1, 1}) *
+                                                   Affine2D::TRS({x - 14, 0, 0}, 0, {1, 1, 1}),
+                              Color(1, 1, 1, 0.5f));
+        }
+        renderer.EndFrame();
+        for (const auto& [color, count] : Histogram(renderer.Target())) {
+            const int r = std::get<0>(color);
+            EXPECT_TRUE(r == 0 || r == 128) << "a pixel of " << r << " at " << degrees << " degrees (" << count << " of them)";
+        }
+        // Pixel centres sample the area: exact when the edges run along the pixel grid, close otherwise.
+        auto counts = Histogram(renderer.Target());
+        const bool aligned = degrees == 0 || degrees == 90;
+        EXPECT_NEAR(counts[std::make_tuple(128, 128, 128, 255)], 16 * 12, aligned ? 0 : 8) << degrees << " degrees";
+    }
+}
+
+TEST_F(SoftwareRendererTest, BlendsOverWhatIsThere) {
+    struct Case {
+        Color under, over;
+        Color32 expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1}, {1, 0, 0, 0.5f}, {128, 0, 128, 255}},
+        {{1, 1, 1, 1}, {0, 0, 0, 0.25f}, {191, 191, 191, 255}},
+        {{0, 0, 0, 0}, {1, 1, 1, 0.5f}, {128, 128, 128, 128}},  // alpha = a + dst alpha (1 - a)
+        {{0.2f, 0.4f, 0.6f, 1}, {1, 1, 1, 0}, {51, 102, 153, 255}},
+    };
+    for (const Case& c : cases) {
+        renderer.BeginFrame(4, 4, c.under);
+        renderer.DrawRect({0, 0, 4, 4}, Affine2D{}, c.over);
+        renderer.EndFrame();
+        ExpectNear(PixelAt(renderer.Target(), 1, 1), c.expected, 1, "blend");
+    }
+}
+
+TEST_F(SoftwareRendererTest, TextureRowsRunFromTheTopAndFlipsMirror) {
+    struct Case {
+        float degrees;
+        bool flipX, flipY;
+        Color32 topLeft, topRight, bottomLeft, bottomRight;  // of the drawn square, as seen on screen
+    };
+    const Case cases[] = {
+        {0, false, false, kRed, kGreen, kBlue, kWhite},
+        {0, true, false, kGreen, kRed, kWhite, kBlue},
+        {0, false, true, kBlue, kWhite, kRed, kGreen},
+        {90, false, false, kGreen, kWhite, kRed, kBlue},  // a quarter turn counter-clockwise
+        {180, false, false, kWhite, kBlue, kGreen, kRed},
+    };
+    for (const Case& c : cases) {
+        const Bitmap& out = DrawChecker(c.degrees, c.flipX, c.flipY);
+        const std::string where = std::to_string(c.degrees) + (c.flipX ? " flipX" : "") + (c.flipY ? " flipY" : "");
+        EXPECT_EQ(PixelAt(out, 6, 6), c.topLeft) << where;
+        EXPECT_EQ(PixelAt(out, 9, 6), c.topRight) << where;
+        EXPECT_EQ(PixelAt(out, 6, 9), c.bottomLeft) << where;
+        EXPECT_EQ(PixelAt(out, 9, 9), c.bottomRight) << where;
+        EXPECT_EQ(PixelAt(out, 3, 8), (Color32{0, 0, 0, 255})) << where << ": outside the square";
+    }
+}
+
+TEST_F(SoftwareRendererTest, ASubRectangleAndATintSelectAndColour) {
+    renderer.BeginFrame(8, 8, Color::Black());
+    Quad q;
+    q.texture = checker.get();
+    q.source = {1, 0, 1, 1};  // the green texel, from the top-left, y down
+    q.local = {0, 0, 8, 8};
+    q.color = Color(1, 0.5f, 1, 1);
+    renderer.DrawQuad(q);
+    renderer.EndFrame();
+    EXPECT_EQ(Histogram(renderer.Target()), (std::map<std::tuple<int, int, int, int>, int>{{{0, 128, 0, 255}, 64}}));
+}
+
+TEST_F(SoftwareRendererTest, BilinearFilteringDoesNotBleedTheColourOfTransparentTexels) {
+    // Opaque red beside fully transparent green: between them the colour fades out but stays red.
+    auto texture = MakeTexture(2, 1, [](int x, int) { return x == 0 ? kRed : Color32{0, 255, 0, 0}; });
+    renderer.SetFilter(TextureFilter::Bilinear);
+    renderer.BeginFrame(8, 1, Color::Black());
+    Quad q;
+    q.texture = texture.get();
+    q.local = {0, 0, 8, 1};
+    renderer.DrawQuad(q);
+    renderer.EndFrame();
+    const Bitmap& out = renderer.Target();
+    EXPECT_EQ(PixelAt(out, 1, 0), kRed);
+    int previous = 256;
+    for (int x = 2; x < 7; ++x) {
+        const Color32 c = PixelAt(out, x, 0);
+        EXPECT_EQ(c.g, 0) << "green showed at " << x;
+        EXPECT_LT(c.r, previous) << "the fade at " << x;
+        previous = c.r;
+    }
+    EXPECT_EQ(PixelAt(out, 7, 0), (Color32{0, 0, 0, 255}));
+}
+
+TEST_F(SoftwareRendererTest, ScaledUpNearestKeepsBlocks) {
+    renderer.BeginFrame(16, 16, Color::Black());
+    Quad q;
+    q.texture = checker.get();
+    q.local = {0, 0, 1, 1};
+    q.transform = Affine2D::TRS({0, 0, 0}, 0, {16, 16, 1});
+    renderer.DrawQuad(q);
+    renderer.EndFrame();
+    const auto counts = Histogram(renderer.Target());
+    for (Color32 c : {kRed, kGreen, kBlue, kWhite}) EXPECT_EQ(counts.at({c.r, c.g, c.b, c.a}), 64);
+}
+
+TEST_F(SoftwareRendererTest, ClipRectanglesArePixelExact) {
+    renderer.BeginFrame(20, 20, Color::Black());
+    renderer.PushClipRect({5.5f, 4, 6, 3});  // a partly covered column counts as inside
+    renderer.DrawRect({0, 0, 20, 20}, Affine2D{}, Color::White());
+    renderer.PopClipRect();
+    renderer.EndFrame();
+    const Bitmap& out = renderer.Target();
+    int white = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            if (PixelAt(out, x, y) != kWhite) continue;
+            ++white;
+            EXPECT_TRUE(x >= 5 && x < 12 && y >= 20 - 7 && y < 20 - 4) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(white, 7 * 3);
+}
+
+TEST_F(SoftwareRendererTest, VertexColoursAreInterpolated) {
+    renderer.BeginFrame(9, 1, Color::Black());
+    const engine::render::Vertex v[4] = {{{0, 1}, {0, 0, 0, 255}, {}}, {{9, 1}, {255, 0, 0, 255}, {}},
+                                         {{9, 0}, {255, 0, 0, 255}, {}}, {{0, 0}, {0, 0, 0, 255}, {}}};
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    renderer.DrawMesh(nullptr, v, indices);
+    renderer.EndFrame();
+    for (int x = 0; x < 9; ++x) {
+        EXPECT_NEAR(PixelAt(renderer.Target(), x, 0).r, (x + 0.5f) / 9 * 255, 1) << x;
+    }
+}
+
+}  // namespace
+}  // namespace render_test
