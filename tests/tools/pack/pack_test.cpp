@@ -91,7 +91,15 @@ TEST(Pack, RebuildsOnlyWhatChanged) {
     EXPECT_EQ(entry["MD5"], engine::platform::Md5HexOfFile(tree.BundleFile("ui/main")));
     EXPECT_EQ(entry["Dependency"], ordered_json::array());  // the reference is gone
 
-    // A lost output is made again; so is everything after a change of settings that touches it.
+    // An edit that keeps the file's size is still seen, however soon it follows the build.
+    tree.Write("bundles/ui/common/Button.template.json", R"({"name": "Buttom"})");
+    EXPECT_EQ(tree.Pack().built, (std::vector<std::string>{"ui/common"}));
+    // A file whose time changed but whose content did not builds nothing: the bundle would be the same bytes.
+    const fs::path csv = tree.Src() / "bundles/config/tables/LevelConfig.csv";
+    fs::last_write_time(csv, fs::last_write_time(csv) + std::chrono::hours(1));
+    EXPECT_TRUE(tree.Pack().built.empty());
+
+    // A lost output is made again; so is a bundle whose settings change.
     fs::remove(tree.BundleFile("config/tables"));
     EXPECT_EQ(tree.Pack().built, (std::vector<std::string>{"config/tables"}));
     tree.Write("content.json", R"({"password": "p", "encrypted": ["config/tables"]})");
