@@ -1,0 +1,37 @@
+#pragma once
+// Gold rewards and costs of play, from the constant file "GamePlayConst".
+
+#include <cstdint>
+#include <string_view>
+
+#include "config/config_base.h"
+
+namespace App::Config {
+
+class GamePlayConst : public Tolmar::CSVConfig::ConfigBase {
+public:
+    void ParseConfigure(std::string_view text) override;
+
+    // Base gold offered for the advertisement option of the level-stage gift.
+    int32_t LevelStageAdRewardCount() const { return _levelStageAdRewardCount; }
+    // Gold of the level-stage gift claimed without an advertisement.
+    int32_t LevelStageNormalRewardCount() const { return _levelStageNormalRewardCount; }
+    int32_t ResurrectionConsume() const { return _resurrectionConsume; }
+    int32_t ResurrectionRestoreHp() const { return _resurrectionRestoreHp; }
+    // Gold for a cleared segment, with and without an advertisement.
+    int32_t SegmentAdRewardCount() const { return _segmentAdRewardCount; }
+    int32_t SegmentNormalRewardCount() const { return _segmentNormalRewardCount; }
+    // Gold for one hint; with less gold the hint is offered for an advertisement.
+    int32_t TipConsume() const { return _tipConsume; }
+
+private:
+    int32_t _levelStageAdRewardCount = 0;
+    int32_t _levelStageNormalRewardCount = 0;
+    int32_t _resurrectionConsume = 0;
+    int32_t _resurrectionRestoreHp = 0;
+    int32_t _segmentAdRewardCount = 0;
+    int32_t _segmentNormalRewardCount = 0;
+    int32_t _tipConsume = 0;
+};
+
+}  // namespace App::Config
