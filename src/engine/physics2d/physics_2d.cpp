@@ -1,0 +1,110 @@
+#include "engine/physics2d/physics_2d.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/node.h"
+#include "engine/physics2d/polygon_collider_2d.h"
+
+namespace engine {
+namespace {
+
+struct World {
+    std::vector<PolygonCollider2D*> colliders;  // enabled, on active nodes; in no particular order
+    bool queriesHitTriggers = true;
+};
+
+World& TheWorld() {
+    static World* world = [] {
+        auto* w = new World();  // never destroyed: colliders may leave it at exit
+        Engine::Get().AddResetHandler([w] { w->queriesHitTriggers = true; });
+        return w;
+    }();
+    return *world;
+}
+
+bool LayerSelected(int layerMask, int layer) {
+    return layer >= 0 && layer < 32 && (static_cast<unsigned>(layerMask) >> layer & 1u) != 0;
+}
+
+float WorldZ(const PolygonCollider2D& c) { return c.GetTransform()->LocalToWorld().tz; }
+
+// Nearest the camera first, then the one created first.
+bool Before(const PolygonCollider2D& a, const PolygonCollider2D& b) {
+    const float za = WorldZ(a), zb = WorldZ(b);
+    if (za != zb) return za < zb;
+    return a.InstanceId() < b.InstanceId();
+}
+
+template <class F>
+void ForEachCandidate(int layerMask, F&& fn) {
+    World& w = TheWorld();
+    for (PolygonCollider2D* c : w.colliders) {
+        if (!w.queriesHitTriggers && c->IsTrigger()) continue;
+        if (!LayerSelected(layerMask, c->GetNode()->Layer())) continue;
+        fn(*c);
+    }
+}
+
+}  // namespace
+
+void Physics2D::Add(PolygonCollider2D& collider) {
+    if (collider.worldSlot_ >= 0) return;
+    auto& list = TheWorld().colliders;
+    collider.worldSlot_ = static_cast<int32_t>(list.size());
+    list.push_back(&collider);
+}
+
+void Physics2D::Remove(PolygonCollider2D& collider) {
+    if (collider.worldSlot_ < 0) return;
+    auto& list = TheWorld().colliders;
+    const auto slot = static_cast<size_t>(collider.worldSlot_);
+    list[slot] = list.back();
+    list[slot]->worldSlot_ = static_cast<int32_t>(slot);
+    list.pop_back();
+    collider.worldSlot_ = -1;
+}
+
+size_t Physics2D::ColliderCount() { return TheWorld().colliders.size(); }
+
+bool Physics2D::QueriesHitTriggers() { return TheWorld().queriesHitTriggers; }
+void Physics2D::SetQueriesHitTriggers(bool hit) { TheWorld().queriesHitTriggers = hit; }
+
+PolygonCollider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    PolygonCollider2D* best = nullptr;
+    ForEachCandidate(layerMask, [&](PolygonCollider2D& c) {
+        if ((!best || Before(c, *best)) && c.OverlapPoint(point)) best = &c;
+    });
+    return best;
+}
+
+std::vector<PolygonCollider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
+    std::vector<PolygonCollider2D*> found;
+    ForEachCandidate(layerMask, [&](PolygonCollider2D& c) {
+        if (c.OverlapPoint(point)) found.push_back(&c);
+    });
+    std::sort(found.begin(), found.end(), [](auto* a, auto* b) { return Before(*a, *b); });
+    return found;
+}
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask) {
+    const Vector2 dir = direction.Normalized();  // zero stays zero: the cast tests the origin only
+    const float reach = std::max(distance, 0.f);
+    RaycastHit2D best;
+    auto better = [&](float d, PolygonCollider2D& c) {
+        return !best || d < best.distance || (d == best.distance && Before(c, *best.collider));
+    };
+    ForEachCandidate(layerMask, [&](PolygonCollider2D& c) {
+        if (c.OverlapPoint(origin)) {
+            if (better(0, c)) best = {&c, origin, -dir, 0};
+            return;
+        }
+        if (dir == Vector2::Zero() || !physics2d::RayMeetsBox(c.Bounds(), origin, dir, reach)) return;
+        if (auto hit = physics2d::RayEntry(c.WorldShape(), origin, dir, reach); hit && better(hit->distance, c)) {
+            best = {&c, origin + dir * hit->distance, hit->normal, hit->distance};
+        }
+    });
+    return best;
+}
+
+}  // namespace engine
