@@ -67,6 +67,12 @@ struct SegmentCase {
     int errors;
 };
 
+void PrintTo(const SegmentCase& c, std::ostream* out) {
+    *out << "counts";
+    for (int32_t n : c.counts) *out << " " << n;
+    *out << " over " << c.sequence.size() << " ids";
+}
+
 class TargetListBySegment : public testing::TestWithParam<SegmentCase> {};
 
 TEST_P(TargetListBySegment, SplitsTheSequence) {

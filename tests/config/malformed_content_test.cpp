@@ -30,6 +30,8 @@ struct Case {
     int expectedKept = -1;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 template <class T>
 std::function<std::unique_ptr<ConfigBase>()> Make() {
     return [] { return std::make_unique<T>(); };
