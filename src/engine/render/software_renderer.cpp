@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 #include "engine/bundle/texture.h"
 
@@ -65,36 +67,169 @@ struct Rgba {
     float r, g, b, a;  // premultiplied, 0..1
 };
 
-// The texel at (x, y), clamped to the texture's edge, premultiplied.
-inline Rgba Texel(const uint8_t* pixels, int width, int height, int x, int y) {
-    x = std::clamp(x, 0, width - 1);
-    y = std::clamp(y, 0, height - 1);
-    const uint8_t* p = pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    const float alpha = p[3] * (1.f / 255.f);
-    const float k = alpha * (1.f / 255.f);
-    return {p[0] * k, p[1] * k, p[2] * k, alpha};
+inline int FastFloor(float v) {
+    const int i = static_cast<int>(v);
+    return v < static_cast<float>(i) ? i - 1 : i;
 }
 
-inline Rgba Sample(const Texture& texture, float u, float v, TextureFilter filter) {
-    const int w = texture.Width(), h = texture.Height();
-    const uint8_t* pixels = texture.Pixels().data();
-    if (filter == TextureFilter::Nearest) {
-        return Texel(pixels, w, h, static_cast<int>(std::floor(u * static_cast<float>(w))),
-                     static_cast<int>(std::floor(v * static_cast<float>(h))));
+// Reads one texture for one triangle: nearest or bilinear, edges clamped, colours premultiplied.
+class Sampler {
+public:
+    Sampler(const Texture& texture, TextureFilter filter)
+        : pixels_(texture.Pixels().data()),
+          width_(texture.Width()),
+          height_(texture.Height()),
+          fw_(static_cast<float>(width_)),
+          fh_(static_cast<float>(height_)),
+          stride_(static_cast<size_t>(width_) * 4),
+          nearest_(filter == TextureFilter::Nearest) {}
+
+    Rgba Sample(float u, float v) const {
+        if (nearest_) return Texel(FastFloor(u * fw_), FastFloor(v * fh_));
+        const float tx = u * fw_ - 0.5f, ty = v * fh_ - 0.5f;
+        const int x0 = FastFloor(tx), y0 = FastFloor(ty);
+        const float fx = tx - static_cast<float>(x0), fy = ty - static_cast<float>(y0);
+        const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < width_ && y0 + 1 < height_) {
+            const uint8_t* p00 = pixels_ + static_cast<size_t>(y0) * stride_ + static_cast<size_t>(x0) * 4;
+            const uint8_t* p10 = p00 + 4;
+            const uint8_t* p01 = p00 + stride_;
+            const uint8_t* p11 = p01 + 4;
+            if ((p00[3] & p10[3] & p01[3] & p11[3]) == 255) {
+                // All four opaque, as most of a picture is: no premultiplying needed.
+                constexpr float k = 1.f / 255.f;
+                return {(p00[0] * w00 + p10[0] * w10 + p01[0] * w01 + p11[0] * w11) * k,
+                        (p00[1] * w00 + p10[1] * w10 + p01[1] * w01 + p11[1] * w11) * k,
+                        (p00[2] * w00 + p10[2] * w10 + p01[2] * w01 + p11[2] * w11) * k, 1.f};
+            }
+            return Mix(Premultiplied(p00), Premultiplied(p10), Premultiplied(p01), Premultiplied(p11), w00, w10, w01, w11);
+        }
+        return Mix(Texel(x0, y0), Texel(x0 + 1, y0), Texel(x0, y0 + 1), Texel(x0 + 1, y0 + 1), w00, w10, w01, w11);
     }
-    // Filtering premultiplied colours keeps transparent texels from darkening the edges of a picture.
-    const float tx = u * static_cast<float>(w) - 0.5f, ty = v * static_cast<float>(h) - 0.5f;
-    const float fx0 = std::floor(tx), fy0 = std::floor(ty);
-    const float fx = tx - fx0, fy = ty - fy0;
-    const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
-    const Rgba t00 = Texel(pixels, w, h, x0, y0), t10 = Texel(pixels, w, h, x0 + 1, y0);
-    const Rgba t01 = Texel(pixels, w, h, x0, y0 + 1), t11 = Texel(pixels, w, h, x0 + 1, y0 + 1);
-    const float w00 = (1 - fx) * (1 - fy), w10 = fx * (1 - fy), w01 = (1 - fx) * fy, w11 = fx * fy;
-    return {t00.r * w00 + t10.r * w10 + t01.r * w01 + t11.r * w11,
-            t00.g * w00 + t10.g * w10 + t01.g * w01 + t11.g * w11,
-            t00.b * w00 + t10.b * w10 + t01.b * w01 + t11.b * w11,
-            t00.a * w00 + t10.a * w10 + t01.a * w01 + t11.a * w11};
+
+private:
+    static Rgba Premultiplied(const uint8_t* p) {
+        const float alpha = p[3] * (1.f / 255.f);
+        const float k = alpha * (1.f / 255.f);
+        return {p[0] * k, p[1] * k, p[2] * k, alpha};
+    }
+    // The texel at (x, y), clamped to the texture's edge. Filtering premultiplied colours keeps transparent
+    // texels from darkening the edges of a picture.
+    Rgba Texel(int x, int y) const {
+        x = std::clamp(x, 0, width_ - 1);
+        y = std::clamp(y, 0, height_ - 1);
+        return Premultiplied(pixels_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(x) * 4);
+    }
+    static Rgba Mix(const Rgba& t00, const Rgba& t10, const Rgba& t01, const Rgba& t11, float w00, float w10, float w01,
+                    float w11) {
+        return {t00.r * w00 + t10.r * w10 + t01.r * w01 + t11.r * w11,
+                t00.g * w00 + t10.g * w10 + t01.g * w01 + t11.g * w11,
+                t00.b * w00 + t10.b * w10 + t01.b * w01 + t11.b * w11,
+                t00.a * w00 + t10.a * w10 + t01.a * w01 + t11.a * w11};
+    }
+
+    const uint8_t* pixels_;
+    int width_, height_;
+    float fw_, fh_;
+    size_t stride_;
+    bool nearest_;
+};
+
+// ---- 8-bit colour arithmetic, two channels per 32-bit lane pair (memory order R, G, B, A: little-endian
+// r | g << 8 | b << 16 | a << 24) ----
+
+inline uint32_t Load(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
 }
+inline void Store(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
+
+// x * k / 255, rounded, for each 8-bit value in the 0x00FF00FF lanes.
+inline uint32_t ScaleLanes(uint32_t lanes, uint32_t k) {
+    uint32_t t = lanes * k + 0x00800080u;
+    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+inline uint32_t Premultiply(uint32_t c) {
+    const uint32_t a = c >> 24;
+    if (a == 255) return c;
+    if (a == 0) return 0;
+    const uint32_t rb = ScaleLanes(c & 0x00FF00FFu, a);
+    const uint32_t g = ScaleLanes((c >> 8) & 0xFFu, a);
+    return rb | (g << 8) | (a << 24);
+}
+
+// a + (b - a) * f / 256 per channel, f in 0..256.
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+    const uint32_t g = 256 - f;
+    const uint32_t rb = (((a & 0x00FF00FFu) * g + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    const uint32_t ga = (((a >> 8) & 0x00FF00FFu) * g + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ga;
+}
+
+// A premultiplied colour times a premultiplied tint (each channel 0..255).
+inline uint32_t Tint(uint32_t c, const uint32_t k[4]) {
+    const uint32_t r = ScaleLanes(c & 0xFFu, k[0]), g = ScaleLanes((c >> 8) & 0xFFu, k[1]);
+    const uint32_t b = ScaleLanes((c >> 16) & 0xFFu, k[2]), a = ScaleLanes(c >> 24, k[3]);
+    // Rounding must not leave a colour channel above alpha, or the blend's lanes would overflow.
+    return std::min(r, a) | (std::min(g, a) << 8) | (std::min(b, a) << 16) | (a << 24);
+}
+
+// Premultiplied `src` over the pixel: src + dst * (255 - src alpha) / 255.
+inline void BlendOver(uint8_t* dst, uint32_t src) {
+    const uint32_t sa = src >> 24;
+    if (sa == 255) {
+        Store(dst, src);
+        return;
+    }
+    if (src == 0) return;
+    const uint32_t d = Load(dst), keep = 255 - sa;
+    Store(dst, src + (ScaleLanes(d & 0x00FF00FFu, keep) | (ScaleLanes((d >> 8) & 0x00FF00FFu, keep) << 8)));
+}
+
+// Reads one texture in 16.16 fixed-point texel coordinates, edges clamped, colours premultiplied.
+class FixedSampler {
+public:
+    FixedSampler(const Texture& texture, TextureFilter filter)
+        : pixels_(texture.Pixels().data()),
+          width_(texture.Width()),
+          height_(texture.Height()),
+          stride_(static_cast<size_t>(width_) * 4),
+          nearest_(filter == TextureFilter::Nearest) {}
+
+    // (tx, ty): the texel position less half a texel (so whole numbers fall on texel centres), times 65536.
+    uint32_t Sample(int64_t tx, int64_t ty) const {
+        if (nearest_) return Premultiply(Texel((tx + 32768) >> 16, (ty + 32768) >> 16));
+        const int64_t x0 = tx >> 16, y0 = ty >> 16;
+        const auto fx = static_cast<uint32_t>((tx >> 8) & 0xFF), fy = static_cast<uint32_t>((ty >> 8) & 0xFF);
+        uint32_t c00, c10, c01, c11;
+        if (x0 >= 0 && y0 >= 0 && x0 + 1 < width_ && y0 + 1 < height_) {
+            const uint8_t* p = pixels_ + static_cast<size_t>(y0) * stride_ + static_cast<size_t>(x0) * 4;
+            c00 = Load(p), c10 = Load(p + 4), c01 = Load(p + stride_), c11 = Load(p + stride_ + 4);
+        } else {
+            c00 = Texel(x0, y0), c10 = Texel(x0 + 1, y0), c01 = Texel(x0, y0 + 1), c11 = Texel(x0 + 1, y0 + 1);
+        }
+        // Filtering premultiplied colours keeps transparent texels from darkening a picture's edges; most
+        // texels are opaque, where premultiplying changes nothing.
+        if ((c00 & c10 & c01 & c11) >> 24 != 255) {
+            c00 = Premultiply(c00), c10 = Premultiply(c10), c01 = Premultiply(c01), c11 = Premultiply(c11);
+        }
+        return Lerp(Lerp(c00, c10, fx), Lerp(c01, c11, fx), fy);
+    }
+
+private:
+    uint32_t Texel(int64_t x, int64_t y) const {
+        x = std::clamp<int64_t>(x, 0, width_ - 1);
+        y = std::clamp<int64_t>(y, 0, height_ - 1);
+        return Load(pixels_ + static_cast<size_t>(y) * stride_ + static_cast<size_t>(x) * 4);
+    }
+
+    const uint8_t* pixels_;
+    int width_, height_;
+    size_t stride_;
+    bool nearest_;
+};
 
 inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
@@ -171,7 +306,8 @@ void SoftwareRenderer::FillTriangle(const Texture* texture, const Vertex& va, co
     const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (!(area > 0)) return;  // too thin to interpolate over
     const PlaneFit fit{a.x, a.y, b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y, 1.f / area};
-    const bool textured = texture != nullptr && !texture->Pixels().empty();
+    std::optional<Sampler> sampler;
+    if (texture != nullptr && !texture->Pixels().empty()) sampler.emplace(*texture, filter_);
     const Gradient gu = fit.Fit(pa->uv.x, pb->uv.x, pc->uv.x);
     const Gradient gv = fit.Fit(pa->uv.y, pb->uv.y, pc->uv.y);
     const bool flat = pa->color == pb->color && pa->color == pc->color;
@@ -180,8 +316,32 @@ void SoftwareRenderer::FillTriangle(const Texture* texture, const Vertex& va, co
     };
     const Gradient gr = channel(&Color32::r), gg = channel(&Color32::g), gb = channel(&Color32::b),
                    ga = channel(&Color32::a);
-    const Rgba flatTint{pa->color.r * (1.f / 255.f), pa->color.g * (1.f / 255.f), pa->color.b * (1.f / 255.f),
-                        pa->color.a * (1.f / 255.f)};
+
+    // One colour over the whole triangle, the usual case, runs in 8-bit arithmetic.
+    std::optional<FixedSampler> fixedSampler;
+    if (flat && sampler) fixedSampler.emplace(*texture, filter_);
+    const Color32 tint = pa->color;
+    const uint32_t tintFactors[4] = {ScaleLanes(tint.r, tint.a), ScaleLanes(tint.g, tint.a), ScaleLanes(tint.b, tint.a),
+                                     tint.a};
+    const bool plainWhite = tint == Color32{255, 255, 255, 255};
+    const uint32_t solid = Premultiply(uint32_t{tint.r} | uint32_t{tint.g} << 8 | uint32_t{tint.b} << 16 |
+                                       uint32_t{tint.a} << 24);
+    const float texelsX = texture ? static_cast<float>(texture->Width()) * 65536.f : 0.f;
+    const float texelsY = texture ? static_cast<float>(texture->Height()) * 65536.f : 0.f;
+    auto FlatSpan = [&](uint8_t* out, int count, float u, float v, float du, float dv) {
+        if (!fixedSampler) {
+            for (int i = 0; i < count; ++i, out += 4) BlendOver(out, solid);
+            return;
+        }
+        auto tx = static_cast<int64_t>(std::llround(static_cast<double>(u) * texelsX - 32768.0));
+        auto ty = static_cast<int64_t>(std::llround(static_cast<double>(v) * texelsY - 32768.0));
+        const auto dtx = static_cast<int64_t>(std::llround(static_cast<double>(du) * texelsX));
+        const auto dty = static_cast<int64_t>(std::llround(static_cast<double>(dv) * texelsY));
+        for (int i = 0; i < count; ++i, out += 4, tx += dtx, ty += dty) {
+            const uint32_t c = fixedSampler->Sample(tx, ty);
+            BlendOver(out, plainWhite ? c : Tint(c, tintFactors));
+        }
+    };
 
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
@@ -199,25 +359,40 @@ void SoftwareRenderer::FillTriangle(const Texture* texture, const Vertex& va, co
                 hi = lo;  // a horizontal edge with the whole row outside it
             }
         }
-        const int sx0 = std::max(x0, static_cast<int>(std::floor(lo)) - 1);
-        const int sx1 = std::min(x1, static_cast<int>(std::ceil(hi)) + 1);
+        int sx0 = std::max(x0, static_cast<int>(std::floor(lo)) - 1);
+        int sx1 = std::min(x1, static_cast<int>(std::ceil(hi)) + 1);
+        // Trim the estimate to the pixels exactly inside: a row of a triangle is one unbroken run.
+        auto inside = [&](int x) {
+            const int64_t fx = static_cast<int64_t>(x) * kSubpixel + kSubpixel / 2;
+            return e0.Inside(e0.At(fx, fy)) && e1.Inside(e1.At(fx, fy)) && e2.Inside(e2.At(fx, fy));
+        };
+        while (sx0 < sx1 && !inside(sx0)) ++sx0;
+        while (sx1 > sx0 && !inside(sx1 - 1)) --sx1;
         if (sx0 >= sx1) continue;
-        const int64_t fx0 = static_cast<int64_t>(sx0) * kSubpixel + kSubpixel / 2;
-        int64_t w0 = e0.At(fx0, fy), w1 = e1.At(fx0, fy), w2 = e2.At(fx0, fy);
-        const int64_t s0 = e0.a * kSubpixel, s1 = e1.a * kSubpixel, s2 = e2.a * kSubpixel;
-        uint8_t* row = target_.Pixel(0, y);
-        for (int x = sx0; x < sx1; ++x, w0 += s0, w1 += s1, w2 += s2) {
-            if (!e0.Inside(w0) || !e1.Inside(w1) || !e2.Inside(w2)) continue;
-            const float px = static_cast<float>(x) + 0.5f;
-            const Rgba tint = flat ? flatTint : Rgba{gr.At(px, py), gg.At(px, py), gb.At(px, py), ga.At(px, py)};
-            Rgba src;
-            if (textured) {
-                const Rgba t = Sample(*texture, gu.At(px, py), gv.At(px, py), filter_);
-                src = {t.r * tint.r * tint.a, t.g * tint.g * tint.a, t.b * tint.b * tint.a, t.a * tint.a};
-            } else {
-                src = {tint.r * tint.a, tint.g * tint.a, tint.b * tint.a, tint.a};
+
+        const float px0 = static_cast<float>(sx0) + 0.5f;
+        uint8_t* out = target_.Pixel(sx0, y);
+        if (flat) {
+            FlatSpan(out, sx1 - sx0, gu.At(px0, py), gv.At(px0, py), gu.dx, gv.dx);
+        } else {
+            float u = gu.At(px0, py), v = gv.At(px0, py);
+            Rgba tint{gr.At(px0, py), gg.At(px0, py), gb.At(px0, py), ga.At(px0, py)};
+            for (int x = sx0; x < sx1; ++x, out += 4) {
+                Rgba src;
+                if (sampler) {
+                    const Rgba t = sampler->Sample(u, v);
+                    src = {t.r * tint.r * tint.a, t.g * tint.g * tint.a, t.b * tint.b * tint.a, t.a * tint.a};
+                } else {
+                    src = {tint.r * tint.a, tint.g * tint.a, tint.b * tint.a, tint.a};
+                }
+                Blend(out, src);
+                u += gu.dx;
+                v += gv.dx;
+                tint.r += gr.dx;
+                tint.g += gg.dx;
+                tint.b += gb.dx;
+                tint.a += ga.dx;
             }
-            Blend(row + static_cast<size_t>(x) * 4, src);
         }
     }
 }

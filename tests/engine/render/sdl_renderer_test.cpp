@@ -1,0 +1,145 @@
+// The SDL backend, drawn through SDL's own software renderer on a memory surface: no window, no display, and
+// no SDL_Init.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/platform/device.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "render_fixture.h"
+
+namespace render_test {
+namespace {
+
+using engine::Affine2D;
+using engine::Color;
+using engine::render::Bitmap;
+using engine::render::Color32;
+using engine::render::Quad;
+using engine::render::SdlRenderer;
+
+class SdlRendererTest : public testing::Test {
+protected:
+    void SetUp() override {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr) << SDL_GetError();
+        handle = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(handle, nullptr) << SDL_GetError();
+        renderer = std::make_unique<SdlRenderer>(handle);
+    }
+    void TearDown() override {
+        renderer.reset();  // before the SDL renderer it draws with
+        if (handle) SDL_DestroyRenderer(handle);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    void DrawQuads(const std::vector<const engine::Texture*>& textures) {
+        renderer->BeginFrame(32, 32, Color::Black());
+        for (const engine::Texture* t : textures) {
+            Quad q;
+            q.texture = t;
+            q.local = {4, 4, 24, 24};
+            renderer->DrawQuad(q);
+        }
+        renderer->EndFrame();
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* handle = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+};
+
+TEST_F(SdlRendererTest, DrawsTexturedAndPlainQuads) {
+    auto red = SolidTexture(4, 4, {255, 0, 0, 255});
+    renderer->SetKeepLastFrame(true);
+    renderer->BeginFrame(32, 32, Color::FromBytes(0, 0, 255));
+    Quad q;
+    q.texture = red.get();
+    q.local = {0, 16, 16, 16};  // the upper-left quarter, in screen space (y up)
+    renderer->DrawQuad(q);
+    renderer->DrawRect({16, 0, 16, 16}, Affine2D{}, Color(1, 1, 1, 0.5f));  // the lower-right quarter, half white
+    renderer->EndFrame();
+    Bitmap frame;
+    ASSERT_TRUE(renderer->ReadPixels(frame));
+    EXPECT_EQ(PixelAt(frame, 4, 4), (Color32{255, 0, 0, 255}));
+    EXPECT_EQ(PixelAt(frame, 28, 4), (Color32{0, 0, 255, 255}));
+    const Color32 blended = PixelAt(frame, 28, 28);
+    EXPECT_NEAR(blended.r, 128, 2);
+    EXPECT_NEAR(blended.b, 255, 1);
+}
+
+TEST_F(SdlRendererTest, OneCallPerBatchOfATexture) {
+    auto a = SolidTexture(4, 4, {255, 0, 0, 255});
+    auto b = SolidTexture(4, 4, {0, 255, 0, 255});
+    DrawQuads({a.get(), a.get(), a.get(), a.get()});
+    EXPECT_EQ(renderer->Stats().batches, 1);
+    DrawQuads({a.get(), b.get(), a.get(), b.get()});
+    EXPECT_EQ(renderer->Stats().batches, 4);
+}
+
+TEST_F(SdlRendererTest, TexturesUploadOnceAndGoWithTheirObjects) {
+    auto a = SolidTexture(4, 4, {255, 0, 0, 255});
+    auto b = SolidTexture(4, 4, {0, 255, 0, 255});
+    for (int frame = 0; frame < 3; ++frame) DrawQuads({a.get(), b.get()});
+    EXPECT_EQ(renderer->CachedTextureCount(), 2u);
+    renderer->InvalidateTexture(*a);
+    EXPECT_EQ(renderer->CachedTextureCount(), 1u);
+    engine::Object::DestroyImmediate(b.get());
+    DrawQuads({a.get()});
+    EXPECT_EQ(renderer->CachedTextureCount(), 1u) << "the destroyed texture's copy is let go, the other made again";
+    a.reset();
+    DrawQuads({});
+    EXPECT_EQ(renderer->CachedTextureCount(), 0u);
+}
+
+TEST_F(SdlRendererTest, EditedPixelsShowAfterInvalidating) {
+    auto texture = SolidTexture(4, 4, {255, 0, 0, 255});
+    renderer->SetKeepLastFrame(true);
+    DrawQuads({texture.get()});
+    for (size_t i = 0; i < texture->Pixels().size(); i += 4) texture->MutablePixels()[i] = 0;
+    texture->MutablePixels()[1] = 255;
+    renderer->InvalidateTexture(*texture);
+    DrawQuads({texture.get()});
+    Bitmap frame;
+    ASSERT_TRUE(renderer->ReadPixels(frame));
+    EXPECT_EQ(PixelAt(frame, 16, 16), (Color32{0, 0, 0, 255})) << "the texture's red is gone";
+}
+
+TEST_F(SdlRendererTest, AScenePicturesLikeTheSoftwareRenderer) {
+    // The same scene through both backends. SDL's software rasteriser samples the nearest texel and rounds
+    // edges its own way, so only the pixels near edges may differ; a mirrored or misplaced picture differs in
+    // far more.
+    engine::platform::Device::SetScreenSize(32, 32);
+    engine::Node* cameraNode = engine::Node::Create("Main Camera");
+    cameraNode->GetTransform()->SetPosition({0, 0, -10});
+    cameraNode->AddComponent<engine::render::Camera>()->SetOrthographicSize(1);
+    auto sprite = MakeSprite(QuadrantTexture(16), {0, 0, 16, 16}, 16);
+    auto* r = engine::Node::Create("q")->AddComponent<engine::render::SpriteRenderer>();
+    r->SetSprite(sprite);
+    r->GetTransform()->SetRotation(20);
+    r->SetColor(Color(1, 1, 1, 0.8f));
+
+    auto picture = [&](std::unique_ptr<engine::render::Renderer> backend) {
+        engine::render::SetRenderer(std::move(backend));
+        engine::Engine::Get().Step(1.f / 60);
+        Bitmap frame;
+        EXPECT_TRUE(engine::render::GetRenderer()->ReadPixels(frame));
+        engine::render::SetRenderer(nullptr);
+        return frame;
+    };
+    renderer->SetKeepLastFrame(true);
+    const Bitmap viaSdl = picture(std::move(renderer));
+    const Bitmap viaSoftware = picture(std::make_unique<engine::render::SoftwareRenderer>());
+    ASSERT_EQ(viaSdl.rgba.size(), viaSoftware.rgba.size());
+    int far = 0;
+    for (size_t i = 0; i < viaSdl.rgba.size(); i += 4) {
+        int d = 0;
+        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(viaSdl.rgba[i + c] - viaSoftware.rgba[i + c]));
+        if (d > 40) ++far;
+    }
+    EXPECT_LT(far, 32 * 32 / 10) << "more than 10% of the pixels differ clearly";
+}
+
+}  // namespace
+}  // namespace render_test
