@@ -55,32 +55,36 @@ void Lifecycle::Start(Component& c) {
     Guard(c, "Start", [&] { c.Start(); });
 }
 
-void Lifecycle::Update(Component& c) {
-    baseUpdateRan = false;
-    Guard(c, "Update", [&] { c.Update(); });
-    if (baseUpdateRan) {
-        c.type_->hasUpdate = false;
-        Engine& e = Engine::Get();
-        if (c.updateSlot_ >= 0) {
-            e.updateList_[c.updateSlot_] = nullptr;
-            c.updateSlot_ = -1;
-            e.updateHoles_ = true;
-        }
+namespace {
+
+// Runs one per-frame callback; when it turns out to be the base class's empty one, the class is marked as
+// having none and the component leaves that list for good.
+template <class Call>
+void RunPerFrame(Component& c, const char* name, bool& baseRan, bool& typeHas, int32_t& slot,
+                 std::vector<Component*>& list, bool& holes, Call call) {
+    baseRan = false;
+    Lifecycle::Guard(c, name, call);
+    if (!baseRan) return;
+    typeHas = false;
+    if (slot >= 0) {
+        list[slot] = nullptr;
+        slot = -1;
+        holes = true;
     }
 }
 
+}  // namespace
+
+void Lifecycle::Update(Component& c) {
+    Engine& e = Engine::Get();
+    RunPerFrame(c, "Update", baseUpdateRan, c.type_->hasUpdate, c.updateSlot_, e.updateList_, e.updateHoles_,
+                [&] { c.Update(); });
+}
+
 void Lifecycle::LateUpdate(Component& c) {
-    baseLateUpdateRan = false;
-    Guard(c, "LateUpdate", [&] { c.LateUpdate(); });
-    if (baseLateUpdateRan) {
-        c.type_->hasLateUpdate = false;
-        Engine& e = Engine::Get();
-        if (c.lateUpdateSlot_ >= 0) {
-            e.lateUpdateList_[c.lateUpdateSlot_] = nullptr;
-            c.lateUpdateSlot_ = -1;
-            e.updateHoles_ = true;
-        }
-    }
+    Engine& e = Engine::Get();
+    RunPerFrame(c, "LateUpdate", baseLateUpdateRan, c.type_->hasLateUpdate, c.lateUpdateSlot_, e.lateUpdateList_,
+                e.updateHoles_, [&] { c.LateUpdate(); });
 }
 
 void Lifecycle::Activate(Component& c) {
