@@ -1,10 +1,12 @@
 #include "engine/physics2d/physics_2d.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
 #include "engine/physics2d/polygon_collider_2d.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 namespace {
@@ -27,13 +29,24 @@ bool LayerSelected(int layerMask, int layer) {
     return layer >= 0 && layer < 32 && (static_cast<unsigned>(layerMask) >> layer & 1u) != 0;
 }
 
-float WorldZ(const PolygonCollider2D& c) { return c.GetTransform()->LocalToWorld().tz; }
+// Where the collider's node is drawn: its sprite renderer's sorting order, then its creation (later sprites draw
+// over earlier ones of the same order). A node without one draws at order 0, created with its collider.
+struct DrawPlace {
+    int order;
+    uint64_t created;
+};
 
-// Nearest the camera first, then the one created first.
+DrawPlace PlaceOf(const PolygonCollider2D& c) {
+    if (const auto* r = c.GetComponent<render::SpriteRenderer>()) return {r->SortingOrder(), r->InstanceId()};
+    return {0, c.InstanceId()};
+}
+
+// The one drawn on top first.
 bool Before(const PolygonCollider2D& a, const PolygonCollider2D& b) {
-    const float za = WorldZ(a), zb = WorldZ(b);
-    if (za != zb) return za < zb;
-    return a.InstanceId() < b.InstanceId();
+    const DrawPlace pa = PlaceOf(a), pb = PlaceOf(b);
+    if (pa.order != pb.order) return pa.order > pb.order;
+    if (pa.created != pb.created) return pa.created > pb.created;
+    return a.InstanceId() > b.InstanceId();  // two colliders on one node
 }
 
 template <class F>
@@ -73,7 +86,7 @@ void Physics2D::SetQueriesHitTriggers(bool hit) { TheWorld().queriesHitTriggers 
 PolygonCollider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
     PolygonCollider2D* best = nullptr;
     ForEachCandidate(layerMask, [&](PolygonCollider2D& c) {
-        if ((!best || Before(c, *best)) && c.OverlapPoint(point)) best = &c;
+        if (c.OverlapPoint(point) && (!best || Before(c, *best))) best = &c;
     });
     return best;
 }

@@ -1,9 +1,13 @@
 #pragma once
 // Physics2D: point and ray queries over the colliders that are enabled on nodes active in the hierarchy.
 //
-// Order: when several colliders qualify, the one nearest the camera wins (lowest world z), then the one created
-// first. The broad phase rejects colliders by their cached world bounding boxes; the scenes this engine runs
-// hold about a hundred colliders, for which a flat list beats a grid (see bench/collider_query.cpp).
+// Order: when several colliders qualify, the one whose node is drawn on top wins: the higher sorting order of
+// the node's SpriteRenderer (0 without one), then the later created, as the world pass draws them; z plays no
+// part, the camera being orthographic.
+//
+// The broad phase rejects colliders by their cached world bounding boxes. Scenes hold about a hundred
+// colliders; a query's cost is in checking each collider's cache against its transform, which a grid would
+// not save, so the list stays flat (see bench/collider_query.cpp).
 //
 // Layer masks select colliders by their node's Layer(): bit n stands for layer n.
 
@@ -29,12 +33,13 @@ class Physics2D {
 public:
     static constexpr int AllLayers = -1;
 
-    // The first collider containing the world point, or null.
+    // The topmost collider containing the world point, or null.
     static PolygonCollider2D* OverlapPoint(Vector2 point, int layerMask = AllLayers);
-    // Every collider containing the point, first one first.
+    // Every collider containing the point, topmost first.
     static std::vector<PolygonCollider2D*> OverlapPointAll(Vector2 point, int layerMask = AllLayers);
-    // The first collider the ray meets within `distance`. A ray that starts inside a collider hits it at the
-    // origin, so a zero-length cast, Raycast(point, Vector2::Zero()), finds what OverlapPoint finds.
+    // The collider the ray meets first within `distance` (at equal distances, the topmost). A ray that starts
+    // inside a collider hits it at the origin, so a zero-length cast, Raycast(point, Vector2::Zero()), finds
+    // what OverlapPoint finds.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction,
                                 float distance = std::numeric_limits<float>::infinity(), int layerMask = AllLayers);
 

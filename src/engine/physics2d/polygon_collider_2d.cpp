@@ -8,14 +8,10 @@
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
 #include "engine/physics2d/physics_2d.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 namespace {
-
-PolygonCollider2D::SpriteLookup& Lookup() {
-    static PolygonCollider2D::SpriteLookup lookup;
-    return lookup;
-}
 
 bool SameMatrix(const Affine2D& x, const Affine2D& y) {
     return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
@@ -60,21 +56,26 @@ void PolygonCollider2D::SetPoints(Polygon points) {
     PathsChanged();
 }
 
-void PolygonCollider2D::FitToSprite(const Sprite& sprite) {
+void PolygonCollider2D::FitToSprite(const Sprite& sprite, bool flipX, bool flipY) {
     std::vector<Polygon> shape = sprite.PhysicsShape();
     std::erase_if(shape, [](const Polygon& p) { return p.size() < 3; });
     if (shape.empty()) {
         const Rect r = sprite.LocalBounds();
         shape.push_back({{r.xMin(), r.yMin()}, {r.xMax(), r.yMin()}, {r.xMax(), r.yMax()}, {r.xMin(), r.yMax()}});
     }
+    // The renderer mirrors about the pivot, the local origin; the even-odd fill does not mind the reversed winding.
+    const Vector2 mirror{flipX ? -1.f : 1.f, flipY ? -1.f : 1.f};
+    for (Polygon& path : shape) {
+        for (Vector2& p : path) p = Vector2::Scale(p, mirror);
+    }
     SetPaths(std::move(shape));
 }
 
-void PolygonCollider2D::SetSpriteLookup(SpriteLookup lookup) { Lookup() = std::move(lookup); }
-
 void PolygonCollider2D::Awake() {
-    if (!paths_.empty() || !Lookup() || !GetNode()) return;
-    if (const Sprite* sprite = Lookup()(*GetNode())) FitToSprite(*sprite);
+    if (!paths_.empty()) return;
+    const auto* renderer = GetComponent<render::SpriteRenderer>();
+    const Sprite* sprite = renderer ? renderer->GetSprite().TryGet() : nullptr;
+    if (sprite) FitToSprite(*sprite, renderer->FlipX(), renderer->FlipY());
 }
 
 void PolygonCollider2D::OnEnable() { Physics2D::Add(*this); }

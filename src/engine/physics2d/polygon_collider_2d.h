@@ -3,9 +3,8 @@
 // queries find it while it is enabled on a node active in the hierarchy. Its world-space points and bounds are
 // cached and recomputed only when the node's world matrix (or the paths) changed.
 //
-// Added to a node that shows a sprite, it fits itself to that sprite's physics outline (see SetSpriteLookup).
+// Added to a node with a SpriteRenderer showing a sprite, it fits itself to that sprite's physics outline.
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -14,7 +13,6 @@
 
 namespace engine {
 
-class Node;
 class Sprite;
 using Polygon = std::vector<Vector2>;
 
@@ -43,20 +41,17 @@ public:
     void SetPoints(Polygon points);
 
     // Takes the sprite's physics outline: outline pixels measured from the pivot, divided by its pixels per
-    // unit. A sprite without an outline gives its whole rectangle, so it can still be tapped.
-    void FitToSprite(const Sprite& sprite);
+    // unit, mirrored about the pivot for a flipped sprite. A sprite without an outline gives its whole
+    // rectangle, so it can still be tapped.
+    void FitToSprite(const Sprite& sprite, bool flipX = false, bool flipY = false);
 
     // The world-space bounding box of the paths (a point at the node's position when there are none).
     Rect Bounds() const;
     // True when the world point lies in the filled area (even-odd, edges included). Ignores enabled/active.
     bool OverlapPoint(Vector2 worldPoint) const;
 
-    // How a new collider finds the sprite its node shows; the render layer sets it (the sprite renderer's
-    // sprite). With none set, or no sprite on the node, a collider starts with no paths.
-    using SpriteLookup = std::function<const Sprite*(const Node&)>;
-    static void SetSpriteLookup(SpriteLookup lookup);
-
 protected:
+    // A collider without paths fits itself to its node's sprite renderer, as shown at that moment.
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;

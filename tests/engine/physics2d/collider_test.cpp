@@ -10,6 +10,7 @@
 #include "engine/core/template.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/polygon_collider_2d.h"
+#include "engine/render/sprite_renderer.h"
 
 using namespace engine;
 
@@ -21,8 +22,6 @@ const Polygon kTriangle = {{0, 0}, {1, 0}, {0, 1}};
 
 class ColliderTest : public testing::Test {
 protected:
-    void TearDown() override { PolygonCollider2D::SetSpriteLookup(nullptr); }
-
     static PolygonCollider2D* MakeCollider(const char* name, Vector3 position, Polygon path = kUnitSquare,
                                            Node* parent = nullptr) {
         Node* node = parent ? Node::CreateChild(name, parent) : Node::Create(name);
@@ -125,9 +124,9 @@ TEST_F(ColliderTest, DisabledInactiveAndDestroyedCollidersAreIgnored) {
 }
 
 TEST_F(ColliderTest, TriggersAreHitUnlessQueriesSkipThem) {
-    PolygonCollider2D* trigger = MakeCollider("trigger", {0, 0, -1});
-    trigger->SetIsTrigger(true);
     PolygonCollider2D* solid = MakeCollider("solid", {0, 0, 0});
+    PolygonCollider2D* trigger = MakeCollider("trigger", {0, 0, 0});  // created later: on top
+    trigger->SetIsTrigger(true);
 
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), trigger);
     Physics2D::SetQueriesHitTriggers(false);
@@ -139,32 +138,36 @@ TEST_F(ColliderTest, TriggersAreHitUnlessQueriesSkipThem) {
     EXPECT_TRUE(Physics2D::QueriesHitTriggers()) << "a reset restores the default";
 }
 
-TEST_F(ColliderTest, NearestTheCameraFirstThenCreationOrder) {
-    PolygonCollider2D* first = MakeCollider("first", {0, 0, 0});
+TEST_F(ColliderTest, TheSpriteDrawnOnTopWins) {
+    PolygonCollider2D* first = MakeCollider("first", {0, 0, -5});
     PolygonCollider2D* second = MakeCollider("second", {0.2f, 0, 0});
-    PolygonCollider2D* front = MakeCollider("front", {0.4f, 0, -2});
-    PolygonCollider2D* elsewhere = MakeCollider("elsewhere", {9, 0, -5});
+    PolygonCollider2D* raised = MakeCollider("raised", {0.4f, 0, 5});
+    raised->GetNode()->AddComponent<render::SpriteRenderer>()->SetSortingOrder(3);
+    PolygonCollider2D* sunk = MakeCollider("sunk", {0.3f, 0, 0});
+    sunk->GetNode()->AddComponent<render::SpriteRenderer>()->SetSortingOrder(-1);
 
-    EXPECT_EQ(Physics2D::OverlapPoint({0.3f, 0}), front);
-    EXPECT_EQ(Physics2D::OverlapPointAll({0.3f, 0}), (std::vector<PolygonCollider2D*>{front, first, second}));
-    EXPECT_EQ(Physics2D::OverlapPoint({-0.2f, 0}), first) << "equal depth: the first created";
+    EXPECT_EQ(Physics2D::OverlapPoint({0.3f, 0}), raised) << "the higher sorting order, whatever its depth";
+    EXPECT_EQ(Physics2D::OverlapPointAll({0.3f, 0}), (std::vector<PolygonCollider2D*>{raised, second, first, sunk}));
+    EXPECT_EQ(Physics2D::OverlapPoint({-0.2f, 0}), second) << "equal orders: the later created draws on top";
     second->SetEnabled(false);
     second->SetEnabled(true);  // re-enabling does not change its place
-    EXPECT_EQ(Physics2D::OverlapPoint({-0.2f, 0}), first);
-    EXPECT_EQ(Physics2D::OverlapPoint({9, 0}), elsewhere);
+    EXPECT_EQ(Physics2D::OverlapPoint({-0.2f, 0}), second);
+    EXPECT_EQ(Physics2D::Raycast({-0.2f, 0}, Vector2::Zero()).collider, second);
+    EXPECT_EQ(Physics2D::OverlapPoint({-0.45f, 0}), first);
     EXPECT_TRUE(Physics2D::OverlapPointAll({5, 5}).empty());
 }
 
 TEST_F(ColliderTest, LayerMasksSelectByNodeLayer) {
     PolygonCollider2D* onDefault = MakeCollider("default", {0, 0, 0});
-    PolygonCollider2D* onFive = MakeCollider("five", {0, 0, 1});
+    PolygonCollider2D* onFive = MakeCollider("five", {0, 0, 0});
     onFive->GetNode()->SetLayer(5);
-    PolygonCollider2D* onThirtyOne = MakeCollider("thirtyOne", {0, 0, 2});
+    PolygonCollider2D* onThirtyOne = MakeCollider("thirtyOne", {0, 0, 0});
     onThirtyOne->GetNode()->SetLayer(31);
+    onDefault->GetNode()->AddComponent<render::SpriteRenderer>()->SetSortingOrder(1);  // the topmost
 
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}), onDefault);
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, 1 << 5), onFive);
-    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, ~1), onFive) << "everything but layer 0";
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, ~1), onThirtyOne) << "everything but layer 0";
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, 0), nullptr);
     EXPECT_EQ(Physics2D::OverlapPoint({0, 0}, static_cast<int>(1u << 31)), onThirtyOne);
     EXPECT_EQ(Physics2D::OverlapPointAll({0, 0}, (1 << 5) | 1), (std::vector<PolygonCollider2D*>{onDefault, onFive}));
@@ -224,16 +227,30 @@ TEST_F(ColliderTest, FitsToASpriteOutline) {
 }
 
 TEST_F(ColliderTest, NewCollidersFitTheirNodesSprite) {
-    auto sprite = MakeSprite({{{0, 0}, {100, 0}, {100, 50}, {0, 50}}});
-    PolygonCollider2D::SetSpriteLookup(
-        [&](const Node& node) { return node.Name() == "shown" ? sprite.get() : nullptr; });
+    // A triangle over the sprite's left half: (-0.5, 0.25) (0, 0.25) (-0.5, -0.25).
+    auto sprite = MakeSprite({{{0, 0}, {50, 0}, {0, 50}}});
+    Node* shown = Node::Create("shown");
+    shown->AddComponent<render::SpriteRenderer>()->SetSprite(sprite);
+    auto* fitted = shown->AddComponent<PolygonCollider2D>();
+    EXPECT_EQ(fitted->Bounds(), (Rect{-0.5f, -0.25f, 0.5f, 0.5f}));
+    EXPECT_TRUE(fitted->OverlapPoint({-0.4f, 0}));
 
-    auto* fitted = Node::Create("shown")->AddComponent<PolygonCollider2D>();
-    EXPECT_EQ(fitted->PathCount(), 1);
-    EXPECT_EQ(fitted->Bounds(), (Rect{-0.5f, -0.25f, 1, 0.5f}));
+    Node* flipped = Node::Create("flipped");
+    auto* renderer = flipped->AddComponent<render::SpriteRenderer>();
+    renderer->SetSprite(sprite);
+    renderer->SetFlipX(true);
+    auto* mirrored = flipped->AddComponent<PolygonCollider2D>();
+    EXPECT_EQ(mirrored->Bounds(), (Rect{0, -0.25f, 0.5f, 0.5f})) << "the hit area follows what is drawn";
+    EXPECT_TRUE(mirrored->OverlapPoint({0.4f, 0}));
 
-    auto* bare = Node::Create("bare")->AddComponent<PolygonCollider2D>();
-    EXPECT_EQ(bare->PathCount(), 0);
+    Node* bare = Node::Create("bare");
+    bare->AddComponent<render::SpriteRenderer>();
+    EXPECT_EQ(bare->AddComponent<PolygonCollider2D>()->PathCount(), 0) << "a renderer without a sprite";
+    EXPECT_EQ(Node::Create("plain")->AddComponent<PolygonCollider2D>()->PathCount(), 0);
+
+    fitted->SetPoints(kUnitSquare);
+    Node* copy = Node::Instantiate(*shown);
+    EXPECT_EQ(copy->GetComponent<PolygonCollider2D>()->Points(), kUnitSquare) << "a collider with paths keeps them";
 }
 
 TEST_F(ColliderTest, PathAccessChecksItsIndex) {
