@@ -306,8 +306,7 @@ void SoftwareRenderer::FillTriangle(const Texture* texture, const Vertex& va, co
     const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (!(area > 0)) return;  // too thin to interpolate over
     const PlaneFit fit{a.x, a.y, b.x - a.x, b.y - a.y, c.x - a.x, c.y - a.y, 1.f / area};
-    std::optional<Sampler> sampler;
-    if (texture != nullptr && !texture->Pixels().empty()) sampler.emplace(*texture, filter_);
+    const bool textured = texture != nullptr && !texture->Pixels().empty();
     const Gradient gu = fit.Fit(pa->uv.x, pb->uv.x, pc->uv.x);
     const Gradient gv = fit.Fit(pa->uv.y, pb->uv.y, pc->uv.y);
     const bool flat = pa->color == pb->color && pa->color == pc->color;
@@ -317,9 +316,11 @@ void SoftwareRenderer::FillTriangle(const Texture* texture, const Vertex& va, co
     const Gradient gr = channel(&Color32::r), gg = channel(&Color32::g), gb = channel(&Color32::b),
                    ga = channel(&Color32::a);
 
-    // One colour over the whole triangle, the usual case, runs in 8-bit arithmetic.
+    // One colour over the whole triangle, the usual case, runs in 8-bit arithmetic; colour gradients in floats.
     std::optional<FixedSampler> fixedSampler;
-    if (flat && sampler) fixedSampler.emplace(*texture, filter_);
+    std::optional<Sampler> sampler;
+    if (textured && flat) fixedSampler.emplace(*texture, filter_);
+    if (textured && !flat) sampler.emplace(*texture, filter_);
     const Color32 tint = pa->color;
     const uint32_t tintFactors[4] = {ScaleLanes(tint.r, tint.a), ScaleLanes(tint.g, tint.a), ScaleLanes(tint.b, tint.a),
                                      tint.a};

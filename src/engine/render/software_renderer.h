@@ -2,7 +2,8 @@
 // SoftwareRenderer: draws into an RGBA bitmap in memory, for screenshots and tests. Triangles are filled at
 // pixel centres (top-left rule, so shared edges are drawn once), textures sampled bilinearly (or nearest) with
 // their edges clamped, colours blended like SDL's blend mode: rgb = src * a + dst * (1 - a),
-// alpha = a + dst alpha * (1 - a).
+// alpha = a + dst alpha * (1 - a). A triangle of one colour (quads, sprites, text) is drawn in 8-bit integer
+// arithmetic; one whose vertex colours differ (gradients, trails) in floating point.
 
 #include "engine/render/bitmap.h"
 #include "engine/render/renderer.h"

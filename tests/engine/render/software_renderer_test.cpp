@@ -213,5 +213,28 @@ TEST_F(SoftwareRendererTest, VertexColoursAreInterpolated) {
     }
 }
 
+TEST_F(SoftwareRendererTest, VertexColoursTintATextureAcrossTheMesh) {
+    // A green texture under colours running from white on the left to half-transparent red on the right.
+    auto green = SolidTexture(2, 2, {0, 255, 0, 255});
+    renderer.SetFilter(TextureFilter::Bilinear);
+    renderer.BeginFrame(8, 1, Color::Black());
+    const Color32 white{255, 255, 255, 255}, red{255, 0, 0, 128};
+    const engine::render::Vertex v[4] = {{{0, 1}, white, {0, 0}}, {{8, 1}, red, {1, 0}},
+                                         {{8, 0}, red, {1, 1}}, {{0, 0}, white, {0, 1}}};
+    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    renderer.DrawMesh(green.get(), v, indices);
+    renderer.EndFrame();
+    int previous = 256;
+    for (int x = 0; x < 8; ++x) {
+        const Color32 c = PixelAt(renderer.Target(), x, 0);
+        EXPECT_EQ(c.r, 0) << x;
+        EXPECT_EQ(c.b, 0) << x;
+        EXPECT_LT(c.g, previous) << "the green dims towards the right, at " << x;
+        previous = c.g;
+    }
+    EXPECT_GT(PixelAt(renderer.Target(), 0, 0).g, 220);
+    EXPECT_LT(PixelAt(renderer.Target(), 7, 0).g, 20);
+}
+
 }  // namespace
 }  // namespace render_test
