@@ -22,6 +22,13 @@ namespace engine {
 
 using Polygon = std::vector<Vector2>;
 
+// The nine-slice borders of a sprite, in pixels in from each edge of its rectangle; a sliced UI image keeps
+// them unstretched. All zero for a sprite that is not sliced.
+struct SpriteBorder {
+    float left = 0, bottom = 0, right = 0, top = 0;
+    constexpr bool operator==(const SpriteBorder&) const = default;
+};
+
 class Sprite : public Object {
 public:
     Sprite(std::shared_ptr<engine::Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
@@ -37,6 +44,9 @@ public:
     // The local-space rectangle the sprite covers (x, y is its bottom-left corner).
     Rect LocalBounds() const;
 
+    const SpriteBorder& Border() const { return border_; }
+    void SetBorder(SpriteBorder border) { border_ = border; }
+
     const std::vector<Polygon>& Outline() const { return outline_; }
     std::vector<Polygon> PhysicsShape() const;
     // Converts a point given in pixels from the rectangle's top-left (y down) to local space.
@@ -48,6 +58,7 @@ private:
     Vector2 pivot_;
     float pixelsPerUnit_;
     std::vector<Polygon> outline_;
+    SpriteBorder border_;
 };
 
 class SpriteAtlas : public Object {
