@@ -41,21 +41,23 @@ StepRoutine Own(R routine) {
 
 }  // namespace
 
-int RunCoreDemo(std::ostream& out, std::optional<int64_t> maxFrames) {
+void CoreDemo::Start() {
     using namespace Tolmar::EventCenter;
+    std::ostream& out = out_;
     out << std::fixed << std::setprecision(1);
-    EventSubscriber subscriber;
-    subscriber.Subscribe(EventHandler<App::Loading::LoadingProgressUpdated>([&](App::Loading::LoadingProgressUpdated& e) {
-        out << "frame " << std::setw(3) << engine::Time::FrameCount() << "  progress " << std::setw(5)
-            << e.Progress() * 100 << "%\n";
-    }));
-    subscriber.Subscribe(EventHandler<App::Loading::LoadingInfoUpdated>([&](App::Loading::LoadingInfoUpdated& e) {
+    subscriber_ = std::make_unique<EventSubscriber>();
+    subscriber_->Subscribe(
+        EventHandler<App::Loading::LoadingProgressUpdated>([&out](App::Loading::LoadingProgressUpdated& e) {
+            out << "frame " << std::setw(3) << engine::Time::FrameCount() << "  progress " << std::setw(5)
+                << e.Progress() * 100 << "%\n";
+        }));
+    subscriber_->Subscribe(EventHandler<App::Loading::LoadingInfoUpdated>([&out](App::Loading::LoadingInfoUpdated& e) {
         out << "frame " << std::setw(3) << engine::Time::FrameCount() << "  " << e.Info() << "\n";
     }));
 
     // Milliseconds of game time, so the printed timings are the same on every machine.
-    LoadStepWatch watch(
-        [&](const std::string& step, int64_t past, int64_t ms) {
+    watch_ = std::make_unique<LoadStepWatch>(
+        [&out](const std::string& step, int64_t past, int64_t ms) {
             out << "  step " << step << ": " << ms << " ms (" << past << " ms since start)\n";
         },
         [] { return static_cast<int64_t>(engine::Time::TimeSinceStart() * 1000 + 0.5); });
@@ -69,24 +71,15 @@ int RunCoreDemo(std::ostream& out, std::optional<int64_t> maxFrames) {
                               {"InitDataCenter", "Initialize...", 0.05}, {"LoadConfig", "Load config...", 0.20},
                               {"InitManagers", "Load resource...", 0.05}, {"PostProcessData", "Completed...", 0.0}};
     std::vector<StepRoutine> steps;
-    for (const auto& s : specs) steps.push_back(Own(TimedStep(watch, s.name, s.info, s.seconds)));
+    for (const auto& s : specs) steps.push_back(Own(TimedStep(*watch_, s.name, s.info, s.seconds)));
 
-    bool finished = false;
     auto processor = LoadingManager::Instance()->CreateLoadingProcess(std::move(steps));
-    processor->SetOnFinish([&] {
-        watch.Stop();
-        finished = true;
+    processor->SetOnFinish([this, &out] {
+        watch_->Stop();
+        finished_ = true;
         out << "frame " << std::setw(3) << engine::Time::FrameCount() << "  loading finished in "
-            << watch.ElapsedMilliseconds() << " ms of game time\n";
+            << watch_->ElapsedMilliseconds() << " ms of game time\n";
     });
-
-    engine::Engine& engine = engine::Engine::Get();
-    const int64_t limit = maxFrames.value_or(600);
-    while (!finished && engine::Time::FrameCount() < limit) engine.Step(1.f / 60.f);
-    if (!finished) {
-        out << "stopped after " << engine::Time::FrameCount() << " frames, before loading finished\n";
-    }
-    return 0;
 }
 
 }  // namespace app

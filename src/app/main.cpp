@@ -1,11 +1,10 @@
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/core_demo.h"
-#include "engine/core/log.h"
+#include "app/window_runner.h"
 #include "engine/core/random.h"
 
 int main(int argc, char** argv) {
@@ -21,8 +20,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.seed) engine::Random::InitState(*options.seed);
-    if (!options.headless) {
-        std::cout << "The game window comes with the renderer; running the headless demo of the engine core.\n";
-    }
-    return app::RunCoreDemo(std::cout, options.frames);
+
+    app::CoreDemo demo(std::cout);
+    app::RunOptions run;
+    run.width = options.width;
+    run.height = options.height;
+    run.frames = options.frames;
+    run.screenshot = options.screenshot;
+    run.setup = [&] { demo.Start(); };
+    // A headless run ends with the demo unless a frame count was asked for; a window stays until closed.
+    if (options.headless && !options.frames) run.finished = [&] { return demo.Finished(); };
+    return options.headless ? app::RunHeadless(run) : app::RunWindow(run);
 }
