@@ -1,0 +1,23 @@
+#include "layers/layer_content.h"
+
+#include "engine/core/node.h"
+#include "engine/task/task.h"
+#include "layers/layer_controller.h"
+#include "layers/layer_manager.h"
+
+namespace Tolmar::Layer {
+
+void LayerContent::OnClose() { engine::Object::Destroy(GetNode()); }
+
+void LayerContent::Close() {
+    if (LayerControllerBase* controller = LayerManager::Instance()->GetLayerController(_layer)) {
+        engine::Forget(controller->CloseContentAsync());
+    }
+    if (_onCloseEvent) _onCloseEvent();
+}
+
+void LayerContent::Register(engine::Registration<LayerContent>& r) { r.Method("Close", &LayerContent::Close); }
+
+ENGINE_REGISTER_COMPONENT(LayerContent);
+
+}  // namespace Tolmar::Layer

@@ -1,0 +1,24 @@
+#include "layers/layer_loader.h"
+
+#include <stdexcept>
+
+#include "content/asset_bundle_manager.h"
+#include "content/asset_bundle_utility.h"
+#include "engine/core/template.h"
+
+namespace App::UI {
+
+engine::Task<engine::Ptr<engine::Node>> LayerLoader::LoadLayerAsync(std::string path, Tolmar::Layer::Layer& layer) {
+    engine::Ptr<Tolmar::Layer::Layer> target = &layer;  // the reference is not safe across the wait
+    std::string bundle, asset;
+    // A path that does not split gives two empty names, which the bundle manager then refuses.
+    Tolmar::ABM::AssetBundleUtility::TrySplitPath(path, bundle, asset);
+    std::shared_ptr<engine::Template> layerTemplate =
+        co_await Tolmar::ABM::AssetBundleManager::Instance()->LoadAssetAsync<engine::Template>(bundle, asset);
+    if (!layerTemplate) throw std::runtime_error("LoadLayerAsync: the screen template '" + path + "' could not be loaded");
+    engine::Node* node = layerTemplate->Instantiate(target->Root()->GetNode());
+    node->SetName(layerTemplate->Name());
+    co_return engine::Ptr<engine::Node>(node);
+}
+
+}  // namespace App::UI
