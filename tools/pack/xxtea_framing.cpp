@@ -1,27 +1,16 @@
 #include "pack/xxtea_framing.h"
 
-#include "engine/platform/xxtea.h"
+// The game reads bundles with the same framing code: one definition for both sides.
+#include "content/xxtea_framing.h"
 
 namespace pack {
 
-namespace xx = engine::platform;
-
 engine::platform::Bytes EncipherBundle(engine::platform::ByteView plain, std::string_view password) {
-    if (plain.empty()) return {};
-    std::vector<uint32_t> words = xx::XxteaToUint32Array(plain, true);
-    xx::XxteaEncrypt(words, xx::MakeXxteaKey(password));
-    return *xx::XxteaToBytes(words, false);
+    return Tolmar::ABM::XxteaEncipherFramed(plain, password);
 }
 
 std::optional<engine::platform::Bytes> DecipherBundle(engine::platform::Bytes enciphered, std::string_view password) {
-    if (enciphered.empty()) return enciphered;
-    // Deciphered in place: bundles are megabytes, a second copy is not needed.
-    if (enciphered.size() % 4 != 0) return std::nullopt;
-    xx::XxteaDecryptBytes(enciphered, xx::MakeXxteaKey(password));
-    auto length = xx::XxteaStoredLength(enciphered);
-    if (!length) return std::nullopt;
-    enciphered.resize(*length);
-    return enciphered;
+    return Tolmar::ABM::XxteaDecipherFramed(std::move(enciphered), password);
 }
 
 }  // namespace pack

@@ -1,0 +1,220 @@
+#include "content/asset_bundle_downloader.h"
+
+#include <algorithm>
+#include <functional>
+#include <system_error>
+
+#include "content/asset_bundle_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/platform/crypto.h"
+#include "engine/platform/http/http.h"
+#include "engine/task/awaiters.h"
+#include "engine/task/when_all.h"
+
+namespace Tolmar::ABM {
+
+namespace fs = std::filesystem;
+using engine::Debug;
+
+namespace {
+
+void RemoveQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove(path, ignored);
+}
+
+fs::path TemporaryOf(fs::path path) {
+    path += ".tmp";
+    return path;
+}
+
+}  // namespace
+
+void AssetBundleDownloader::ForgetFlagsOnReset() {
+    static const bool registered = [] {
+        engine::Engine::Get().AddResetHandler([] {
+            _downloadingFlag.clear();
+            _downloadResultFlag.clear();
+            _downloadedPath.clear();
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
+void AssetBundleDownloader::Setup(AssetBundleInfo info, std::string url, fs::path savePath) {
+    _assetBundleInfo = std::move(info);
+    _hasInfo = true;
+    _url = std::move(url);
+    _savePath = std::move(savePath);
+    _progress = 0;
+}
+
+uint32_t AssetBundleDownloader::DownloadedSize() const {
+    if (!_hasInfo) return 0;
+    const double progress = std::clamp(static_cast<double>(_progress), 0.0, 1.0);
+    return static_cast<uint32_t>(progress * _assetBundleInfo.Size);
+}
+
+void AssetBundleDownloader::Failed() {
+    const std::string& md5 = _assetBundleInfo.MD5;
+    _downloadingFlag[md5] = false;
+    _downloadResultFlag[md5] = false;
+    _downloading = false;
+}
+
+bool AssetBundleDownloader::IsInFlight(const std::string& md5) {
+    auto it = _downloadingFlag.find(md5);
+    return it != _downloadingFlag.end() && it->second;
+}
+
+std::optional<bool> AssetBundleDownloader::LastResult(const std::string& md5) {
+    auto it = _downloadResultFlag.find(md5);
+    if (it == _downloadResultFlag.end()) return std::nullopt;
+    return it->second;
+}
+
+engine::Task<bool> AssetBundleDownloader::Download(engine::CancellationToken cancellationToken) {
+    ForgetFlagsOnReset();
+    if (!_hasInfo) throw std::logic_error("AssetBundleDownloader::Download before Setup");
+    const std::string md5 = _assetBundleInfo.MD5;
+    if (IsInFlight(md5)) co_return co_await WaitForOtherDownload(std::move(cancellationToken));
+
+    _downloadingFlag[md5] = true;
+    _downloading = true;
+    // Whatever ends the request early (cancellation, an error) ends the in-flight mark with it; otherwise
+    // every later download of this content would wait for it forever.
+    struct InFlightMark {
+        AssetBundleDownloader* self;
+        ~InFlightMark() {
+            if (self->_downloading) self->Failed();
+        }
+    } mark{this};
+
+    const fs::path temporary = TemporaryOf(_savePath);
+    engine::platform::HttpOptions options;
+    options.onProgress = [this](const engine::platform::HttpProgress& progress) { Report(progress.Fraction()); };
+    const engine::platform::HttpResponse response =
+        co_await engine::platform::Http::DownloadToTemporaryAsync(_url, temporary, std::move(options), cancellationToken);
+    if (!response.Succeeded()) {
+        Debug::LogError("Bundle download of " + _assetBundleInfo.Name + " failed: " + response.error);
+        Failed();
+        co_return false;
+    }
+    if (!VerifyDownloadedFile(temporary, md5)) {
+        Debug::LogError("Bundle download of " + _assetBundleInfo.Name + " from " + _url +
+                        " does not match its MD5 " + md5);
+        RemoveQuietly(temporary);
+        Failed();
+        co_return false;
+    }
+    if (!PutInPlace(temporary)) {
+        Failed();
+        co_return false;
+    }
+    _downloadResultFlag[md5] = true;
+    _downloadedPath[md5] = _savePath;
+    _downloadingFlag[md5] = false;
+    _downloading = false;
+    Report(1);
+    co_return true;
+}
+
+engine::Task<bool> AssetBundleDownloader::WaitForOtherDownload(engine::CancellationToken cancellationToken) {
+    const std::string md5 = _assetBundleInfo.MD5;
+    // Named, not a temporary of the co_await: GCC 12 destroys lambda temporaries there twice.
+    std::function<bool()> finished = [md5] { return !IsInFlight(md5); };
+    co_await engine::WaitUntil(std::move(finished), std::move(cancellationToken));
+    if (!LastResult(md5).value_or(false)) co_return false;
+    // The same content under another name (identical bytes): the file must still reach this save path.
+    auto source = _downloadedPath.find(md5);
+    if (source == _downloadedPath.end() || source->second == _savePath) co_return true;
+    const fs::path temporary = TemporaryOf(_savePath);
+    std::error_code error;
+    fs::create_directories(_savePath.parent_path(), error);
+    fs::copy_file(source->second, temporary, fs::copy_options::overwrite_existing, error);
+    if (error || !VerifyDownloadedFile(temporary, md5)) {
+        Debug::LogError("Bundle " + _assetBundleInfo.Name + " could not be copied from " + source->second.string() +
+                        (error ? ": " + error.message() : std::string()));
+        RemoveQuietly(temporary);
+        co_return false;
+    }
+    co_return PutInPlace(temporary);
+}
+
+bool AssetBundleDownloader::PutInPlace(const fs::path& temporary) {
+    // A rename over the old file replaces it at once: there is never a moment without a whole file.
+    std::error_code error;
+    fs::rename(temporary, _savePath, error);
+    if (!error) return true;
+    Debug::LogError("Bundle " + _assetBundleInfo.Name + " could not be put in place at " + _savePath.string() + ": " +
+                    error.message());
+    RemoveQuietly(temporary);
+    return false;
+}
+
+bool AssetBundleDownloader::VerifyDownloadedFile(const fs::path& filePath, const std::string& md5) {
+    try {
+        return engine::platform::Md5HexOfFile(filePath) == md5;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool AssetBundleDownloader::CheckByteMd5(engine::platform::ByteView data, const std::string& md5) {
+    return AssetBundleInfo::EncryptMD5(data) == md5;
+}
+
+// ---- the group ----
+
+AssetBundleDownloadGroup::AssetBundleDownloadGroup(engine::Ptr<AssetBundleManager> manager,
+                                                   std::shared_ptr<IAssetBundleDownloadGroupListener> listener)
+    : _manager(std::move(manager)), _listener(listener) {}
+
+void AssetBundleDownloadGroup::AddAssetBundleInfos(const std::vector<AssetBundleInfo>& infos) {
+    _assetBundleInfoList.insert(_assetBundleInfoList.end(), infos.begin(), infos.end());
+}
+
+uint32_t AssetBundleDownloadGroup::CalculateTotalSize() const {
+    uint32_t total = 0;
+    for (const AssetBundleInfo& info : _assetBundleInfoList) total += info.Size;
+    return total;
+}
+
+uint32_t AssetBundleDownloadGroup::TotalSizeDownloaded() const {
+    uint32_t total = _totalSizeDownloaded;
+    // Only running downloads: a finished one's bytes are already in the total.
+    for (const auto& downloader : _downloaderList) {
+        if (downloader->IsDownloading()) total += downloader->DownloadedSize();
+    }
+    return total;
+}
+
+engine::Task<> AssetBundleDownloadGroup::Download(int downloaderCount, engine::CancellationToken cancellationToken) {
+    _totalSize = CalculateTotalSize();
+    _downloadingIndex = 0;
+    _downloaderList.clear();
+    size_t count = std::min(static_cast<size_t>(std::max(downloaderCount, 1)), _assetBundleInfoList.size());
+    std::vector<engine::Task<>> workers;
+    for (size_t i = 0; i < count; ++i) _downloaderList.push_back(std::make_shared<AssetBundleDownloader>());
+    for (const auto& downloader : _downloaderList) workers.push_back(SingleDownloadAsync(downloader, cancellationToken));
+    co_await engine::WhenAll(std::move(workers));
+    _finished = true;
+    if (auto listener = Listener()) listener->OnDownloadFinished(!_failed, _totalSizeDownloaded, _totalSize);
+}
+
+engine::Task<> AssetBundleDownloadGroup::SingleDownloadAsync(std::shared_ptr<AssetBundleDownloader> downloader,
+                                                             engine::CancellationToken cancellationToken) {
+    while (_downloadingIndex < _assetBundleInfoList.size()) {
+        AssetBundleInfo info = _assetBundleInfoList[_downloadingIndex++];
+        downloader->Setup(info, _manager->GetRemotePath(info), _manager->GetUpdatedPath(info));
+        if (!co_await downloader->Download(cancellationToken)) {
+            _failed = true;
+            co_return;
+        }
+        _totalSizeDownloaded += info.Size;
+    }
+}
+
+}  // namespace Tolmar::ABM

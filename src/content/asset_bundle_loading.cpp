@@ -1,0 +1,399 @@
+// The bundle cache: opening bundles with their dependencies, loading assets out of them, closing them.
+#include <functional>
+#include <system_error>
+
+#include "content/asset_bundle_downloader.h"
+#include "content/asset_bundle_manager.h"
+#include "content/asset_bundle_utility.h"
+#include "engine/bundle/bundle_error.h"
+#include "engine/core/errors.h"
+#include "engine/core/log.h"
+#include "engine/task/awaiters.h"
+
+namespace Tolmar::ABM {
+
+namespace fs = std::filesystem;
+using engine::Debug;
+using State = AssetBundleManager::AssetBundleCache::State;
+
+namespace {
+
+bool FileExists(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+}  // namespace
+
+// ---- cache entries ----
+
+AssetBundleManager::AssetBundleCache::AssetBundleCache(std::string name, std::shared_ptr<engine::AssetBundle> bundle,
+                                                       bool persistent)
+    : Name(std::move(name)),
+      Persistent(persistent),
+      _assetBundle(std::move(bundle)),
+      _referenceCount(persistent ? 0 : 1),
+      _state(_assetBundle ? State::Open : State::Opening) {}
+
+void AssetBundleManager::AssetBundleCache::Retain() {
+    if (!Persistent) ++_referenceCount;
+}
+
+void AssetBundleManager::AssetBundleCache::Release(int32_t refCount) {
+    if (Persistent) return;
+    _referenceCount -= refCount;
+    if (_referenceCount <= 0 && _assetBundle) Close(true);
+}
+
+void AssetBundleManager::AssetBundleCache::Open(std::shared_ptr<engine::AssetBundle> bundle) {
+    _assetBundle = std::move(bundle);
+    _state = State::Open;
+}
+
+void AssetBundleManager::AssetBundleCache::Close(bool unloadAllLoadedObjects) {
+    if (auto bundle = std::exchange(_assetBundle, nullptr)) bundle->Unload(unloadAllLoadedObjects);
+    _state = State::Ended;
+}
+
+AssetBundleManager::AssetBundleCache* AssetBundleManager::GetCachedAssetBundle(const std::string& bundleName) const {
+    auto it = _assetBundleCache.find(bundleName);
+    return it == _assetBundleCache.end() ? nullptr : it->second.get();
+}
+
+bool AssetBundleManager::TryGetCachedAssetBundle(const std::string& assetBundleName,
+                                                 engine::Ptr<engine::AssetBundle>& assetBundle) const {
+    const AssetBundleCache* entry = GetCachedAssetBundle(assetBundleName);
+    if (!entry || !entry->AssetBundle() || !entry->AssetBundle()->IsOpen()) {
+        assetBundle.Reset();
+        return false;
+    }
+    assetBundle = entry->AssetBundle();
+    return true;
+}
+
+AssetBundleManager::AssetBundleCache& AssetBundleManager::CacheAssetBundle(const std::string& assetBundleName,
+                                                                           std::shared_ptr<engine::AssetBundle> assetBundle,
+                                                                           bool persistent) {
+    if (auto it = _assetBundleCache.find(assetBundleName); it != _assetBundleCache.end()) {
+        AssetBundleCache& entry = *it->second;
+        if (entry._assetBundle || !assetBundle) {
+            Debug::LogError("Cache asset bundle duplicated! name:" + assetBundleName);
+        } else {
+            entry.Open(std::move(assetBundle));
+        }
+        return entry;
+    }
+    auto entry = std::make_shared<AssetBundleCache>(assetBundleName, std::move(assetBundle), persistent);
+    _assetBundleCache.emplace(assetBundleName, entry);
+    return *entry;
+}
+
+bool AssetBundleManager::IsCurrent(const std::shared_ptr<AssetBundleCache>& entry) const {
+    auto it = _assetBundleCache.find(entry->Name);
+    return it != _assetBundleCache.end() && it->second == entry;
+}
+
+void AssetBundleManager::EndEntry(const std::shared_ptr<AssetBundleCache>& entry, bool canceled) {
+    entry->_canceled = canceled;
+    entry->Close(true);
+    if (IsCurrent(entry)) _assetBundleCache.erase(entry->Name);
+    ReleaseDependencies(std::exchange(entry->_openedDependencies, {}));
+}
+
+void AssetBundleManager::ReleaseDependencies(std::vector<std::string> names) {
+    for (const std::string& name : names) UnloadAssetBundle(name);
+}
+
+// ---- opening ----
+
+engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::LoadAssetBundleAsync(
+    std::string bundleName, bool persistent, engine::CancellationToken cancellationToken) {
+    const engine::CancellationToken token = TokenOr(std::move(cancellationToken));
+    const std::weak_ptr<engine::Object> self = weak_from_this();
+    for (auto it = _assetBundleCache.find(bundleName); it != _assetBundleCache.end();
+         it = _assetBundleCache.find(bundleName)) {
+        const std::shared_ptr<AssetBundleCache> entry = it->second;
+        if (entry->GetState() == State::Ended) {
+            // Released to nothing by hand and never unloaded: it no longer names an open bundle.
+            _assetBundleCache.erase(it);
+            ReleaseDependencies(std::exchange(entry->_openedDependencies, {}));
+            break;
+        }
+        entry->Retain();
+        if (entry->GetState() == State::Opening) {
+            // Named, not a temporary of the co_await: GCC 12 destroys lambda temporaries there twice.
+            std::function<bool()> settled = [entry] { return entry->GetState() != State::Opening; };
+            try {
+                co_await engine::WaitUntil(std::move(settled), token);
+            } catch (...) {
+                // This request is gone: its reference goes with it.
+                if (auto keep = self.lock(); keep && IsCurrent(entry)) UnloadAssetBundle(bundleName);
+                throw;
+            }
+        }
+        if (entry->GetState() == State::Open) co_return engine::Ptr<engine::AssetBundle>(entry->AssetBundle());
+        // The load this one waited on was cancelled, not this one: open the bundle anew.
+        if (!entry->_canceled) co_return nullptr;
+    }
+
+    auto info = _bundleInfoDict.find(bundleName);
+    if (info == _bundleInfoDict.end()) {
+        Debug::LogError("Asset bundle loading asynchronous error! Bundle info not found by name: " + bundleName);
+        co_return nullptr;
+    }
+    co_return co_await OpenAssetBundleAsync(info->second, persistent, token);
+}
+
+engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::OpenAssetBundleAsync(AssetBundleInfo info,
+                                                                                        bool persistent,
+                                                                                        engine::CancellationToken token) {
+    const fs::path updatedPath = GetUpdatedPath(info);
+    const bool updated = FileExists(updatedPath);
+    const bool shipped = info.Type() == AssetBundleStoreType::Local;
+    const fs::path file = updated || !shipped ? updatedPath : GetInPackagePath(info.Name);
+
+    // Reserved before anything waits, so concurrent opens of this name wait for this one.
+    CacheAssetBundle(info.Name, nullptr, persistent);
+    const std::shared_ptr<AssetBundleCache> entry = _assetBundleCache.at(info.Name);
+    const std::weak_ptr<engine::Object> self = weak_from_this();
+    try {
+        std::vector<std::string> dependencies = co_await OpenDependenciesAsync(info.Dependency, persistent, token);
+        if (!IsCurrent(entry)) {
+            // Unloaded (or unloaded all) while its dependencies opened.
+            ReleaseDependencies(std::move(dependencies));
+            co_return nullptr;
+        }
+        entry->_openedDependencies = std::move(dependencies);
+
+        if (!updated && !shipped) {
+            AssetBundleDownloader downloader;
+            downloader.Setup(info, GetRemotePath(info), updatedPath);
+            const bool downloaded = co_await downloader.Download(token);
+            if (!IsCurrent(entry)) co_return nullptr;
+            if (!downloaded) {
+                Debug::LogError("Asset bundle downloading failed: " + info.Name);
+                EndEntry(entry, false);
+                co_return nullptr;
+            }
+        }
+
+        std::shared_ptr<engine::AssetBundle> bundle = co_await OpenFileAsync(info.Name, info.Encrypted, file, token);
+        if (!IsCurrent(entry)) {
+            // Nobody wants it any more; its dependencies went with its entry.
+            if (bundle) bundle->Unload(true);
+            co_return nullptr;
+        }
+        if (!bundle) {
+            EndEntry(entry, false);
+            co_return nullptr;
+        }
+        entry->Open(bundle);
+        co_return engine::Ptr<engine::AssetBundle>(bundle);
+    } catch (const engine::OperationCanceled&) {
+        if (auto keep = self.lock()) EndEntry(entry, true);
+        throw;
+    } catch (...) {
+        if (auto keep = self.lock()) EndEntry(entry, false);
+        throw;
+    }
+}
+
+engine::Task<std::vector<std::string>> AssetBundleManager::OpenDependenciesAsync(std::vector<std::string> names,
+                                                                                 bool persistent,
+                                                                                 engine::CancellationToken token) {
+    std::vector<engine::Task<engine::Ptr<engine::AssetBundle>>> loads;
+    loads.reserve(names.size());
+    for (const std::string& name : names) loads.push_back(LoadAssetBundleAsync(name, persistent, token));
+
+    // Every load is waited for, whatever its outcome, so no reference is left that nobody gives back.
+    for (auto& load : loads) {
+        try {
+            co_await load;
+        } catch (const engine::MissingReferenceError&) {
+            throw;  // the manager is gone
+        } catch (...) {
+        }
+    }
+    std::vector<std::string> opened;
+    std::exception_ptr failure;
+    for (size_t i = 0; i < loads.size(); ++i) {
+        if (loads[i].IsCompletedSuccessfully()) {
+            if (!loads[i].Result().IsNull()) opened.push_back(names[i]);
+        } else if (!failure) {
+            failure = loads[i].Exception();
+        }
+    }
+    if (failure) {
+        ReleaseDependencies(std::move(opened));
+        std::rethrow_exception(failure);
+    }
+    co_return opened;
+}
+
+engine::Task<std::shared_ptr<engine::AssetBundle>> AssetBundleManager::OpenFileAsync(std::string name, bool encrypted,
+                                                                                    fs::path file,
+                                                                                    engine::CancellationToken token) {
+    std::shared_ptr<engine::AssetBundle> bundle;
+    try {
+        // Enciphered files are read and deciphered on the loader's thread, with a copy of the password.
+        auto open = encrypted ? engine::AssetBundle::LoadFromFileAsync(
+                                         file,
+                                         [password = _password](engine::platform::Bytes bytes) {
+                                             return AssetBundleUtility::Decrypt(std::move(bytes), password);
+                                         })
+                                   : engine::AssetBundle::LoadFromFileAsync(file);
+        bundle = co_await engine::WithCancellation(std::move(open), token);
+    } catch (const engine::OperationCanceled&) {
+        throw;
+    } catch (const engine::MissingReferenceError&) {
+        throw;
+    } catch (const std::exception& error) {
+        Debug::LogError("Asset bundle " + name + " could not be opened from " + file.string() + ": " + error.what());
+        co_return nullptr;
+    }
+    if (bundle->BundleName() != name) {
+        Debug::LogError("Asset bundle " + name + " could not be opened from " + file.string() +
+                        ": the file holds the bundle '" + bundle->BundleName() + "'");
+        bundle->Unload(true);
+        co_return nullptr;
+    }
+    co_return bundle;
+}
+
+// ---- loading assets ----
+
+engine::Task<std::shared_ptr<engine::Object>> AssetBundleManager::LoadAssetAsync(std::string bundleName,
+                                                                                 std::string assetName,
+                                                                                 engine::AssetType type,
+                                                                                 engine::CancellationToken cancellationToken) {
+    bool retained = false;
+    co_return co_await LoadAssetCountedAsync(std::move(bundleName), std::move(assetName), type,
+                                             std::move(cancellationToken), retained);
+}
+
+engine::Task<std::shared_ptr<engine::Object>> AssetBundleManager::LoadAssetAsync(std::string path, engine::AssetType type,
+                                                                                 engine::CancellationToken cancellationToken) {
+    auto [bundle, asset] = SplitPathOrThrow(path);
+    co_return co_await LoadAssetAsync(std::move(bundle), std::move(asset), type, std::move(cancellationToken));
+}
+
+engine::Task<std::shared_ptr<engine::Object>> AssetBundleManager::LoadAssetCountedAsync(
+    std::string bundleName, std::string assetName, engine::AssetType type, engine::CancellationToken cancellationToken,
+    bool& bundleRetained) {
+    bundleRetained = false;
+    const engine::CancellationToken token = TokenOr(std::move(cancellationToken));
+    engine::Ptr<engine::AssetBundle> bundle = co_await LoadAssetBundleAsync(bundleName, false, token);
+    bundleRetained = !bundle.IsNull();
+    if (bundle.IsNull() || token.IsCancellationRequested()) co_return nullptr;
+    std::shared_ptr<engine::Object> asset;
+    try {
+        asset = co_await bundle->LoadAssetAsync(assetName, type, token);
+    } catch (const engine::BundleError& error) {
+        Debug::LogError(error.what());
+    }
+    if (!asset) Debug::LogError("Asset loading failed bundle:" + bundleName + ", asset:" + assetName);
+    co_return asset;
+}
+
+engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::RequireBundleAsync(std::string bundleName,
+                                                                                      std::string assetName) {
+    engine::Ptr<engine::AssetBundle> bundle = co_await LoadAssetBundleAsync(bundleName, false, _lifetime.Token());
+    if (bundle.IsNull()) throw engine::BundleError(bundleName, assetName, "the bundle did not open");
+    co_return bundle;
+}
+
+engine::Task<std::optional<engine::AssetBundle::ObjectList>> AssetBundleManager::LoadAssetWithSubAssetsObjectsAsync(
+    std::string bundleName, std::string assetName) {
+    engine::Ptr<engine::AssetBundle> bundle = co_await RequireBundleAsync(bundleName, assetName);
+    engine::AssetBundle::ObjectList objects;
+    try {
+        objects = co_await bundle->LoadAssetWithSubAssetsAsync(assetName, engine::AssetType::Any, _lifetime.Token());
+    } catch (const engine::BundleError& error) {
+        Debug::LogError(error.what());
+    }
+    if (objects.empty()) {
+        Debug::LogError("Asset loading failed bundle:" + bundleName + ", asset:" + assetName);
+        co_return std::nullopt;
+    }
+    co_return objects;
+}
+
+engine::Task<std::optional<engine::AssetBundle::ObjectList>> AssetBundleManager::LoadAllAssetsObjectsAsync(
+    std::string bundleName, engine::AssetType type) {
+    engine::Ptr<engine::AssetBundle> bundle = co_await RequireBundleAsync(bundleName, {});
+    engine::AssetBundle::ObjectList objects;
+    try {
+        objects = co_await bundle->LoadAllAssetsAsync(type, _lifetime.Token());
+    } catch (const engine::OperationCanceled&) {
+        co_return std::nullopt;
+    } catch (const engine::BundleError& error) {
+        Debug::LogError(error.what());
+    }
+    if (objects.empty()) {
+        Debug::LogError("Asset loading failed bundle:" + bundleName);
+        co_return std::nullopt;
+    }
+    co_return objects;
+}
+
+std::shared_ptr<engine::Object> AssetBundleManager::LoadFromCachedAssetBundle(const std::string& assetBundleName,
+                                                                              const std::string& assetName,
+                                                                              engine::AssetType type) {
+    engine::Ptr<engine::AssetBundle> bundle;
+    if (!TryGetCachedAssetBundle(assetBundleName, bundle)) {
+        Debug::LogError("Asset bundle " + assetBundleName + " not found in cache!");
+        return nullptr;
+    }
+    std::shared_ptr<engine::Object> asset;
+    try {
+        asset = bundle->LoadAsset(assetName, type);
+    } catch (const engine::BundleError& error) {
+        Debug::LogError(error.what());
+    }
+    if (!asset) Debug::LogError("Asset " + assetName + " not found in bundle " + assetBundleName + "!");
+    return asset;
+}
+
+// ---- closing ----
+
+void AssetBundleManager::UnloadAssetBundle(const std::string& bundleName, int32_t refCount) {
+    auto it = _assetBundleCache.find(bundleName);
+    if (it == _assetBundleCache.end()) return;
+    const std::shared_ptr<AssetBundleCache> entry = it->second;
+    entry->Release(refCount);
+    if (entry->InUse()) return;
+    if (IsCurrent(entry)) _assetBundleCache.erase(bundleName);
+    entry->Close(true);  // an entry still opening ends here; its load closes what it opens
+    ReleaseDependencies(std::exchange(entry->_openedDependencies, {}));
+}
+
+void AssetBundleManager::UnloadAllAssetBundles(bool unloadAllLoadedObjects, bool includePersistent) {
+    std::vector<std::shared_ptr<AssetBundleCache>> closing;
+    for (auto it = _assetBundleCache.begin(); it != _assetBundleCache.end();) {
+        if (it->second->Persistent && !includePersistent) {
+            ++it;
+            continue;
+        }
+        closing.push_back(it->second);
+        it = _assetBundleCache.erase(it);
+    }
+    // Counts and dependencies do not matter: everything named goes.
+    for (const auto& entry : closing) {
+        entry->_openedDependencies.clear();
+        entry->Close(unloadAllLoadedObjects);
+    }
+}
+
+void AssetBundleManager::UnloadUnusedAssetBundles() {
+    std::vector<std::shared_ptr<AssetBundleCache>> unused;
+    for (const auto& [name, entry] : _assetBundleCache) {
+        if (!entry->InUse()) unused.push_back(entry);
+    }
+    for (const auto& entry : unused) {
+        if (IsCurrent(entry)) _assetBundleCache.erase(entry->Name);
+        entry->Close(true);
+        ReleaseDependencies(std::exchange(entry->_openedDependencies, {}));
+    }
+}
+
+}  // namespace Tolmar::ABM

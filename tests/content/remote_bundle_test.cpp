@@ -1,0 +1,100 @@
+// Server-only bundles: fetched from the content server (a real HTTP server serving the tree the pack tool
+// wrote) on first use, then opened from the writable folder.
+#include <gtest/gtest.h>
+
+#include "content_test_support.h"
+#include "engine/platform/http/http.h"
+
+namespace {
+
+using namespace contenttest;
+
+class RemoteBundleTest : public ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        Manager().SetupRemote(server_.BaseUrl());
+        extra_ = Manager().BundleInfoDict().at("levels/extra");
+        path_ = ServerPath(Packaged(), "levels/extra");
+    }
+    void TearDown() override {
+        EXPECT_EQ(engine::platform::Http::ActiveCount(), 0u);
+        ContentTest::TearDown();
+    }
+
+    std::shared_ptr<engine::TextAsset> LoadScene() {
+        return Await(Manager().LoadAssetAsync<engine::TextAsset>("levels/extra", "Scene"));
+    }
+    std::vector<std::string> WritableFiles() const {
+        std::vector<std::string> files;
+        for (auto& entry : fs::recursive_directory_iterator(engine::platform::Paths::WritableFolder())) {
+            if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), engine::platform::Paths::WritableFolder()).string());
+        }
+        return files;
+    }
+
+    test::HttpServer server_{tree_.Server()};
+    AssetBundleInfo extra_;
+    std::string path_;
+};
+
+TEST_F(RemoteBundleTest, FetchedOnFirstUseThenOpenedFromTheWritableFolder) {
+    ASSERT_TRUE(fs::exists(tree_.Server() / path_.substr(1))) << "the pack tool wrote the server tree";
+    auto scene = LoadScene();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->Text(), "scene one\n");
+    EXPECT_EQ(server_.RequestCount(path_), 1);
+    EXPECT_TRUE(fs::exists(Manager().GetUpdatedPath(extra_)));
+
+    Manager().UnloadAssetBundle("levels/extra");
+    ASSERT_EQ(Manager().GetCachedAssetBundle("levels/extra"), nullptr);
+    EXPECT_TRUE(LoadScene());
+    EXPECT_EQ(server_.RequestCount(path_), 1) << "the downloaded file is used again";
+}
+
+TEST_F(RemoteBundleTest, ConcurrentOpensMakeOneRequest) {
+    server_.SetFault(path_, {.delayBeforeHeaders = 0.1});
+    auto a = Manager().LoadAssetBundleAsync("levels/extra");
+    auto b = Manager().LoadAssetBundleAsync("levels/extra");
+    EXPECT_FALSE(Await(std::move(a)).IsNull());
+    EXPECT_FALSE(Await(std::move(b)).IsNull());
+    EXPECT_EQ(server_.RequestCount(path_), 1);
+    EXPECT_EQ(Manager().GetCachedAssetBundle("levels/extra")->ReferenceCount(), 2);
+}
+
+struct BadServer {
+    const char* name;
+    test::HttpFault fault;
+};
+
+class BadServerTest : public RemoteBundleTest, public testing::WithParamInterface<BadServer> {};
+
+TEST_P(BadServerTest, FailedDownloadGivesNoneWritesNothingAndIsRetriedLater) {
+    server_.SetFault(path_, GetParam().fault);
+    EXPECT_FALSE(LoadScene());
+    EXPECT_TRUE(log_.Contains("Asset bundle downloading failed: levels/extra"));
+    EXPECT_EQ(Manager().GetCachedAssetBundle("levels/extra"), nullptr);
+    EXPECT_EQ(WritableFiles(), std::vector<std::string>{});
+
+    server_.ClearFault(path_);
+    EXPECT_TRUE(LoadScene());
+    EXPECT_EQ(server_.RequestCount(path_), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadServerTest,
+                         testing::Values(BadServer{"Failing", {.status = 503}}, BadServer{"CutShort", {.cutAfter = 100}},
+                                         BadServer{"WrongBytes", {.wrongBytes = true}}),
+                         [](const testing::TestParamInfo<BadServer>& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteBundleTest, SlowServerStillDelivers) {
+    server_.SetFault(path_, {.trickleBytes = 64, .trickleInterval = 0.002});
+    EXPECT_TRUE(LoadScene());
+}
+
+TEST_F(RemoteBundleTest, WithoutAServerTheDownloadFails) {
+    AssetBundleManager::Instance()->SetupRemote("http://127.0.0.1:1");
+    EXPECT_FALSE(LoadScene());
+    EXPECT_TRUE(log_.Contains("Asset bundle downloading failed: levels/extra"));
+}
+
+}  // namespace
