@@ -60,6 +60,13 @@ public:
     // The mesh, rebuilt first when it is out of date.
     const VertexHelper& GetMesh();
     void Rebuild();
+    // The mesh for code that edits it after it was generated (a glyph shear); the edit shows once
+    // UpdateGeometry is called, and lasts until the mesh is next rebuilt.
+    VertexHelper& MutableMesh() {
+        GetMesh();
+        return mesh_;
+    }
+    void UpdateGeometry() { batchesDirty_ = true; }
     // Draws the mesh through the renderer's current view; `alpha` (the canvas groups') multiplies it.
     virtual void Draw(render::Renderer& renderer, float alpha);
 
