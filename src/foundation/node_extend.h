@@ -12,8 +12,9 @@
 #include "engine/core/node.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "foundation/node_extend_ui.h"
 
-class NodeExtend {
+class NodeExtend : public NodeExtendUI {
   public:
     using Component = engine::Component;
     using Node = engine::Node;

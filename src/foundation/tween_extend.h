@@ -9,10 +9,12 @@
 #include "engine/core/math.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
+#include "foundation/tween_extend_ui.h"
 
-class TweenExtend {
+class TweenExtend : public TweenExtendUI {
 public:
     using Tween = engine::tween::Tween;
+    using TweenExtendUI::DOCounter;  // the label counters, beside the ones below
 
     // Counts from start to end over the duration; the action receives each value (ints rounded).
     static Tween DOCounter(int start, int end, float duration, std::function<void(int)> onValue);
