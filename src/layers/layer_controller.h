@@ -4,7 +4,8 @@
 //   StackLayerController    a stack: opening covers the top (OnHide only), closing the top shows the one
 //                           beneath again (WillShow, transition in, OnShown).
 // Opens and closes are not serialised: two started without awaiting each other interleave at their awaits.
-// Without transition hooks they complete inside the call.
+// A close always takes the content that was on show when it began, and a content is closed once. Without
+// transition hooks they complete inside the call.
 
 #include <cstdint>
 #include <memory>
@@ -93,7 +94,7 @@ public:
 
     // Hides the top (it stays on the stack), pushes and shows the new content.
     engine::Task<> OpenContentAsync(engine::Ptr<LayerContent> content) override;
-    // Hides and closes the top, then shows the new top again.
+    // Hides and closes the top, then shows the new top again (unless another content went on top meanwhile).
     engine::Task<> CloseContentAsync() override;
     int32_t ContentCount() const override { return static_cast<int32_t>(_contentStack.size()); }
     LayerContent* CurrentContent() const override;

@@ -2,21 +2,11 @@
 
 #include "engine/core/node.h"
 #include "engine/tween/shortcuts.h"
+#include "engine/ui/ui_tweens.h"
 
 namespace Veltrin::UI::Layer {
 
 namespace tween = engine::tween;
-
-namespace {
-
-tween::Tween FadeAlpha(engine::ui::Image& image, float to, float duration) {
-    engine::ui::Image* target = &image;  // the tween dies with its target, so the pointer is never stale
-    return tween::DoAlpha(
-        target, [target] { return target->GetColor(); }, [target](engine::Color c) { target->SetColor(c); }, to,
-        duration);
-}
-
-}  // namespace
 
 void PopupLayerContent::OnShown() {
     GetNode()->SetActive(true);
@@ -27,7 +17,7 @@ void PopupLayerContent::OnShown() {
         const float alpha = color.a;
         color.a = 0;
         mask->SetColor(color);
-        FadeAlpha(*mask, alpha, MaskFadeInDuration);
+        engine::ui::DoFade(mask, alpha, MaskFadeInDuration);
     }
     if (engine::Transform* panel = _rootTrans.TryGet()) {
         tween::Kill(panel);
@@ -39,7 +29,7 @@ void PopupLayerContent::OnShown() {
 void PopupLayerContent::OnClose() {
     if (engine::ui::Image* mask = _imageMask.TryGet()) {
         tween::Kill(mask);
-        FadeAlpha(*mask, 0, MaskFadeOutDuration);
+        engine::ui::DoFade(mask, 0, MaskFadeOutDuration);
         mask->SetRaycastTarget(false);
     }
     engine::Transform* panel = _rootTrans.TryGet();
