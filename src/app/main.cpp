@@ -1,11 +1,25 @@
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/core_demo.h"
+#include "app/start_scene.h"
+#include "app/startup_printer.h"
 #include "app/window_runner.h"
-#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/platform/paths.h"
+#include "engine/task/main_thread.h"
+#include "startup/application_initializer.h"
+
+namespace {
+
+// A headless run without a frame count ends this long after the main screen has shown (its opening
+// animations settle), or, when the main screen never comes, after the longest start-up worth waiting for.
+constexpr int64_t kSettleFrames = 30;
+constexpr int64_t kStartupFrameLimit = 60 * 60;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,16 +33,48 @@ int main(int argc, char** argv) {
         std::cout << app::Usage();
         return 0;
     }
-    if (options.seed) engine::Random::InitState(*options.seed);
+    if (!options.contentDir.empty()) engine::platform::Paths::SetPackagedFolder(options.contentDir);
+    if (!options.dataDir.empty()) engine::platform::Paths::SetWritableFolder(options.dataDir);
 
-    app::CoreDemo demo(std::cout);
+    std::shared_ptr<engine::Template> startScene;
+    try {
+        startScene = app::LoadStartScene();
+    } catch (const std::exception& error) {
+        std::cerr << "findscape: " << error.what() << "\n";
+        return 1;
+    }
+
+    app::StartupPrinter printer(std::cout);
     app::RunOptions run;
     run.width = options.width;
     run.height = options.height;
     run.frames = options.frames;
     run.screenshot = options.screenshot;
-    run.setup = [&] { demo.Start(); };
-    // A headless run ends with the demo unless a frame count was asked for; a window stays until closed.
-    if (options.headless && !options.frames) run.finished = [&] { return demo.Finished(); };
-    return options.headless ? app::RunHeadless(run) : app::RunWindow(run);
+    run.setup = [&] {
+        try {
+            engine::Node* scene = app::InstantiateStartScene(*startScene);
+            printer.Attach();
+            if (auto* initializer = scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()) {
+                if (options.seed) initializer->SetRandomSeed(*options.seed);
+            }
+        } catch (const std::exception& error) {
+            printer.Fail(error.what());
+        }
+    };
+    if (options.headless && !options.frames) {
+        run.finished = [&] {
+            if (printer.Failed()) return true;
+            if (auto shown = printer.MainScreenFrame()) return engine::Time::FrameCount() >= *shown + kSettleFrames;
+            return engine::Time::FrameCount() >= kStartupFrameLimit;
+        };
+    }
+    // Headless frames wait for the loads in flight, so a run takes the same frames on any machine.
+    if (options.headless) engine::MainThread::SetWaitForBackgroundWork(true);
+    const int code = options.headless ? app::RunHeadless(run) : app::RunWindow(run);
+    if (printer.Failed()) return 1;
+    if (run.finished && !printer.MainScreenFrame()) {
+        std::cerr << "findscape: the main screen did not open within " << kStartupFrameLimit << " frames\n";
+        return 1;
+    }
+    return code;
 }

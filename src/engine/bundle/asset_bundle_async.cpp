@@ -24,7 +24,8 @@ namespace {
 template <class Result, class Work, class Finish>
 void RunInBackground(Work work, Finish finish) {
     MainThread::Install();
-    std::thread([work = std::move(work), finish = std::move(finish)]() mutable {
+    MainThread::BeginBackgroundWork();
+    auto run = [work = std::move(work), finish = std::move(finish)]() mutable {
         auto result = std::make_shared<std::optional<Result>>();
         std::exception_ptr error;
         try {
@@ -33,7 +34,14 @@ void RunInBackground(Work work, Finish finish) {
             error = std::current_exception();
         }
         MainThread::Post([finish = std::move(finish), result, error]() mutable { finish(std::move(*result), error); });
-    }).detach();
+        MainThread::EndBackgroundWork();
+    };
+    try {
+        std::thread(std::move(run)).detach();
+    } catch (...) {
+        MainThread::EndBackgroundWork();
+        throw;
+    }
 }
 
 Task<std::shared_ptr<AssetBundle>> OpenInBackground(std::function<std::shared_ptr<AssetBundle>()> open) {

@@ -19,6 +19,15 @@ public:
 
     // True on the thread that installed the task library's hooks (the frame loop's thread).
     static bool IsCurrent();
+
+    // Background work that will post its completion is counted from before it starts until after it has
+    // posted, so a frame can wait for it.
+    static void BeginBackgroundWork();
+    static void EndBackgroundWork();
+    // When on, each frame-update pass first waits (up to 30 s) until all counted background work has posted:
+    // the frame in which a load completes no longer depends on the machine's speed. Headless runs turn it on.
+    static void SetWaitForBackgroundWork(bool wait);
+    static bool WaitsForBackgroundWork();
 };
 
 }  // namespace engine

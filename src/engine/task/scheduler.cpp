@@ -1,6 +1,8 @@
 #include "engine/task/scheduler.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -16,6 +18,9 @@ namespace {
 // Posted work lives apart from the scheduler so that posting from another thread never registers hooks.
 struct PostQueue {
     std::mutex mutex;
+    std::condition_variable settled;  // background work in flight reached 0
+    int inFlight = 0;
+    std::atomic<bool> waitForBackground{false};
     std::vector<std::function<void()>> queued;
     std::vector<std::function<void()>> running;  // kept to reuse its capacity
 };
@@ -39,6 +44,25 @@ void MainThread::Post(std::function<void()> work) {
 void MainThread::Install() { detail::Scheduler::Get(); }
 
 bool MainThread::IsCurrent() { return mainThread.load() == std::this_thread::get_id(); }
+
+void MainThread::BeginBackgroundWork() {
+    PostQueue& q = Posted();
+    std::lock_guard lock(q.mutex);
+    ++q.inFlight;
+}
+
+void MainThread::EndBackgroundWork() {
+    PostQueue& q = Posted();
+    {
+        std::lock_guard lock(q.mutex);
+        --q.inFlight;
+    }
+    q.settled.notify_all();
+}
+
+void MainThread::SetWaitForBackgroundWork(bool wait) { Posted().waitForBackground = wait; }
+
+bool MainThread::WaitsForBackgroundWork() { return Posted().waitForBackground; }
 
 namespace detail {
 
@@ -137,7 +161,11 @@ size_t Scheduler::WaitingCount() const {
 void Scheduler::DrainPosted() {
     PostQueue& q = Posted();
     {
-        std::lock_guard lock(q.mutex);
+        std::unique_lock lock(q.mutex);
+        if (q.waitForBackground && q.inFlight > 0) {
+            // A stuck worker must not hang the run for ever: past the bound the frame goes on without it.
+            q.settled.wait_for(lock, std::chrono::seconds(30), [&q] { return q.inFlight <= 0; });
+        }
         if (q.queued.empty()) return;
         std::swap(q.queued, q.running);
     }

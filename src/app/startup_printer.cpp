@@ -1,0 +1,66 @@
+#include "app/startup_printer.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/platform/culture.h"
+#include "engine/task/task.h"
+#include "events/event_center.h"
+#include "layers/layer_manager.h"
+#include "layers/layer_tag.h"
+#include "startup/application_loader.h"
+#include "startup/loading_events.h"
+
+namespace app {
+
+using App::Loading::ApplicationLoader;
+using App::Loading::LoadingInfoUpdated;
+using App::Loading::LoadingProgressUpdated;
+using Tolmar::EventCenter::EventHandler;
+using Tolmar::Layer::LayerManager;
+
+StartupPrinter::~StartupPrinter() {
+    ApplicationLoader::SetStepTimingListener(nullptr);
+    engine::SetUnobservedFailureHandler(nullptr);
+}
+
+void StartupPrinter::Line(const std::string& text) {
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "frame %4lld  ", static_cast<long long>(engine::Time::FrameCount()));
+    out_ << frame << text << '\n';
+}
+
+void StartupPrinter::Attach() {
+    started_ = std::chrono::steady_clock::now();
+    subscriber_ = std::make_unique<Tolmar::EventCenter::EventSubscriber>();
+    subscriber_->Subscribe(EventHandler<LoadingProgressUpdated>([this](LoadingProgressUpdated& e) {
+        Line("progress " + engine::platform::Culture::Get("en-US").FormatPercent(e.Progress(), 2));
+    }));
+    subscriber_->Subscribe(EventHandler<LoadingInfoUpdated>([this](LoadingInfoUpdated& e) { Line(e.Info()); }));
+    ApplicationLoader::SetStepTimingListener([this](const std::string& step, int64_t past, int64_t ms) {
+        Line("step " + step + ": " + std::to_string(ms) + " ms (" + std::to_string(past) + " ms since the start)");
+    });
+    // The engine log is off once the start-up runs; failures nobody awaited still deserve a line.
+    engine::SetUnobservedFailureHandler(
+        [this](std::exception_ptr error) { Line("failed: " + engine::DescribeException(error)); });
+
+    LayerManager* layers = LayerManager::Instance();
+    layers->AddContentAddedListener([this](Tolmar::Layer::LayerControllerBase& controller,
+                                                            Tolmar::Layer::LayerContent& content) {
+        Line("screen " + content.GetNode()->Name() + " shown on layer " + std::to_string(controller.LayerOrder()));
+        if (controller.LayerOrder() != App::UI::LayerTag::Main || mainScreenFrame_) return;
+        mainScreenFrame_ = engine::Time::FrameCount();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+        Line("main screen after " + std::to_string(*mainScreenFrame_) + " frames, " + std::to_string(ms.count()) +
+             " ms");
+    });
+}
+
+void StartupPrinter::Fail(const std::string& problem) {
+    failed_ = true;
+    out_ << "findscape: " << problem << '\n';
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#pragma once
+// What a run prints on standard output while the game starts (the engine log is off by then): the loading
+// texts, the announced progress, each start-up step's timing, the screens that open and close, failures
+// nobody awaited, and how long the way to the main screen took.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "events/event_subscriber.h"
+
+namespace app {
+
+class StartupPrinter {
+public:
+    explicit StartupPrinter(std::ostream& out) : out_(out) {}
+    ~StartupPrinter();
+    StartupPrinter(const StartupPrinter&) = delete;
+
+    // Starts listening; call once the start scene exists (the layer manager is on it).
+    void Attach();
+    // Says why the start-up could not begin.
+    void Fail(const std::string& problem);
+
+    // The frame in which the main screen was shown, once it has been.
+    std::optional<int64_t> MainScreenFrame() const { return mainScreenFrame_; }
+    // Fail was called.
+    bool Failed() const { return failed_; }
+
+private:
+    void Line(const std::string& text);
+
+    std::ostream& out_;
+    std::unique_ptr<Tolmar::EventCenter::EventSubscriber> subscriber_;
+    std::chrono::steady_clock::time_point started_;
+    std::optional<int64_t> mainScreenFrame_;
+    bool failed_ = false;
+};
+
+}  // namespace app

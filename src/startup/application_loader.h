@@ -1,0 +1,75 @@
+#pragma once
+// ApplicationLoader: the six start-up steps, run one advance per frame by the loading manager, and the
+// finish action that opens the main screen and closes the loading screen.
+//
+//   step                     loading text         yields, one value per frame
+//   InitSDKs                 -                    0.2, 0.6, 0.8, 1.0 (nothing once the SDKs are up)
+//   LoadPreloadAssetBundles  -                    0.3 while the preload bundles load, then 1.0
+//   InitDataCenter           "Initialize..."      1.0
+//   LoadConfig               "Load config..."     0.3 while the configuration loads, then 1.0
+//   InitManagers             "Load resource..."   1.0
+//   PostProcessData          "Completed..."       1.0
+//
+// Each step is timed under its own name by the run's LoadStepWatch; the step is closed when the routine
+// ends, is disposed or fails.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/task/routine.h"
+#include "engine/task/task.h"
+#include "startup/load_step_watch.h"
+#include "startup/loading_manager.h"
+
+namespace App::Loading {
+
+class ApplicationLoader {
+public:
+    ApplicationLoader() = delete;
+
+    static constexpr const char* MainLayerPath = "ui/main/MainLayer";
+    static constexpr const char* ShadersBundle = "res/shaders";
+    static constexpr const char* TmpShadersBundle = "ui/tmp_shaders";
+    // Every catalogue bundle whose name holds this is preloaded.
+    static constexpr const char* ConfigBundleMark = "config";
+
+    static constexpr const char* InfoInitialize = "Initialize...";
+    static constexpr const char* InfoLoadConfig = "Load config...";
+    static constexpr const char* InfoLoadResource = "Load resource...";
+    static constexpr const char* InfoCompleted = "Completed...";
+
+    // Creates the run's LoadStepWatch and the loading processor over GetLoaders, and sets its finish action:
+    // stop the watch, open the main screen on layer 33 without waiting, close the loading screen of layer 50.
+    static void StartLoading();
+    // The six steps in order, all made at once; each body runs only when the processor first advances it.
+    static std::vector<StepRoutine> GetLoaders(std::shared_ptr<LoadStepWatch> watch);
+
+    static engine::Routine<float> InitSDKs(std::shared_ptr<LoadStepWatch> watch);
+    static engine::Routine<float> LoadPreloadAssetBundles(std::shared_ptr<LoadStepWatch> watch);
+    static engine::Routine<float> InitDataCenter(std::shared_ptr<LoadStepWatch> watch);
+    static engine::Routine<float> LoadConfig(std::shared_ptr<LoadStepWatch> watch);
+    static engine::Routine<float> InitManagers(std::shared_ptr<LoadStepWatch> watch);
+    static engine::Routine<float> PostProcessData(std::shared_ptr<LoadStepWatch> watch);
+
+    // Layers 33, 35 and 38 with stack controllers, then 42 and 45 with default controllers.
+    static void InitLayers();
+    // "res/shaders", "ui/tmp_shaders", then every catalogue name holding "config", in catalogue order.
+    static std::vector<std::string> GetPreloadBundles();
+    // Loads the preload bundles as persistent, one after another.
+    static engine::Task<> LoadPreloadAssetBundlesAsync();
+
+    // Set by the first run of InitSDKs; later runs of that step skip all of its work.
+    static bool SdkInitialized() { return _sdkInitialized; }
+    static void SetSdkInitialized(bool initialized) { _sdkInitialized = initialized; }
+
+    // Hears every step's timing (name, milliseconds since the run began, milliseconds of the step); the
+    // start-up itself does nothing with them. None by default.
+    static void SetStepTimingListener(LoadStepWatch::StepCallback listener) { _stepTimingListener = std::move(listener); }
+
+private:
+    static inline bool _sdkInitialized = false;
+    static inline LoadStepWatch::StepCallback _stepTimingListener;
+};
+
+}  // namespace App::Loading
