@@ -50,6 +50,7 @@ engine::SpriteRecord SpriteOf(const std::string& name, const Image& image, const
     record.rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(image.width), static_cast<float>(image.height)};
     record.pivot = settings.pivot;
     record.pixelsPerUnit = settings.pixelsPerUnit;
+    record.border = settings.border;
     record.outline = OutlineOf(image, settings);
     return record;
 }

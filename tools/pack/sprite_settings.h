@@ -7,12 +7,15 @@
 //     "outline": true,            trace a physics outline from the alpha channel   default true
 //     "outlineTolerance": 1.0,    how far (pixels) the simplified outline may stray default 1.0
 //     "alphaThreshold": 1,        alpha (0..255) from which a pixel is solid       default 1
-//     "scale": 1.0 }              SVG only: rasterise at this multiple of its size default 1.0
+//     "scale": 1.0,               SVG only: rasterise at this multiple of its size default 1.0
+//     "border": [60, 60, 60, 60] } nine-slice borders left, bottom, right, top, in
+//                                  pixels of the packed sprite                     default none
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "engine/bundle/sprite.h"
 #include "engine/core/math.h"
 #include "pack/diagnostics.h"
 
@@ -25,6 +28,7 @@ struct SpriteSettings {
     float outlineTolerance = 1.f;
     int alphaThreshold = 1;
     float scale = 1.f;
+    engine::SpriteBorder border;
 };
 
 // True when `key` is one of the sprite settings above.

@@ -126,6 +126,7 @@ std::shared_ptr<Sprite> MakeSprite(const std::string& bundle, const std::string&
     CheckInside(bundle, asset, record, *texture);
     auto sprite = std::make_shared<Sprite>(texture, record.rect, record.pivot, record.pixelsPerUnit, record.outline);
     sprite->SetName(record.name);
+    sprite->SetBorder(record.border);
     return sprite;
 }
 

@@ -84,6 +84,13 @@ public:
             sprite.pixelsPerUnit = Number(*ppu, "pixelsPerUnit");
             if (sprite.pixelsPerUnit <= 0) Fail("member \"pixelsPerUnit\" must be positive");
         }
+        if (Find("border")) {
+            auto border = Numbers("border", 4);
+            if (border[0] < 0 || border[1] < 0 || border[2] < 0 || border[3] < 0) {
+                Fail("member \"border\" must hold four numbers, 0 or more");
+            }
+            sprite.border = {border[0], border[1], border[2], border[3]};
+        }
         if (const json* outline = Find("outline")) {
             if (!outline->is_array()) Fail("member \"outline\" must be an array of polygons");
             for (const json& polygon : *outline) {
@@ -174,6 +181,10 @@ void AddSprite(ordered& out, const SpriteRecord& sprite) {
         outline.push_back(std::move(points));
     }
     out["outline"] = std::move(outline);
+    if (sprite.border != SpriteBorder{}) {
+        const SpriteBorder& b = sprite.border;
+        out["border"] = {Number(b.left), Number(b.bottom), Number(b.right), Number(b.top)};
+    }
 }
 
 }  // namespace

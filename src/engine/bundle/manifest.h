@@ -22,7 +22,8 @@
 // a sprite's "texture" names a texture asset of the same bundle. "rect" is [x, y, width, height] in texture
 // pixels from the top-left; "pivot" is normalised with (0, 0) at the bottom-left; each "outline" polygon is a
 // flat list x0, y0, x1, y1, ... of at least three points, in pixels from the rectangle's top-left, y down
-// (sprite.h). "pivot" defaults to [0.5, 0.5] and "pixelsPerUnit" to 100; "outline" may be left out.
+// (sprite.h). "pivot" defaults to [0.5, 0.5] and "pixelsPerUnit" to 100; "outline" may be left out, and so may
+// "border", the nine-slice borders [left, bottom, right, top] in pixels (none by default).
 
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@ struct SpriteRecord {
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.f;
     std::vector<Polygon> outline;
+    SpriteBorder border;
 };
 
 struct ManifestAsset {

@@ -75,6 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"SpriteOfUnknownTexture",
                 [] { return test::HandMadeBundle(ManifestWith(R"({"name": "S", "type": "sprite", "texture": "T", "rect": [0, 0, 1, 1]})")); },
                 {"asset 'S'", "texture 'T'"}},
+        BadCase{"SpriteBorderNegative",
+                [] {
+                    return test::HandMadeBundle(ManifestWith(R"({"name": "T", "type": "texture", "file": "t.png"},
+                        {"name": "S", "type": "sprite", "texture": "T", "rect": [0, 0, 1, 1], "border": [0, -1, 0, 0]})"));
+                },
+                {"asset 'S'", "\"border\" must hold four numbers, 0 or more"}},
         BadCase{"EntryEscapesWithDotDot", [] { return test::HandMadeBundle(kTextManifest, {{"a.txt", "x"}, {"../evil.txt", "x"}}); },
                 {"archive entry '../evil.txt' is refused", "\"..\""}},
         BadCase{"EntryAbsolute", [] { return test::HandMadeBundle(kTextManifest, {{"a.txt", "x"}, {"/etc/evil", "x"}}); },

@@ -146,6 +146,17 @@ TEST(Pack, EnciphersTheMarkedBundles) {
     EXPECT_EQ(bundle->LoadAsset<engine::TextAsset>("LevelConfig")->Text(), "id,scene\n1,level1\n");
 }
 
+TEST(Pack, SpriteBordersReachTheLoadedSprites) {
+    test::ContentTree tree;
+    tree.Write("bundles/ui/x/Panel.png", test::MakeDiscPng(32, 0xFF8800FFu));
+    tree.Write("bundles/ui/x/Panel.sprite.json", R"({"border": [4, 5, 6, 7.5]})");
+    tree.Write("bundles/ui/x/Icon.png", test::MakeDiscPng(8, 0xFF8800FFu));
+    ASSERT_EQ(tree.Pack().exitCode, 0) << tree.Errors();
+    auto bundle = engine::AssetBundle::LoadFromFile(tree.BundleFile("ui/x"));
+    EXPECT_EQ(bundle->LoadAsset<engine::Sprite>("Panel")->Border(), (engine::SpriteBorder{4, 5, 6, 7.5f}));
+    EXPECT_EQ(bundle->LoadAsset<engine::Sprite>("Icon")->Border(), engine::SpriteBorder{});
+}
+
 TEST(Pack, WritesTheServerTreeForRemoteBundles) {
     test::ContentTree tree;
     WriteContent(tree);
@@ -221,6 +232,8 @@ TEST(PackCheck, ContentErrorsNameTheirFiles) {
         {{{"bundles/x/Ghost.sprite.json", "{}"}}, "bundles/x/Ghost.sprite.json: error: gives sprite settings for 'Ghost'"},
         {{{"bundles/x/Icon.png", disc}, {"bundles/x/Icon.sprite.json", "{\n  \"pivot\": 3\n}"}},
          "bundles/x/Icon.sprite.json:2: error: \"pivot\" must be two numbers"},
+        {{{"bundles/x/Icon.png", disc}, {"bundles/x/Icon.sprite.json", "{\n  \"border\": [1, 2, -3, 4]\n}"}},
+         "bundles/x/Icon.sprite.json:2: error: \"border\" must be four numbers"},
         {{{"bundles/x/click.wav", "not a wave"}}, "bundles/x/click.wav: error: the data is not a WAV file"},
         {{{"content.json", "{\n  \"encrypted\": [\"x\", \"nothing\"],\n  \"password\": \"p\"\n}"}},
          "content.json:2: error: \"encrypted\" names 'nothing', which matches no bundle"},
