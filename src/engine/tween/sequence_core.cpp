@@ -104,9 +104,9 @@ void SequenceCore::RenderTo(float to) {
             Core& tween = *item.tween;
             const float local = to - item.at;
             if (local < 0 || tween.completed) continue;
-            tween.MoveForward(local >= tween.FullDuration()
-                                  ? Forever
-                                  : local - static_cast<float>(tween.loop) * tween.duration);
+            // At the sequence's end every tween has ended, however `to - item.at` rounds.
+            const bool ended = to >= duration || local >= tween.FullDuration();
+            tween.MoveForward(ended ? Forever : local - static_cast<float>(tween.loop) * tween.duration);
             if (Halted()) return;
         }
     } else {

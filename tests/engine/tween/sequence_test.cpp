@@ -197,4 +197,14 @@ TEST_F(TweenTest, ACallbackThatCompletesItsOwnSequence) {
     EXPECT_EQ(ActiveCount(), 0);
 }
 
+// 0.02 + 0.5 - 0.02 rounds below 0.5 in floats: the last tween must still end with its sequence.
+TEST_F(TweenTest, TheLastTweenEndsWithItsSequenceWhateverTheRounding) {
+    int completes = 0;
+    Sequence().AppendInterval(0.02f).Append(DoLocalMoveX(tr, 4, 0.5f).OnComplete([&] { ++completes; }));
+    Frames(3);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(X(), 4);
+    EXPECT_EQ(ActiveCount(), 0);
+}
+
 }  // namespace
