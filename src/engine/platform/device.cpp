@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 #include "engine/core/log.h"
@@ -22,6 +23,7 @@ struct DeviceState {
     int width = kDefaultWidth;
     int height = kDefaultHeight;
     std::optional<Rect> safeArea;
+    std::optional<std::string> model;
     std::filesystem::path identifierFolder;  // where `identifier` was read from
     std::string identifier;
 };
@@ -168,12 +170,29 @@ void Device::SetSafeArea(std::optional<Rect> area) {
     State().safeArea = area;
 }
 
+std::string Device::Model() {
+    {
+        std::lock_guard lock(State().mutex);
+        if (State().model) return *State().model;
+    }
+    std::ifstream file("/sys/class/dmi/id/product_name");
+    std::string name;
+    std::getline(file, name);
+    return std::string(Trim(name));
+}
+
+void Device::SetModel(std::optional<std::string> model) {
+    std::lock_guard lock(State().mutex);
+    State().model = std::move(model);
+}
+
 void Device::Reset() {
     DeviceState& s = State();
     std::lock_guard lock(s.mutex);
     s.width = kDefaultWidth;
     s.height = kDefaultHeight;
     s.safeArea.reset();
+    s.model.reset();
     s.identifier.clear();
     s.identifierFolder.clear();
 }

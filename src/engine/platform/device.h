@@ -32,6 +32,10 @@ public:
     // corner; the whole screen unless set. None goes back to the whole screen.
     static Rect SafeArea();
     static void SetSafeArea(std::optional<Rect> area);
+    // The device's model name ("iPad13,4", "Pixel 7"): on the desktop the machine's product name from the
+    // firmware tables when readable, else empty. None goes back to that.
+    static std::string Model();
+    static void SetModel(std::optional<std::string> model);
 
 
     // The defaults above, and forgets the identifier read from disk (tests change the writable folder).
