@@ -1,0 +1,41 @@
+#include "screens/main_layer.h"
+
+#include <string>
+
+#include "data/db.h"
+#include "engine/core/node.h"
+#include "engine/input/input.h"
+#include "screens/title_bar_layer.h"
+
+namespace App::UI {
+
+void MainLayer::Awake() {
+    if (engine::ui::Button* button = _startLevelButton.TryGet()) {
+        // The children are not active in the hierarchy yet while their parent wakes.
+        _levelText = button->GetNode()->GetComponentInChildren<engine::ui::Text>(true);
+    }
+}
+
+void MainLayer::OnEnable() {
+    engine::ui::Text* label = _levelText.TryGet();
+    if (!label) return;
+    std::string text = LevelTextFormat;
+    text.replace(text.find("{0}"), 3, std::to_string(App::Data::DB::User().Level()));
+    label->SetText(std::move(text));
+}
+
+void MainLayer::OnShown() {
+    LayerContent::OnShown();
+    engine::input::Input::SetMultiTouchEnabled(false);
+    TitleBarLayer::Show();
+}
+
+void MainLayer::Register(engine::Registration<MainLayer>& r) {
+    r.Base<Tolmar::Layer::LayerContent>();
+    r.Field("_startLevelButton", &MainLayer::_startLevelButton);
+    r.Field("_settingButton", &MainLayer::_settingButton);
+}
+
+ENGINE_REGISTER_COMPONENT(MainLayer);
+
+}  // namespace App::UI

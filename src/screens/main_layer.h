@@ -1,0 +1,38 @@
+#pragma once
+// MainLayer: the home screen. Its start button shows the player's level; showing the screen brings up the
+// shared title bar and leaves single-touch input for the menus.
+
+#include "engine/core/registry.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "layers/layer_content.h"
+
+namespace App::UI {
+
+class MainLayer : public Tolmar::Layer::LayerContent {
+  public:
+    // "Level {0}".
+    static constexpr const char* LevelTextFormat = "Level {0}";
+
+    void OnShown() override;
+
+    engine::ui::Button* StartLevelButton() const { return _startLevelButton.TryGet(); }
+    engine::ui::Button* SettingButton() const { return _settingButton.TryGet(); }
+    // The first label under the start button, found when the screen is created.
+    engine::ui::Text* LevelText() const { return _levelText.TryGet(); }
+
+    static void Register(engine::Registration<MainLayer>& r);
+
+  protected:
+    void Awake() override;
+    void OnEnable() override;
+
+  private:
+    // Its click starts the saved level through the game manager (EnterLevel), once the game manager exists.
+    engine::Ptr<engine::ui::Button> _startLevelButton;
+    engine::Ptr<engine::ui::Text> _levelText;
+    // Its click opens the settings screen (OpenSetting), once the settings screen exists.
+    engine::Ptr<engine::ui::Button> _settingButton;
+};
+
+}  // namespace App::UI

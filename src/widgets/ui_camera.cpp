@@ -1,0 +1,12 @@
+#include "widgets/ui_camera.h"
+
+#include "engine/core/node.h"
+
+void UICamera::Awake() {
+    _main = GetComponent<engine::render::Camera>();
+    _rectTransform = GetNode()->GetRectTransform();
+}
+
+void UICamera::Register(engine::Registration<UICamera>&) {}
+
+ENGINE_REGISTER_COMPONENT(UICamera);
