@@ -9,7 +9,7 @@
 namespace App::UI {
 
 class GameQuitLayer : public Tolmar::Layer::LayerContent {
-  public:
+public:
     static constexpr const char* ResourcePath = "ui/gameplay/GameQuitLayer";
 
     // Starts ShowAsync without waiting.

@@ -10,8 +10,7 @@
 namespace App::UI {
 
 class MainLayer : public Tolmar::Layer::LayerContent {
-  public:
-    // "Level {0}".
+public:
     static constexpr const char* LevelTextFormat = "Level {0}";
 
     void OnShown() override;
@@ -23,11 +22,11 @@ class MainLayer : public Tolmar::Layer::LayerContent {
 
     static void Register(engine::Registration<MainLayer>& r);
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
 
-  private:
+private:
     // Its click starts the saved level through the game manager (EnterLevel), once the game manager exists.
     engine::Ptr<engine::ui::Button> _startLevelButton;
     engine::Ptr<engine::ui::Text> _levelText;

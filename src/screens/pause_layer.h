@@ -1,7 +1,8 @@
 #pragma once
 // PauseLayer: the pause pop-up of the gameplay screen. Resuming closes it; the home button asks through the
-// quit screen, which opens over it. From AdConst.PauseInterstitialStartLevel on, closing it is to show the
-// "PauseReturn" interstitial without waiting for it, once the ad manager exists.
+// quit screen, which opens over it; the settings button opens the settings screen once that exists. From
+// AdConst.PauseInterstitialStartLevel on, closing it is to show the "PauseReturn" interstitial without
+// waiting for it, once the ad manager exists.
 
 #include "engine/core/registry.h"
 #include "layers/popup_layer_content.h"
@@ -9,7 +10,7 @@
 namespace App::UI {
 
 class PauseLayer : public Veltrin::UI::Layer::PopupLayerContent {
-  public:
+public:
     static constexpr const char* ResourcePath = "ui/gameplay/PauseLayer";
 
     // Opens the quit screen without waiting; this screen stays open beneath it.

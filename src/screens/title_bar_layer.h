@@ -17,7 +17,7 @@
 namespace App::UI {
 
 class TitleBarLayer : public Tolmar::Layer::LayerContent {
-  public:
+public:
     static constexpr const char* ResourcePath = "ui/common/TitleBarLayer";
     // The collect animation: a coin per this much gold, within these bounds.
     static constexpr int GoldPerCoin = 20;
@@ -52,11 +52,11 @@ class TitleBarLayer : public Tolmar::Layer::LayerContent {
 
     static void Register(engine::Registration<TitleBarLayer>& r);
 
-  protected:
+protected:
     void OnEnable() override;
     void OnDestroy() override;
 
-  private:
+private:
     static inline engine::Ptr<TitleBarLayer> _instance;
 
     engine::Ptr<engine::ui::RichText> _goldText;

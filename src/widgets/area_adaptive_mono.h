@@ -9,7 +9,7 @@
 #include "widgets/window_info.h"
 
 class AreaAdaptiveMono : public engine::Component {
-  public:
+public:
     // Which of WindowInfo's factors: X, Y, the smaller, the larger, or X and Y each on its own axis.
     enum class EnumMode { None = 0, ScaleX = 1, ScaleY = 2, ScaleMin = 3, ScaleMax = 4, ScaleXY = 5 };
     // Which axes a single factor applies to.
@@ -29,7 +29,7 @@ class AreaAdaptiveMono : public engine::Component {
 
     static void Register(engine::Registration<AreaAdaptiveMono>& r);
 
-  protected:
+protected:
     void Awake() override;
 };
 

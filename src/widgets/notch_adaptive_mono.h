@@ -7,7 +7,7 @@
 #include "engine/core/registry.h"
 
 class NotchAdaptiveMono : public engine::Component {
-  public:
+public:
     bool bUpOffset = true;
     // Kept for templates that set it; the bottom edge is never moved.
     bool bDownOffset = false;
@@ -20,6 +20,6 @@ class NotchAdaptiveMono : public engine::Component {
 
     static void Register(engine::Registration<NotchAdaptiveMono>& r);
 
-  protected:
+protected:
     void Awake() override;
 };

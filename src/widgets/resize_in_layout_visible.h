@@ -8,7 +8,7 @@
 #include "engine/core/transform.h"
 
 class ResizeInLayoutVisible : public engine::Component {
-  public:
+public:
     // Height (vertical layouts) or width to 0, and the root node off.
     void Hide();
     // The height or width it had when created, and the root node on.
@@ -16,10 +16,10 @@ class ResizeInLayoutVisible : public engine::Component {
 
     static void Register(engine::Registration<ResizeInLayoutVisible>& r);
 
-  protected:
+protected:
     void Awake() override;
 
-  private:
+private:
     int Axis() const { return _isVertical ? 1 : 0; }
 
     engine::Ptr<engine::Node> _rootNode;

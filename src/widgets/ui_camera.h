@@ -8,17 +8,17 @@
 #include "engine/render/camera.h"
 
 class UICamera : public engine::Component {
-  public:
+public:
     // The camera of the last UICamera created; null before one exists or once it is gone.
     static engine::render::Camera* main() { return _main.TryGet(); }
     static engine::RectTransform* rectTransform() { return _rectTransform.TryGet(); }
 
     static void Register(engine::Registration<UICamera>& r);
 
-  protected:
+protected:
     void Awake() override;
 
-  private:
+private:
     static inline engine::Ptr<engine::render::Camera> _main;
     static inline engine::Ptr<engine::RectTransform> _rectTransform;
 };

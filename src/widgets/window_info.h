@@ -16,7 +16,7 @@ struct WindowScale {
 };
 
 class WindowInfo : public Tolmar::Singleton::Singleton<WindowInfo> {
-  public:
+public:
     WindowInfo();
 
     float Width = 0;

@@ -21,7 +21,7 @@ using engine::Ptr;
 using Tolmar::Layer::LayerContent;
 
 class PopupTest : public ScreenTest {
-  protected:
+protected:
     PauseLayer* OpenPause() {
         auto* pause = dynamic_cast<PauseLayer*>(Open(LayerTag::Popup, "ui/gameplay/PauseLayer"));
         Step(20);  // the opening animation

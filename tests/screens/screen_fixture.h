@@ -21,7 +21,7 @@
 namespace screens_test {
 
 class ScreenTest : public testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
     void SetUp() override;
@@ -60,7 +60,7 @@ class ScreenTest : public testing::Test {
 
     test::LogCapture log;
 
-  private:
+private:
     static inline std::filesystem::path* content_ = nullptr;
 };
 

@@ -18,7 +18,7 @@ namespace {
 using App::UI::LayerTag;
 
 class ScreenshotTest : public ScreenTest {
-  protected:
+protected:
     void SetUp() override {
         ScreenTest::SetUp();
         engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());

@@ -19,7 +19,7 @@ using App::UI::LayerTag;
 using App::UI::TitleBarLayer;
 
 class TitleBarTest : public ScreenTest {
-  protected:
+protected:
     TitleBarLayer* ShowBar() {
         auto show = TitleBarLayer::ShowAsync();
         Finish(show);

@@ -41,7 +41,7 @@ std::string NameOf(E value) {
 // The start scene's layer manager: a canvas scaled to a 1080 x 1920 reference, keeping its width
 // (`match` 0) or its height (1).
 class AdaptationTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Device::SetScreenSize(1080, 2400);
         manager_ = Node::CreateUI("LayerManager");
