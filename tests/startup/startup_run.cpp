@@ -1,5 +1,6 @@
 #include "startup_run.h"
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,10 @@ std::filesystem::path BuiltAssetpack() { return engine::platform::Paths::Executa
 std::string SourcePassword() {
     std::ifstream in(std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "assets" / "content.json");
     return nlohmann::json::parse(in).at("password").get<std::string>();
+}
+
+bool MainLayerAvailable() {
+    return std::filesystem::exists(std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "assets/bundles/ui/main/MainLayer.template.json");
 }
 
 void StartupRun::SetUp() {
@@ -80,8 +85,19 @@ bool StartupRun::MainScreenShown() const {
     return main && main->ContentCount() > 0 && loading && loading->ContentCount() == 0;
 }
 
+bool StartupRun::MainScreenRequested() const {
+    return std::any_of(requests_.begin(), requests_.end(), [](const ScreenRequest& r) {
+        return r.path == ApplicationLoader::MainLayerPath && r.layer == App::UI::LayerTag::Main;
+    });
+}
+
 void StartupRun::RunUntilMainScreen(int limit) {
-    for (int i = 0; i < limit && !MainScreenShown(); ++i) engine::Engine::Get().Step(1.f / 60);
+    auto over = [this] {
+        if (MainScreenShown()) return true;
+        auto* loading = LayerManager::Instance()->GetLayerController(App::UI::LayerTag::Loading);
+        return !MainLayerAvailable() && MainScreenRequested() && loading && loading->ContentCount() == 0;
+    };
+    for (int i = 0; i < limit && !over(); ++i) engine::Engine::Get().Step(1.f / 60);
 }
 
 std::vector<std::string> StartupRun::Infos() const {

@@ -32,6 +32,8 @@ struct ScreenRequest {
 std::filesystem::path BuiltAssetpack();
 // The content password of assets/content.json.
 std::string SourcePassword();
+// Whether the content has a main screen to open (its template is in assets/bundles/ui/main).
+bool MainLayerAvailable();
 
 class StartupRun : public testing::Test {
 protected:
@@ -40,9 +42,11 @@ protected:
 
     // Instantiates the start scene (read from `packaged`/resources) and starts recording. Seeds with 1234.
     void Begin(const std::filesystem::path& packaged = BuiltAssetpack());
-    // Steps frames until the main screen is on layer 33 and the loading layer is empty, at most `limit`.
+    // Steps frames until the start-up is over, at most `limit`: the main screen is on layer 33 and the loading
+    // layer is empty (or, without a main screen in the content, it was asked for and the loading layer is empty).
     void RunUntilMainScreen(int limit = 600);
     bool MainScreenShown() const;
+    bool MainScreenRequested() const;
 
     std::vector<std::string> Infos() const;
     std::vector<float> Progress() const;
