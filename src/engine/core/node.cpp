@@ -183,20 +183,27 @@ void Node::SetActive(bool active) {
     RefreshActiveInHierarchy();
 }
 
-void Node::RefreshActiveInHierarchy() {
-    if (IsDestroyed()) return;
+void Node::CollectActivityChanges(std::vector<std::shared_ptr<Node>>& changed) {
     bool now = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : scene_ != nullptr);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (now) {
-        Lifecycle::ActivateTree(*this);
-    } else {
-        Lifecycle::DeactivateTree(*this);
-    }
-    // A snapshot: callbacks may re-parent or destroy children.
-    auto children = children_;
-    for (auto& child : children) {
-        if (child->parent_ == this) child->RefreshActiveInHierarchy();
+    changed.push_back(std::static_pointer_cast<Node>(shared_from_this()));
+    for (auto& child : children_) child->CollectActivityChanges(changed);
+}
+
+void Node::RefreshActiveInHierarchy() {
+    if (IsDestroyed()) return;
+    // The whole subtree's flags change first, so a parent's Awake or OnEnable already sees its children active
+    // in the hierarchy; then the callbacks run parent first.
+    std::vector<std::shared_ptr<Node>> changed;
+    CollectActivityChanges(changed);
+    for (auto& node : changed) {
+        if (node->IsDestroyed()) continue;
+        if (node->activeInHierarchy_) {
+            Lifecycle::ActivateTree(*node);
+        } else {
+            Lifecycle::DeactivateTree(*node);
+        }
     }
 }
 

@@ -105,6 +105,7 @@ public:
 
 private:
     void RefreshActiveInHierarchy();
+    void CollectActivityChanges(std::vector<std::shared_ptr<Node>>& changed);
     void Detach();  // removes from parent or scene without lifecycle calls; caller keeps it alive
     void SetSceneRecursive(Scene* scene);
 

@@ -259,3 +259,20 @@ TEST(FrameHookTest, HooksAddedOrRemovedWhileHooksRunTakeEffectAfterThePhase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ActivationTest, AParentsAwakeSeesItsChildrenActiveInTheHierarchy) {
+    struct Looker : Component {
+        bool childActive = false;
+        void Awake() override { childActive = GetNode()->GetChild(0)->ActiveInHierarchy(); }
+    };
+    Node* parent = Node::Create("p");
+    parent->SetActive(false);
+    Node::CreateChild("c", parent);
+    auto* looker = parent->AddComponent<Looker>();
+    parent->SetActive(true);
+    EXPECT_TRUE(looker->childActive);
+}
+
+}  // namespace
