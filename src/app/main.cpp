@@ -17,7 +17,7 @@ namespace {
 // A headless run without a frame count ends this long after the main screen has shown (its opening
 // animations settle), or, when the main screen never comes, after the longest start-up worth waiting for.
 constexpr int64_t kSettleFrames = 30;
-constexpr int64_t kStartupFrameLimit = 60 * 60;
+constexpr int64_t kStartupFrameLimit = 600;
 
 }  // namespace
 
