@@ -1,5 +1,6 @@
 #include <exception>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "app/startup_printer.h"
 #include "app/window_runner.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
 #include "engine/platform/paths.h"
 #include "engine/task/main_thread.h"
 #include "startup/application_initializer.h"
@@ -37,8 +40,10 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::platform::Paths::SetWritableFolder(options.dataDir);
 
     std::shared_ptr<engine::Template> startScene;
+    std::optional<engine::input::InputScript> script;
     try {
         startScene = app::LoadStartScene();
+        if (!options.script.empty()) script = engine::input::InputScript::Load(options.script);
     } catch (const std::exception& error) {
         std::cerr << "findscape: " << error.what() << "\n";
         return 1;
@@ -51,6 +56,8 @@ int main(int argc, char** argv) {
     run.frames = options.frames;
     run.screenshot = options.screenshot;
     run.setup = [&] {
+        engine::input::Input::Install();
+        if (script) script->Play();
         try {
             engine::Node* scene = app::InstantiateStartScene(*startScene);
             printer.Attach();
