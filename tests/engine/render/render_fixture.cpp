@@ -1,5 +1,7 @@
 #include "render_fixture.h"
 
+#include "support/reference_image.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -82,79 +84,11 @@ Color32 PixelAt(const Bitmap& bitmap, int x, int y) {
     return {p[0], p[1], p[2], p[3]};
 }
 
-namespace {
-
-std::filesystem::path ReferencePath(const std::string& name) {
-    return std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/engine/render/reference" / (name + ".png");
-}
-
-// Next to the test program: <build>/test-output/render, never the source tree.
-std::filesystem::path OutputFolder() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    std::filesystem::path base = ec ? std::filesystem::current_path() : exe.parent_path().parent_path();
-    return base / "test-output" / "render";
-}
-
-}  // namespace
-
 void ExpectMatchesReference(const Bitmap& actual, const std::string& name, int tolerance) {
-    const std::filesystem::path reference = ReferencePath(name);
-    const char* update = std::getenv("FINDSCAPE_UPDATE_REFERENCES");
-    if (update && std::string(update) == "1") {
-        engine::render::WritePng(reference, actual);
-        std::cout << "wrote the reference " << reference << "\n";
-        return;
-    }
-    Bitmap expected;
-    try {
-        expected = engine::render::ReadPng(reference);
-    } catch (const std::exception& e) {
-        ADD_FAILURE() << "no reference picture: " << e.what()
-                      << " (run with FINDSCAPE_UPDATE_REFERENCES=1 to make it, then look at it)";
-        return;
-    }
-
-    int mismatched = 0, worst = 0;
-    Bitmap diff(actual.width, actual.height);
-    const bool sameSize = expected.width == actual.width && expected.height == actual.height;
-    if (sameSize) {
-        for (int y = 0; y < actual.height; ++y) {
-            for (int x = 0; x < actual.width; ++x) {
-                const uint8_t* a = actual.Pixel(x, y);
-                const uint8_t* e = expected.Pixel(x, y);
-                int d = 0;
-                for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(a[c] - e[c]));
-                worst = std::max(worst, d);
-                uint8_t* out = diff.Pixel(x, y);
-                const auto level = static_cast<uint8_t>(std::min(255, d * 8));
-                // Mismatches in red, matching pixels as a faint grey of the expected picture.
-                if (d > tolerance) {
-                    ++mismatched;
-                    out[0] = 255, out[1] = 0, out[2] = 0;
-                } else {
-                    out[0] = out[1] = out[2] = static_cast<uint8_t>((e[0] + e[1] + e[2]) / 12 + level);
-                }
-                out[3] = 255;
-            }
-        }
-        if (mismatched == 0) return;
-    }
-
-    const std::filesystem::path folder = OutputFolder();
-    const std::filesystem::path actualPath = folder / (name + ".actual.png");
-    const std::filesystem::path diffPath = folder / (name + ".diff.png");
-    engine::render::WritePng(actualPath, actual);
-    std::ostringstream why;
-    if (sameSize) {
-        engine::render::WritePng(diffPath, diff);
-        why << mismatched << " pixels differ by more than " << tolerance << " (worst " << worst << ")";
-    } else {
-        why << "the size is " << actual.width << "x" << actual.height << ", the reference's " << expected.width << "x"
-            << expected.height;
-    }
-    ADD_FAILURE() << name << ": " << why.str() << "\n  reference: " << reference << "\n  actual:    " << actualPath
-                  << (sameSize ? "\n  diff:      " + diffPath.string() : std::string());
+    test::ExpectMatchesReference(actual,
+                                 std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/engine/render/reference" /
+                                     (name + ".png"),
+                                 test::TestOutputFolder("render"), name, tolerance);
 }
 
 }  // namespace render_test
