@@ -52,13 +52,17 @@ void BM_LoadAllConfigsFromBundles(benchmark::State& state) {
     manager->Init("assetpack/vc", content.password);
     Tolmar::ABM::InstallConfigTextLoader();
     auto& configs = App::Config::ConfigManager::Instance();
+    std::shared_ptr<App::Config::LevelConfigTable> previous;
     for (auto _ : state) {
         engine::Task<> load = configs.LoadAllConfigsAsync();
         while (!load.IsCompleted()) engine::Engine::Get().Step(1 / 60.f);
-        if (!configs.GetConfig<App::Config::LevelConfigTable>()) {
-            state.SkipWithError("the level table did not load");
+        auto levels = configs.GetConfig<App::Config::LevelConfigTable>();
+        // A new table every round: the files were read again, not kept from the round before.
+        if (!levels || levels == previous || levels->GetRowCount() == 0) {
+            state.SkipWithError("the level table did not load from its bundle");
             break;
         }
+        previous = levels;
         manager->UnloadAllAssetBundles(true, true);
     }
 }
