@@ -8,6 +8,10 @@
 #include <random>
 
 #include "content/asset_bundle_manager.h"
+#include "data/db.h"
+#include "engine/ui/text.h"
+#include "screens/title_bar_layer.h"
+#include "startup/udid.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -86,9 +90,7 @@ TEST_F(StartupEndToEndTest, ReachesTheMainScreenWithTheTextsAndProgressOfTheSixS
     EXPECT_EQ(requests_[1].layer, LayerTag::Main);
     EXPECT_EQ(requests_[1].frame, progress_.back().frame + 1);
     EXPECT_EQ(progress_.back().value, 1.0f);
-    if (MainLayerAvailable()) {
-        EXPECT_TRUE(failures_.empty()) << failures_.front();
-    }
+    EXPECT_TRUE(failures_.empty()) << failures_.front();
 }
 
 TEST_F(StartupEndToEndTest, LeavesTheMainScreenOnLayer33AndNothingOnTheLoadingLayer) {
@@ -97,7 +99,7 @@ TEST_F(StartupEndToEndTest, LeavesTheMainScreenOnLayer33AndNothingOnTheLoadingLa
     LayerManager* layers = LayerManager::Instance();
     EXPECT_EQ(layers->GetLayerController(LayerTag::Loading)->ContentCount(), 0);
     ASSERT_TRUE(MainScreenRequested());
-    if (!MainLayerAvailable()) GTEST_SKIP() << "the content has no main screen yet: only its request is checked";
+    ASSERT_TRUE(MainLayerAvailable());
     ASSERT_TRUE(MainScreenShown());
 
     auto* main = layers->GetLayerController(LayerTag::Main);
@@ -105,13 +107,25 @@ TEST_F(StartupEndToEndTest, LeavesTheMainScreenOnLayer33AndNothingOnTheLoadingLa
     Tolmar::Layer::LayerContent* content = main->CurrentContent();
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->GetNode()->Name(), "MainLayer");
-    if (engine::ComponentRegistry::Find("MainLayer")) {
-        EXPECT_EQ(content->Type().name, "MainLayer");
-    }
+    EXPECT_EQ(content->Type().name, "MainLayer");
 
     EXPECT_EQ(layers->GetLayer(LayerTag::Loading)->GetNode()->GetComponentInChildren<App::Loading::LoadingLayer>(true),
               nullptr)
         << "the loading screen is destroyed";
+}
+
+TEST_F(StartupEndToEndTest, TheTitleBarShowsTheSavedGold) {
+    // The player's saved data, under the account the start-up uses: this device's identifier.
+    App::Data::DB::Init(App::Loading::UDID::Value());
+    App::Data::DB::Bag().ChangeItemCount(App::Data::BagItemType::Gold, 1250);
+    Begin();
+    RunUntilMainScreen();
+    engine::Engine::Get().RunFrames(5);  // the title bar opens after the main screen
+    App::UI::TitleBarLayer* bar = App::UI::TitleBarLayer::Instance();
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> texts;
+    for (auto* label : bar->GetNode()->GetComponentsInChildren<engine::ui::Text>(true)) texts.push_back(label->GetText());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "1250"), texts.end()) << testing::PrintToString(texts);
 }
 
 TEST_F(StartupEndToEndTest, MakesTheSixLayersOfStartUpWithTheirControllers) {
