@@ -11,7 +11,7 @@
 using namespace engine;
 using namespace engine::audio;
 using audio_test::MakeWav;
-using audio_test::WavSpec;
+using audio_test::WavShape;
 
 namespace {
 
@@ -24,7 +24,7 @@ platform::Bytes ToneOgg() {
 TEST(ClipInfoTest, WavLengthFromTheHeaders) {
     struct Case {
         const char* what;
-        WavSpec spec;
+        WavShape shape;
         int rate, channels;
         int64_t frames;
     } cases[] = {
@@ -40,7 +40,7 @@ TEST(ClipInfoTest, WavLengthFromTheHeaders) {
          {.frames = 10, .formatTag = 2, .chunksBeforeData = {{"fact", std::string("\x20\x03\0\0", 4)}}}, 8000, 1, 800},
     };
     for (const auto& c : cases) {
-        const ClipInfo info = ReadWavInfo(MakeWav(c.spec));
+        const ClipInfo info = ReadWavInfo(MakeWav(c.shape));
         EXPECT_EQ(info.frequency, c.rate) << c.what;
         EXPECT_EQ(info.channels, c.channels) << c.what;
         EXPECT_EQ(info.frames, c.frames) << c.what;

@@ -93,7 +93,7 @@ TEST(Pbkdf2Test, KnownVectors) {
 // ---- AES-256-GCM ----
 
 TEST(AesGcmTest, KnownVector) {
-    // GCM specification, test case 14: zero key, zero IV, one zero block.
+    // The GCM paper's test case 14: zero key, zero IV, one zero block.
     Bytes key(32, 0), iv(12, 0), plain(16, 0);
     GcmTag tag;
     Bytes cipher = AesGcmEncrypt(key, iv, plain, {}, tag);
