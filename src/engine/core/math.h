@@ -122,6 +122,19 @@ struct Affine2D {
     }
     Vector3 MultiplyPoint(Vector3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz}; }
     Vector2 MultiplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    // The axis-aligned bounds of a rectangle after this transform.
+    Rect TransformBounds(const Rect& r) const {
+        const Vector3 corners[4] = {MultiplyPoint({r.xMin(), r.yMin(), 0}), MultiplyPoint({r.xMax(), r.yMin(), 0}),
+                                    MultiplyPoint({r.xMax(), r.yMax(), 0}), MultiplyPoint({r.xMin(), r.yMax(), 0})};
+        float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+        for (const Vector3& c : corners) {
+            x0 = std::min(x0, c.x);
+            x1 = std::max(x1, c.x);
+            y0 = std::min(y0, c.y);
+            y1 = std::max(y1, c.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
     Affine2D Inverse() const {
         float det = a * d - b * c;
         if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0, -tz};

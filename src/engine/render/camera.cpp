@@ -83,18 +83,8 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
 Ray Camera::ScreenPointToRay(Vector3 screen) const { return {ScreenToWorldPoint({screen.x, screen.y, 0}), {0, 0, 1}}; }
 
 Rect Camera::WorldViewRect() const {
-    const Affine2D toWorld = WorldToScreenMatrix().Inverse();
-    const float w = static_cast<float>(PixelWidth()), h = static_cast<float>(PixelHeight());
-    const Vector3 corners[4] = {toWorld.MultiplyPoint({0, 0, 0}), toWorld.MultiplyPoint({w, 0, 0}),
-                                toWorld.MultiplyPoint({w, h, 0}), toWorld.MultiplyPoint({0, h, 0})};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vector3& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    const Rect screen{0, 0, static_cast<float>(PixelWidth()), static_cast<float>(PixelHeight())};
+    return WorldToScreenMatrix().Inverse().TransformBounds(screen);
 }
 
 void Camera::Register(Registration<Camera>& r) {

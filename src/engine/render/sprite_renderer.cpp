@@ -19,18 +19,7 @@ Rect SpriteRenderer::LocalBounds() const {
 
 Rect SpriteRenderer::WorldBounds() const {
     const Transform* t = GetTransform();
-    const Affine2D m = t ? t->LocalToWorld() : Affine2D{};
-    const Rect r = LocalBounds();
-    const Vector3 corners[4] = {m.MultiplyPoint(Vector3(r.xMin(), r.yMin())), m.MultiplyPoint(Vector3(r.xMax(), r.yMin())),
-                                m.MultiplyPoint(Vector3(r.xMax(), r.yMax())), m.MultiplyPoint(Vector3(r.xMin(), r.yMax()))};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vector3& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return (t ? t->LocalToWorld() : Affine2D{}).TransformBounds(LocalBounds());
 }
 
 void SpriteRenderer::Render(Renderer& renderer) {
