@@ -5,6 +5,7 @@
 #include "data/db.h"
 #include "engine/core/node.h"
 #include "engine/input/input.h"
+#include "localisation/language_extend.h"
 #include "screens/title_bar_layer.h"
 
 namespace App::UI {
@@ -14,14 +15,22 @@ void MainLayer::Awake() {
         // The children are not active in the hierarchy yet while their parent wakes.
         _levelText = button->GetNode()->GetComponentInChildren<engine::ui::Text>(true);
     }
+    engine::Ptr<MainLayer> self(this);
+    _languageChanged = Language::LanguageManager::MakeEventFunc([self] {
+        if (MainLayer* live = self.TryGet()) live->RefreshLevelText();
+    });
+    Language::LanguageManager::Instance().AddEventHandler(_languageChanged);
 }
 
-void MainLayer::OnEnable() {
-    engine::ui::Text* label = _levelText.TryGet();
-    if (!label) return;
-    std::string text = LevelTextFormat;
-    text.replace(text.find("{0}"), 3, std::to_string(App::Data::DB::User().Level()));
-    label->SetText(std::move(text));
+void MainLayer::OnEnable() { RefreshLevelText(); }
+
+void MainLayer::OnDestroy() {
+    if (Language::LanguageManager::Exists()) Language::LanguageManager::Instance().RemoveEventHandler(_languageChanged);
+}
+
+void MainLayer::RefreshLevelText() {
+    Language::LanguageExtendText::SetLang(_levelText.TryGet(), LevelTextKey,
+                                          Language::FormatArgs(App::Data::DB::User().Level()));
 }
 
 void MainLayer::OnShown() {

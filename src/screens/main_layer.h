@@ -6,12 +6,15 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "layers/layer_content.h"
+#include "localisation/language_keys.h"
+#include "localisation/language_manager.h"
 
 namespace App::UI {
 
 class MainLayer : public Tolmar::Layer::LayerContent {
 public:
-    static constexpr const char* LevelTextFormat = "Level {0}";
+    // The level label's text key; its English text is "Level {0}".
+    static constexpr const char* LevelTextKey = Language::Keys::MainLevel;
 
     void OnShown() override;
 
@@ -25,13 +28,18 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
 
 private:
     // Its click starts the saved level through the game manager (EnterLevel), once the game manager exists.
     engine::Ptr<engine::ui::Button> _startLevelButton;
     engine::Ptr<engine::ui::Text> _levelText;
-    // Its click opens the settings screen (OpenSetting), once the settings screen exists.
+    // Its click opens the settings screen (OpenSetting).
     engine::Ptr<engine::ui::Button> _settingButton;
+    // Writes the level text again after each language load (the text has the level in it).
+    Language::LanguageManager::EventFunc _languageChanged;
+
+    void RefreshLevelText();
 };
 
 }  // namespace App::UI

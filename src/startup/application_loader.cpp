@@ -7,6 +7,7 @@
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
+#include "localisation/language_manager.h"
 
 namespace App::Loading {
 
@@ -20,6 +21,19 @@ namespace {
 template <class R>
 StepRoutine Own(R routine) {
     return std::make_unique<R>(std::move(routine));
+}
+
+// A loading text in the current language; the English text until there is a language.
+std::string LoadingText(const char* key, const char* english) {
+    if (!Language::LanguageManager::Exists()) return english;
+    return Language::LanguageManager::Instance().GetLanguage(key, english);
+}
+
+bool HasLanguageBundle() {
+    for (const std::string& name : Tolmar::ABM::AssetBundleManager::Instance()->GetAllBundleNames()) {
+        if (name == Language::LanguageManager::JsonBundle) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -69,19 +83,23 @@ engine::Routine<float> ApplicationLoader::LoadPreloadAssetBundles(std::shared_pt
     // Its outcome is not examined: a failed load counts as finished, and the start-up goes on.
     engine::Task<> loading = LoadPreloadAssetBundlesAsync();
     while (!loading.IsCompleted()) co_yield 0.3f;
+    // The language tables come with the preloaded "config/json": the screens open with their texts.
+    if (HasLanguageBundle()) {
+        while (!Language::LanguageManager::Instance().Ready()) co_yield 0.3f;
+    }
     co_yield 1.0f;
 }
 
 engine::Routine<float> ApplicationLoader::InitDataCenter(std::shared_ptr<LoadStepWatch> watch) {
     auto step = watch->NewStep("InitDataCenter");
     App::Data::DB::Init(engine::platform::Device::UniqueIdentifier());
-    LoadingManager::Instance()->SetInfo(InfoInitialize);
+    LoadingManager::Instance()->SetInfo(LoadingText(InfoKeyInitialize, InfoInitialize));
     co_yield 1.0f;
 }
 
 engine::Routine<float> ApplicationLoader::LoadConfig(std::shared_ptr<LoadStepWatch> watch) {
     auto step = watch->NewStep("LoadConfig");
-    LoadingManager::Instance()->SetInfo(InfoLoadConfig);
+    LoadingManager::Instance()->SetInfo(LoadingText(InfoKeyLoadConfig, InfoLoadConfig));
     // As with the preload: a configuration load that fails still lets the start-up go on.
     engine::Task<> loading = App::Config::ConfigManager::Instance().LoadAllConfigsAsync();
     while (!loading.IsCompleted()) co_yield 0.3f;
@@ -90,14 +108,14 @@ engine::Routine<float> ApplicationLoader::LoadConfig(std::shared_ptr<LoadStepWat
 
 engine::Routine<float> ApplicationLoader::InitManagers(std::shared_ptr<LoadStepWatch> watch) {
     auto step = watch->NewStep("InitManagers");
-    LoadingManager::Instance()->SetInfo(InfoLoadResource);
+    LoadingManager::Instance()->SetInfo(LoadingText(InfoKeyLoadResource, InfoLoadResource));
     // The audio manager is initialised here.
     co_yield 1.0f;
 }
 
 engine::Routine<float> ApplicationLoader::PostProcessData(std::shared_ptr<LoadStepWatch> watch) {
     auto step = watch->NewStep("PostProcessData");
-    LoadingManager::Instance()->SetInfo(InfoCompleted);
+    LoadingManager::Instance()->SetInfo(LoadingText(InfoKeyCompleted, InfoCompleted));
     co_yield 1.0f;
 }
 

@@ -4,7 +4,7 @@
 //
 //   step                     loading text         yields, one value per frame
 //   InitSDKs                 -                    0.2, 0.6, 0.8, 1.0 (nothing once the SDKs are up)
-//   LoadPreloadAssetBundles  -                    0.3 while the preload bundles load, then 1.0
+//   LoadPreloadAssetBundles  -                    0.3 while the preload bundles and the language load, then 1.0
 //   InitDataCenter           "Initialize..."      1.0
 //   LoadConfig               "Load config..."     0.3 while the configuration loads, then 1.0
 //   InitManagers             "Load resource..."   1.0
@@ -19,6 +19,7 @@
 
 #include "engine/task/routine.h"
 #include "engine/task/task.h"
+#include "localisation/language_keys.h"
 #include "startup/load_step_watch.h"
 #include "startup/loading_manager.h"
 
@@ -38,6 +39,11 @@ public:
     static constexpr const char* InfoLoadConfig = "Load config...";
     static constexpr const char* InfoLoadResource = "Load resource...";
     static constexpr const char* InfoCompleted = "Completed...";
+    // Their keys in the language tables; the texts above are the English ones, used until a table loads.
+    static constexpr const char* InfoKeyInitialize = Language::Keys::LoadingInitialize;
+    static constexpr const char* InfoKeyLoadConfig = Language::Keys::LoadingLoadConfig;
+    static constexpr const char* InfoKeyLoadResource = Language::Keys::LoadingLoadResource;
+    static constexpr const char* InfoKeyCompleted = Language::Keys::LoadingCompleted;
 
     // Creates the run's LoadStepWatch and the loading processor over GetLoaders, and sets its finish action:
     // stop the watch, open the main screen on layer 33 without waiting, close the loading screen of layer 50.

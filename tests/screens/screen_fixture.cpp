@@ -18,6 +18,7 @@
 #include "layers/layer_controller.h"
 #include "layers/layer_loader.h"
 #include "layers/layer_tag.h"
+#include "localisation/language_manager.h"
 #include "pack/pack.h"
 #include "widgets/window_info.h"
 
@@ -41,7 +42,7 @@ void ScreenTest::SetUpTestSuite() {
     // enciphered so the screens also come through the deciphering path.
     const fs::path root = fs::temp_directory_path() / ("findscape-screens-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    for (const char* bundle : {"ui/main", "ui/common", "ui/gameplay"}) {
+    for (const char* bundle : {"ui/main", "ui/common", "ui/gameplay", "config/json"}) {
         fs::create_directories(root / "src/bundles" / bundle);
         fs::copy(Source() / "bundles" / bundle, root / "src/bundles" / bundle, fs::copy_options::recursive);
     }
@@ -85,6 +86,8 @@ void ScreenTest::SetUp() {
     Manager().AddAsyncLayerLoader(&App::UI::LayerLoader::LoadLayerAsync);
     engine::input::Input::SetMultiTouchEnabled(true);
     Step();  // the manager's Start finds its canvas
+    // The screens open with their texts, as after start-up (which waits for the language the same way).
+    ASSERT_TRUE(StepUntil([] { return Language::LanguageManager::Instance().Ready(); }));
 }
 
 void ScreenTest::TearDown() {

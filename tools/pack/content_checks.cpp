@@ -149,6 +149,7 @@ void RunContentChecks(ContentModel& model, Diagnostics& diagnostics) {
         {"templates", CheckTemplates},
         {"dependency cycles", CheckDependencyCycles},
         {"JSON texts", CheckJsonTexts},
+        {"language keys", CheckLanguageKeys},
     };
     for (const NamedCheck& check : kBuiltIn) check.check(model, diagnostics);
     std::vector<NamedCheck> added;

@@ -64,5 +64,7 @@ void CheckTemplates(ContentModel& model, Diagnostics& diagnostics);
 void CheckDependencyCycles(ContentModel& model, Diagnostics& diagnostics);
 void CheckJsonTexts(ContentModel& model, Diagnostics& diagnostics);
 void CheckBundleLists(ContentModel& model, Diagnostics& diagnostics);
+// The language list and tables of "config/json" against the keys of the templates and the code.
+void CheckLanguageKeys(ContentModel& model, Diagnostics& diagnostics);
 
 }  // namespace pack

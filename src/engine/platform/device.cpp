@@ -143,6 +143,36 @@ std::string Device::SystemLanguage() {
     return "en-US";
 }
 
+std::string Device::SystemLanguageName() { return LanguageNameFromTag(SystemLanguage()); }
+
+std::string Device::LanguageNameFromTag(std::string_view tag) {
+    static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+        {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},      {"be", "Belarusian"},
+        {"bg", "Bulgarian"}, {"ca", "Catalan"},    {"cs", "Czech"},       {"da", "Danish"},
+        {"nl", "Dutch"},     {"en", "English"},    {"et", "Estonian"},    {"fo", "Faroese"},
+        {"fi", "Finnish"},   {"fr", "French"},     {"de", "German"},      {"el", "Greek"},
+        {"he", "Hebrew"},    {"hu", "Hungarian"},  {"is", "Icelandic"},   {"id", "Indonesian"},
+        {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},      {"lv", "Latvian"},
+        {"lt", "Lithuanian"}, {"nb", "Norwegian"}, {"nn", "Norwegian"},   {"no", "Norwegian"},
+        {"pl", "Polish"},    {"pt", "Portuguese"}, {"ro", "Romanian"},    {"ru", "Russian"},
+        {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
+        {"es", "Spanish"},   {"sv", "Swedish"},    {"th", "Thai"},        {"tr", "Turkish"},
+        {"uk", "Ukrainian"}, {"vi", "Vietnamese"},
+    };
+    const std::string_view language = tag.substr(0, tag.find('-'));
+    if (language == "zh") {
+        // Traditional where the script says so or the territory writes it.
+        for (std::string_view traditional : {"-Hant", "-TW", "-HK", "-MO"}) {
+            if (tag.find(traditional) != std::string_view::npos) return "ChineseTraditional";
+        }
+        return "ChineseSimplified";
+    }
+    for (const auto& [code, name] : kNames) {
+        if (code == language) return std::string(name);
+    }
+    return "Unknown";
+}
+
 int Device::ScreenWidth() {
     std::lock_guard lock(State().mutex);
     return State().width;

@@ -23,6 +23,11 @@ public:
     // "zh_CN.UTF-8" -> "zh-CN", "sr_RS@latin" -> "sr-RS", "zh_Hans_CN" -> "zh-Hans-CN"; empty for "C" and
     // "POSIX" and for text that is not a locale name.
     static std::string LanguageTagFromLocale(std::string_view locale);
+    // The system language by the platform's English name, as language lists name languages: "English",
+    // "Japanese", "ChineseSimplified"; "Unknown" for a language the platform has no name for.
+    static std::string SystemLanguageName();
+    // "ja-JP" -> "Japanese", "zh-CN" and "zh-Hans" -> "ChineseSimplified", "zh-TW" -> "ChineseTraditional".
+    static std::string LanguageNameFromTag(std::string_view tag);
 
     // Pixels; 1080 x 1920 until the window or a test sets them.
     static int ScreenWidth();

@@ -1,0 +1,22 @@
+#pragma once
+// The text keys the code looks up itself; the screen templates name the rest on their localised components.
+// findscape-pack checks that every language table has all of them.
+
+namespace Language::Keys {
+
+inline constexpr const char* FontExtra = "default_font_extra";
+inline constexpr const char* FontNameAndroid = "default_font_name_android";
+inline constexpr const char* LoadingInitialize = "UI_Loading_Initialize";
+inline constexpr const char* LoadingLoadConfig = "UI_Loading_LoadConfig";
+inline constexpr const char* LoadingLoadResource = "UI_Loading_LoadResource";
+inline constexpr const char* LoadingCompleted = "UI_Loading_Completed";
+inline constexpr const char* MainLevel = "UI_Main_Level";
+inline constexpr const char* SettingsVersion = "UI_Settings_Version";
+inline constexpr const char* NoAdAvailable = "No AD available";
+
+inline constexpr const char* CodeKeys[] = {
+    FontExtra,  FontNameAndroid, LoadingInitialize, LoadingLoadConfig, LoadingLoadResource,
+    LoadingCompleted, MainLevel, SettingsVersion, NoAdAvailable,
+};
+
+}  // namespace Language::Keys

@@ -1,0 +1,97 @@
+#pragma once
+// The localisation tests' content: a small "config/json" of three languages (English, Japanese, German;
+// English is the default entry), packed once per program, and frame stepping until the manager is ready.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "content/asset_bundle_manager.h"
+#include "engine/core/engine.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/preference_store.h"
+#include "localisation/language_manager.h"
+#include "support/log_capture.h"
+#include "tools/pack/content_fixture.h"
+
+namespace localisation_test {
+
+inline constexpr const char* kPassword = "language-test";
+
+class LanguageTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        tree_ = new test::ContentTree();
+        tree_->Write("content.json", std::string(R"({"versionNum": 7, "password": ")") + kPassword + R"("})");
+        tree_->Write("bundles/config/json/LanguageConfig.json", R"([
+  {"index": 1, "name": "Japanese", "describe": "日本語"},
+  {"index": 0, "name": "English", "describe": "English"},
+  {"index": 2, "name": "German", "describe": "Deutsch"}
+])");
+        tree_->Write("bundles/config/json/English.json",
+                     R"({"greeting": "Hello {0}", "title": "Settings", "picture": "Flag_en", "panel": "Panel_en",
+ "default_font_extra": "", "default_font_name_android": ""})");
+        tree_->Write("bundles/config/json/Japanese.json",
+                     R"({"greeting": "こんにちは {0}", "title": "設定", "picture": "Flag_ja", "panel": "Panel_ja",
+ "default_font_extra": "", "default_font_name_android": "VL-Gothic-Regular"})");
+        tree_->Write("bundles/config/json/German.json",
+                     R"({"greeting": "Hallo {0}", "title": "Einstellungen", "picture": "Flag_de", "panel": "Panel_de",
+ "default_font_extra": "", "default_font_name_android": "dejavusans"})");
+        const pack::PackResult result = tree_->Pack();
+        ASSERT_EQ(result.exitCode, 0) << tree_->Errors();
+    }
+    static void TearDownTestSuite() {
+        delete tree_;
+        tree_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(tree_, nullptr);
+        unsetenv("LANGUAGE");
+        unsetenv("LC_MESSAGES");
+        unsetenv("LC_ALL");
+        setenv("LANG", "C.UTF-8", 1);
+        engine::platform::Paths::SetPackagedFolder(tree_->Out());
+        Tolmar::ABM::AssetBundleManager::Instance()->Init("assetpack/vc", kPassword);
+    }
+    void TearDown() override {
+        setenv("LANG", "C.UTF-8", 1);
+        engine::platform::Paths::SetPackagedFolder({});
+    }
+
+    static test::ContentTree& Tree() { return *tree_; }
+
+    static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
+    // Steps frames until `done` holds; the real-time bound only keeps a broken load from hanging the run.
+    static bool StepUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return done();
+    }
+    // Makes the manager and waits for its first table.
+    static Language::LanguageManager& ReadyManager() {
+        Language::LanguageManager::Instance();
+        EXPECT_TRUE(StepUntil([] { return Language::LanguageManager::Instance().Ready(); }));
+        return Language::LanguageManager::Instance();
+    }
+    // Switches and steps until the table of the new language has loaded.
+    static void SwitchTo(const std::string& language, const std::string& titleThen) {
+        Language::LanguageManager::Instance().SetLanguage(language);
+        EXPECT_TRUE(StepUntil([&] { return Language::LanguageManager::Instance().GetLanguage("title", "") == titleThen; }));
+    }
+
+    test::LogCapture log;
+
+private:
+    static inline test::ContentTree* tree_ = nullptr;
+};
+
+}  // namespace localisation_test
