@@ -19,9 +19,13 @@
 
 #include "engine/task/routine.h"
 #include "engine/task/task.h"
+#include "loading/load_step_watch.h"
+#include "loading/loading_manager.h"
 #include "localisation/language_keys.h"
-#include "startup/load_step_watch.h"
-#include "startup/loading_manager.h"
+
+namespace App::SDK {
+class IronSourceAdapter;
+}
 
 namespace App::Loading {
 
@@ -75,6 +79,7 @@ public:
 
 private:
     static inline bool _sdkInitialized = false;
+    static inline std::shared_ptr<App::SDK::IronSourceAdapter> _adAdapter;
     static inline LoadStepWatch::StepCallback _stepTimingListener;
 };
 
