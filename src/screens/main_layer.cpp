@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "localisation/language_extend.h"
 #include "screens/title_bar_layer.h"
+#include "widgets/setting_layer.h"
 
 namespace App::UI {
 
@@ -39,8 +40,11 @@ void MainLayer::OnShown() {
     TitleBarLayer::Show();
 }
 
+void MainLayer::OpenSetting() { App::UI::Setting::SettingLayer::Create(); }
+
 void MainLayer::Register(engine::Registration<MainLayer>& r) {
     r.Base<Tolmar::Layer::LayerContent>();
+    r.Method("OpenSetting", &MainLayer::OpenSetting);
     r.Field("_startLevelButton", &MainLayer::_startLevelButton);
     r.Field("_settingButton", &MainLayer::_settingButton);
 }

@@ -17,6 +17,8 @@ public:
     static constexpr const char* LevelTextKey = Language::Keys::MainLevel;
 
     void OnShown() override;
+    // Opens the settings pop-up without waiting.
+    void OpenSetting();
 
     engine::ui::Button* StartLevelButton() const { return _startLevelButton.TryGet(); }
     engine::ui::Button* SettingButton() const { return _settingButton.TryGet(); }

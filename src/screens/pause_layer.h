@@ -1,6 +1,6 @@
 #pragma once
 // PauseLayer: the pause pop-up of the gameplay screen. Resuming closes it; the home button asks through the
-// quit screen, which opens over it; the settings button opens the settings screen once that exists. From
+// quit screen, which opens over it; the settings button opens the settings screen. From
 // AdConst.PauseInterstitialStartLevel on, closing it is to show the "PauseReturn" interstitial without
 // waiting for it, once the ad manager exists.
 

@@ -20,8 +20,11 @@ bool AdManager::IsRewardedAdReady() const {
 bool AdManager::ShowRewardedAd(const std::string& placement, Action onClosed, Action onRewarded) {
     auto source = _rewardedAdSource.lock();
     if (source && source->ShowAd(placement, std::move(onClosed), std::move(onRewarded))) return true;
-    // The tip layer shows this once it exists; until then the log has it.
-    engine::Debug::Log(NoAdTip);
+    if (_tipShower) {
+        _tipShower(NoAdTip);
+    } else {
+        engine::Debug::Log(NoAdTip);
+    }
     return false;
 }
 

@@ -2,6 +2,7 @@
 // AdManager: the one entry for ads. It forwards to the rewarded, interstitial and banner sources handed to it
 // at start-up; it does not own them, and a source that is gone counts as one that has no ad.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,12 @@ public:
     void ShowBanner();
     void HideBanner();
 
+    // Shows a tip by its language key; start-up sets it to the tip screen (which sits above this layer).
+    using TipShower = std::function<void(const std::string& key)>;
+    void SetTipShower(TipShower shower) { _tipShower = std::move(shower); }
+
 private:
+    TipShower _tipShower;
     std::weak_ptr<IRewardedAdSource> _rewardedAdSource;
     std::weak_ptr<IInterstitialAdSource> _interstitialAdSource;
     std::weak_ptr<IBannerAdSource> _bannerAdSource;

@@ -10,6 +10,7 @@
 #include "localisation/language_manager.h"
 #include "services/ad_iron_source_adapter.h"
 #include "services/ad_manager.h"
+#include "widgets/tip_layer.h"
 
 namespace App::Loading {
 
@@ -78,6 +79,7 @@ engine::Routine<float> ApplicationLoader::InitSDKs(std::shared_ptr<LoadStepWatch
     // refers to its sources, so the loader keeps the adapter for the run.
     _adAdapter = std::make_shared<App::SDK::IronSourceAdapter>()->Init();
     App::Ad::AdManager::Instance().Initialize(_adAdapter, _adAdapter, _adAdapter);
+    App::Ad::AdManager::Instance().SetTipShower(&App::UI::TipLayer::Show);
     co_yield 0.8f;
     co_yield 1.0f;
 }

@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/preference_store.h"
+#include "localisation/language_keys.h"
 #include "localisation/language_manager.h"
 #include "support/log_capture.h"
 #include "tools/pack/content_fixture.h"
@@ -33,15 +34,16 @@ protected:
   {"index": 0, "name": "English", "describe": "English"},
   {"index": 2, "name": "German", "describe": "Deutsch"}
 ])");
-        tree_->Write("bundles/config/json/English.json",
-                     R"({"greeting": "Hello {0}", "title": "Settings", "picture": "Flag_en", "panel": "Panel_en",
+        WriteTable("English", R"({"greeting": "Hello {0}", "title": "Settings", "picture": "Flag_en", "panel": "Panel_en",
  "default_font_extra": "", "default_font_name_android": ""})");
-        tree_->Write("bundles/config/json/Japanese.json",
-                     R"({"greeting": "こんにちは {0}", "title": "設定", "picture": "Flag_ja", "panel": "Panel_ja",
+        WriteTable("Japanese", R"({"greeting": "こんにちは {0}", "title": "設定", "picture": "Flag_ja", "panel": "Panel_ja",
  "default_font_extra": "", "default_font_name_android": "VL-Gothic-Regular"})");
-        tree_->Write("bundles/config/json/German.json",
-                     R"({"greeting": "Hallo {0}", "title": "Einstellungen", "picture": "Flag_de", "panel": "Panel_de",
+        WriteTable("German", R"({"greeting": "Hallo {0}", "title": "Einstellungen", "picture": "Flag_de", "panel": "Panel_de",
  "default_font_extra": "", "default_font_name_android": "dejavusans"})");
+        // A template that uses the test keys, so the content check sees them used.
+        tree_->Write("bundles/ui/test/Keys.template.json", R"({"name": "Keys", "components": [
+ {"type": "LanguageText", "key": "greeting"}, {"type": "LanguageText", "key": "title"},
+ {"type": "LanguageImage", "key": "picture"}, {"type": "LanguageTemplate", "key": "panel"}]})");
         const pack::PackResult result = tree_->Pack();
         ASSERT_EQ(result.exitCode, 0) << tree_->Errors();
     }
@@ -65,6 +67,15 @@ protected:
     }
 
     static test::ContentTree& Tree() { return *tree_; }
+
+    // The table with the keys the code looks up (the content check wants them in every table).
+    static void WriteTable(const std::string& language, const std::string& json) {
+        nlohmann::json table = nlohmann::json::parse(json);
+        for (const char* key : Language::Keys::CodeKeys) {
+            if (!table.contains(key)) table[key] = std::string(key);
+        }
+        tree_->Write("bundles/config/json/" + language + ".json", table.dump(1));
+    }
 
     static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
     // Steps frames until `done` holds; the real-time bound only keeps a broken load from hanging the run.

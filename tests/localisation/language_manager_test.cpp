@@ -107,7 +107,7 @@ TEST_F(LanguageTest, TheListInItsOwnOrder) {
     EXPECT_EQ(manager.GetLanguageName(2), "German");
     EXPECT_EQ(manager.GetLanguageName(7), "en");
     EXPECT_FALSE(manager.IsEnglish()) << "only a language named exactly \"en\" counts";
-    EXPECT_EQ(manager.GetLanguageKeys().size(), 6u);
+    EXPECT_EQ(manager.GetLanguageKeys().size(), 6u + std::size(Language::Keys::CodeKeys) - 2) << "the two font keys are among the code keys";
 }
 
 TEST_F(LanguageTest, FallbackFontFromTheInstalledFontsOfTheTable) {
@@ -145,12 +145,13 @@ TEST_F(LanguageTest, TemplatesFromTheBuiltInResources) {
 }
 
 TEST_F(LanguageTest, ClearMakesANewManagerThatChoosesAgain) {
-    LanguageManager& first = ReadyManager();
+    ReadyManager();
     SwitchTo("German", "Einstellungen");
+    engine::platform::PreferenceStore::Default().SetString(LanguageManager::LanguageIdentify, "Japanese");
     LanguageManager::Clear();
-    LanguageManager& second = ReadyManager();
-    EXPECT_NE(&first, &second);
-    EXPECT_EQ(second.Language(), "English");
+    LanguageManager& fresh = ReadyManager();
+    EXPECT_EQ(fresh.Language(), "Japanese") << "the new manager read the stored choice itself";
+    EXPECT_EQ(fresh.GetLanguage("title", ""), "設定");
 }
 
 TEST_F(LanguageTest, TransformPathsRootFirstWithoutTheEnvironmentCanvas) {

@@ -170,7 +170,7 @@ TEST_F(StartupEndToEndTest, PreloadsTheShaderAndConfigurationBundlesAsPersistent
     RunUntilMainScreen();
     auto* bundles = AssetBundleManager::Instance();
     EXPECT_EQ(ApplicationLoader::GetPreloadBundles(),
-              (std::vector<std::string>{"res/shaders", "ui/tmp_shaders", "config/consts", "config/tables"}));
+              (std::vector<std::string>{"res/shaders", "ui/tmp_shaders", "config/consts", "config/json", "config/tables"}));
     for (const char* name : {"res/shaders", "ui/tmp_shaders", "config/consts", "config/tables"}) {
         auto* entry = bundles->GetCachedAssetBundle(name);
         ASSERT_NE(entry, nullptr) << name;

@@ -1,0 +1,67 @@
+#include "widgets/setting_switches.h"
+
+#include "data/db.h"
+#include "engine/platform/vibration.h"
+
+namespace App::UI::Setting {
+
+using App::Data::DB;
+
+void SettingItem::SwitchBtn(bool on) {
+    if (engine::Node* background = _onBg.TryGet()) background->SetActive(on);
+    if (engine::Transform* knob = _switchIcon.TryGet()) knob->SetLocalPosition({on ? KnobOnX : KnobOffX, 0, 0});
+}
+
+void SettingItem::Register(engine::Registration<SettingItem>& r) {
+    r.Field("_onBg", &SettingItem::_onBg);
+    r.Field("_switchIcon", &SettingItem::_switchIcon);
+}
+
+void SettingConversionView::Start() {
+    _optionMusic = DB::Settings().MusicOn();
+    _optionSound = DB::Settings().SoundOn();
+    _optionVibration = DB::Settings().VibrateOn();
+    Draw(_musicItem, _optionMusic);
+    Draw(_soundItem, _optionSound);
+    Draw(_vibrationItem, _optionVibration);
+}
+
+void SettingConversionView::Draw(engine::Ptr<SettingItem>& item, bool on) {
+    if (SettingItem* live = item.TryGet()) live->SwitchBtn(on);
+}
+
+void SettingConversionView::OptionMusic() {
+    _optionMusic = !_optionMusic;
+    Draw(_musicItem, _optionMusic);
+}
+
+void SettingConversionView::OptionSound() {
+    _optionSound = !_optionSound;
+    Draw(_soundItem, _optionSound);
+}
+
+void SettingConversionView::OptionVibration() {
+    _optionVibration = !_optionVibration;
+    DB::Settings().SetVibrateOn(_optionVibration);
+    Draw(_vibrationItem, _optionVibration);
+    if (_optionVibration) engine::platform::Vibration::Vibrate(VibrationFeedbackMs);
+}
+
+void SettingConversionView::OnDestroy() {
+    if (_optionMusic != DB::Settings().MusicOn()) DB::Settings().SetMusicOn(_optionMusic);
+    if (_optionSound != DB::Settings().SoundOn()) DB::Settings().SetSoundOn(_optionSound);
+}
+
+void SettingConversionView::Register(engine::Registration<SettingConversionView>& r) {
+    r.Field("_musicItem", &SettingConversionView::_musicItem);
+    r.Field("_soundItem", &SettingConversionView::_soundItem);
+    r.Field("_vibrationItem", &SettingConversionView::_vibrationItem);
+    r.Method("OptionMusic", &SettingConversionView::OptionMusic);
+    r.Method("OptionSound", &SettingConversionView::OptionSound);
+    r.Method("OptionVibration", &SettingConversionView::OptionVibration);
+}
+
+ENGINE_REGISTER_COMPONENT(SettingItem);
+ENGINE_REGISTER_COMPONENT(SettingConversionView);
+
+}  // namespace App::UI::Setting

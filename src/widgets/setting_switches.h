@@ -1,0 +1,58 @@
+#pragma once
+// The settings' three switches: SettingConversionView holds the music, sound and vibration states and
+// SettingItem draws one switch (its "on" fill, and the knob right when on, left when off).
+//
+// Music and sound are stored when the screen goes, and only when they changed; vibration at once.
+
+#include "engine/core/component.h"
+#include "engine/core/node.h"
+#include "engine/core/registry.h"
+#include "engine/core/transform.h"
+
+namespace App::UI::Setting {
+
+class SettingItem : public engine::Component {
+public:
+    static constexpr float KnobOnX = 70;
+    static constexpr float KnobOffX = -90;
+
+    void SwitchBtn(bool on);
+
+    static void Register(engine::Registration<SettingItem>& r);
+
+private:
+    engine::Ptr<engine::Node> _onBg;
+    engine::Ptr<engine::Transform> _switchIcon;
+};
+
+class SettingConversionView : public engine::Component {
+public:
+    // How long the motor runs when vibration is switched on, so the player feels what it does.
+    static constexpr int VibrationFeedbackMs = 40;
+
+    void OptionMusic();
+    void OptionSound();
+    void OptionVibration();
+
+    bool MusicOption() const { return _optionMusic; }
+    bool SoundOption() const { return _optionSound; }
+    bool VibrationOption() const { return _optionVibration; }
+
+    static void Register(engine::Registration<SettingConversionView>& r);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static void Draw(engine::Ptr<SettingItem>& item, bool on);
+
+    engine::Ptr<SettingItem> _musicItem;
+    engine::Ptr<SettingItem> _soundItem;
+    engine::Ptr<SettingItem> _vibrationItem;
+    bool _optionMusic = false;
+    bool _optionSound = false;
+    bool _optionVibration = false;
+};
+
+}  // namespace App::UI::Setting

@@ -1,0 +1,197 @@
+// The settings pop-up on the game's content: switches, the language drop-down, the version, the legal links
+// and the title bar.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "data/db.h"
+#include "engine/platform/preference_store.h"
+#include "engine/platform/url_opener.h"
+#include "engine/platform/vibration.h"
+#include "engine/ui/scroll_rect.h"
+#include "game_ui_fixture.h"
+#include "layers/layer_tag.h"
+#include "localisation/language_manager.h"
+#include "screens/pause_layer.h"
+#include "screens/title_bar_layer.h"
+#include "widgets/setting_language_view.h"
+#include "widgets/setting_layer.h"
+#include "widgets/setting_switches.h"
+
+namespace widgets_test {
+namespace {
+
+using App::Data::DB;
+using App::UI::LayerTag;
+using App::UI::Setting::SettingConversionView;
+using App::UI::Setting::SettingItem;
+using App::UI::Setting::SettingLanguageView;
+using App::UI::Setting::SettingLayer;
+
+class SettingsTest : public GameUiTest {
+protected:
+    SettingLayer* OpenSettings() {
+        SettingLayer::Create();
+        StepUntil([this] { return dynamic_cast<SettingLayer*>(Current(LayerTag::Popup)) != nullptr; });
+        auto* settings = dynamic_cast<SettingLayer*>(Current(LayerTag::Popup));
+        EXPECT_NE(settings, nullptr);
+        Step(20);  // the opening animation and the drop-down's delayed start
+        return settings;
+    }
+    void CloseSettings(SettingLayer* settings) {
+        settings->Close();
+        Step(20);
+    }
+    static engine::Node* Find(SettingLayer* settings, const std::string& path) {
+        return settings->GetNode()->GetTransform()->Find(path)->GetNode();
+    }
+    static float KnobX(SettingLayer* settings, const std::string& row) {
+        return Find(settings, "Panel/" + row + "/Switch/Knob")->GetTransform()->LocalPosition().x;
+    }
+    static bool OnBgShown(SettingLayer* settings, const std::string& row) {
+        return Find(settings, "Panel/" + row + "/Switch/OnBg")->ActiveSelf();
+    }
+    static SettingLanguageView* Languages(SettingLayer* settings) {
+        return settings->GetNode()->GetComponentInChildren<SettingLanguageView>();
+    }
+    static std::string Label(SettingLayer* settings, const std::string& path) {
+        return Find(settings, path)->GetComponent<engine::ui::Text>()->GetText();
+    }
+};
+
+TEST_F(SettingsTest, SwitchesShowTheSavedOptions) {
+    DB::Settings().SetMusicOn(true);
+    DB::Settings().SetSoundOn(false);
+    DB::Settings().SetVibrateOn(true);
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FLOAT_EQ(KnobX(settings, "Music"), SettingItem::KnobOnX);
+    EXPECT_TRUE(OnBgShown(settings, "Music"));
+    EXPECT_FLOAT_EQ(KnobX(settings, "Sound"), SettingItem::KnobOffX);
+    EXPECT_FALSE(OnBgShown(settings, "Sound"));
+    EXPECT_FLOAT_EQ(KnobX(settings, "Vibration"), 70.f);
+}
+
+TEST_F(SettingsTest, MusicToggledTwiceStaysAndOnceIsStoredOnClosing) {
+    DB::Settings().SetMusicOn(true);
+    DB::Settings().SetSoundOn(true);
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    Tap(*Find(settings, "Panel/Music/Switch/Track"));
+    EXPECT_FLOAT_EQ(KnobX(settings, "Music"), SettingItem::KnobOffX);
+    Tap(*Find(settings, "Panel/Music/Switch/Track"));
+    Tap(*Find(settings, "Panel/Sound/Switch/Track"));
+    EXPECT_TRUE(DB::Settings().SoundOn()) << "stored when the screen goes";
+    CloseSettings(settings);
+    EXPECT_TRUE(DB::Settings().MusicOn());
+    EXPECT_FALSE(DB::Settings().SoundOn());
+}
+
+TEST_F(SettingsTest, VibrationIsStoredAtOnceAndFeltWhenSwitchedOn) {
+    DB::Settings().SetVibrateOn(false);
+    std::vector<int> felt;
+    engine::platform::Vibration::SetHandler([&felt](int ms) { felt.push_back(ms); });
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    Tap(*Find(settings, "Panel/Vibration/Switch/Track"));
+    EXPECT_TRUE(DB::Settings().VibrateOn());
+    EXPECT_EQ(felt, (std::vector<int>{SettingConversionView::VibrationFeedbackMs}));
+    Tap(*Find(settings, "Panel/Vibration/Switch/Track"));
+    EXPECT_FALSE(DB::Settings().VibrateOn());
+    EXPECT_EQ(felt.size(), 1u);
+    engine::platform::Vibration::SetHandler(nullptr);
+}
+
+TEST_F(SettingsTest, TheDesktopHasNoMotorAndSaysSoInTheDebugLog) {
+    engine::platform::Vibration::Vibrate(40);
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back().level, engine::LogLevel::Log);
+    EXPECT_EQ(log.lines.back().message, "Vibrate 40 ms: this device has no vibration motor");
+}
+
+TEST_F(SettingsTest, VersionTextJoinsTheAppVersionAndFourContentDigits) {
+    EXPECT_EQ(SettingLayer::VersionText("1.2.0", 37), "1.2.0.0037");
+    EXPECT_EQ(SettingLayer::VersionText("1.2.0", 123456), "1.2.0.3456");
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->TextVersion()->GetText(), "Version 1.0.0.0037");
+    SwitchLanguage("Japanese");
+    EXPECT_EQ(settings->TextVersion()->GetText(), "バージョン 1.0.0.0037");
+}
+
+TEST_F(SettingsTest, LegalLinksOpenTheirPages) {
+    std::vector<std::string> opened;
+    engine::platform::UrlOpener::SetHandler([&opened](const std::string& url) { opened.push_back(url); });
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    Tap(*Find(settings, "Panel/Terms"));
+    Tap(*Find(settings, "Panel/Privacy"));
+    Tap(*Find(settings, "Panel/Contact"));
+    const std::string site = SettingLayer::LegalSite;
+    EXPECT_EQ(opened, (std::vector<std::string>{site + "/eula.html", site + "/pp.html", site + "/eula.html"}));
+    engine::platform::UrlOpener::Open("file:///etc/passwd");
+    EXPECT_EQ(opened.size(), 3u) << "only web addresses open";
+    engine::platform::UrlOpener::SetHandler(nullptr);
+}
+
+TEST_F(SettingsTest, TheTitleBarIsHiddenWhileTheSettingsAreOpen) {
+    App::UI::TitleBarLayer::Show();
+    ASSERT_TRUE(StepUntil([] { return App::UI::TitleBarLayer::Instance() != nullptr; }));
+    EXPECT_TRUE(Manager().IsLayerVisible(LayerTag::TitleBar));
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(App::UI::TitleBarLayer::Instance()->GetNode()->ActiveInHierarchy());
+    CloseSettings(settings);
+    EXPECT_TRUE(App::UI::TitleBarLayer::Instance()->GetNode()->ActiveInHierarchy());
+}
+
+TEST_F(SettingsTest, FromThePauseScreenTheTitleBarStaysHiddenAfterClosing) {
+    App::UI::TitleBarLayer::Show();
+    ASSERT_TRUE(StepUntil([] { return App::UI::TitleBarLayer::Instance() != nullptr; }));
+    App::UI::TitleBarLayer::Hide();  // as during play
+    ASSERT_NE(Open(LayerTag::Popup, "ui/gameplay/PauseLayer"), nullptr);
+    Step(15);
+    Tap(*Current(LayerTag::Popup)->GetNode()->GetTransform()->Find("Panel/Settings")->GetNode());
+    ASSERT_TRUE(StepUntil([this] { return dynamic_cast<SettingLayer*>(Current(LayerTag::Popup)) != nullptr; }));
+    Step(20);
+    CloseSettings(dynamic_cast<SettingLayer*>(Current(LayerTag::Popup)));
+    EXPECT_NE(dynamic_cast<App::UI::PauseLayer*>(Current(LayerTag::Popup)), nullptr) << "back to the pause screen";
+    EXPECT_FALSE(App::UI::TitleBarLayer::Instance()->GetNode()->ActiveInHierarchy());
+}
+
+TEST_F(SettingsTest, TheLanguageListOpensFiveRowsHighAndSwitchesAndStoresTheChoice) {
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    SettingLanguageView* view = Languages(settings);
+    ASSERT_EQ(view->Items().size(), 7u);
+    EXPECT_EQ(view->ShowNum(), 5);
+    EXPECT_FALSE(view->IsOpen());
+    EXPECT_FALSE(view->Scroll()->Enabled()) << "the closed list does not scroll";
+    const float cell = view->CellHeight();
+    auto viewportHeight = [view] { return view->Scroll()->GetNode()->GetRectTransform()->SizeDelta().y; };
+    EXPECT_FLOAT_EQ(viewportHeight(), cell);
+
+    Tap(*view->ExpandButton()->GetNode());
+    EXPECT_TRUE(view->IsOpen());
+    EXPECT_TRUE(view->Scroll()->Enabled());
+    EXPECT_FLOAT_EQ(viewportHeight(), cell * 5);
+
+    // The current language's row is at the top, under the field: tapping it changes nothing and keeps it open.
+    view->ClickLanguageItem(view->Items()[0].TryGet());
+    EXPECT_TRUE(view->IsOpen());
+
+    engine::Node* japanese = view->Items()[2].Get()->GetNode();
+    ASSERT_EQ(view->Items()[2].Get()->Key, "Japanese");
+    Tap(*japanese);
+    EXPECT_FALSE(view->IsOpen());
+    EXPECT_FLOAT_EQ(viewportHeight(), cell);
+    EXPECT_EQ(view->SelectedIndex(), 2);
+    EXPECT_FLOAT_EQ(view->Scroll()->Content().Get()->LocalPosition().y, cell * 2) << "the new row at the top";
+    EXPECT_EQ(DB::Settings().Language(), "Japanese");
+    EXPECT_EQ(engine::platform::PreferenceStore::Default().GetString(Language::LanguageManager::LanguageIdentify),
+              "Japanese");
+    ASSERT_TRUE(StepUntil([settings] { return Label(settings, "Panel/Title") == "設定"; }));
+}
+
+}  // namespace
+}  // namespace widgets_test
