@@ -117,6 +117,8 @@ def place_spot(rng, place, obj, scale, tilt):
 
 
 def place_weight(place):
+    if place[0] == "hang":
+        return 0  # a hanging thing needs its string, which only the background can draw
     if place[0] == "pile":
         return (place[3] - place[1]) * (place[4] - place[2])
     return (place[2] - place[1]) * 220
@@ -150,9 +152,21 @@ def compose_background(scene, objects, rng):
             ident = f"d-{obj.name}-{v}"
             defs.append(f'<g id="{ident}">{obj.recoloured(mapping)}</g>')
             kinds.append((obj, ident))
-    on_shelves, in_piles = [], []
+    on_shelves, in_piles, strings = [], [], []
     for place in places:
-        if place[0] == "shelf":
+        if place[0] == "hang":
+            _, x0, x1, y = place
+            x = x0 + rng.uniform(0, 60)
+            while True:
+                obj, ident = rng.choice(kinds)
+                scale = rng.uniform(0.55, 0.85)
+                if x + obj.width * scale > x1:
+                    break
+                cx, drop = x + obj.width * scale / 2, rng.uniform(12, 70)
+                strings.append(f'<path d="M{f3(cx)} {y} V{f3(y + drop + 10)}" stroke="#6B3A1F" stroke-width="4"/>')
+                on_shelves.append((Placement(obj, cx, y + drop + obj.height * scale / 2, scale, rng.uniform(-5, 5)), ident))
+                x += obj.width * scale + rng.uniform(10, 60)
+        elif place[0] == "shelf":
             _, x0, x1, y = place
             x, misses = x0 + rng.uniform(0, 30), 0
             while misses < 8:
@@ -172,11 +186,11 @@ def compose_background(scene, objects, rng):
                 x, y, angle = place_spot(rng, place, obj, scale, 60)
                 in_piles.append((Placement(obj, x, y, scale, angle), ident))
     in_piles.sort(key=lambda item: item[0].y)  # nearer (lower) things lie on top
-    uses = [f'<use href="#{ident}" transform="{p.transform()}"/>' for p, ident in on_shelves + in_piles]
+    uses = strings + [f'<use href="#{ident}" transform="{p.transform()}"/>' for p, ident in on_shelves + in_piles]
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}">\n'
            f'<!-- The {scene} scene, composed by tools/scenes/compose.py: do not edit by hand. -->\n'
            f'<defs>\n' + "\n".join(defs) + '\n</defs>\n' + body + "\n" + "\n".join(uses) + "\n</svg>\n")
-    return svg, places, len(uses)
+    return svg, places, len(uses) - len(strings)
 
 
 def covered_fraction(target, cover, ox, oy):

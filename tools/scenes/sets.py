@@ -2,7 +2,8 @@
 outlines (far things have none), and the places where the composer heaps objects.
 
 A set gives its SVG body (4096 x 2048, y down) and its places: ("pile", x0, y0, x1, y1) is an area where objects
-lie scattered and overlapping, ("shelf", x0, x1, y) a line that objects stand on.
+lie scattered and overlapping, ("shelf", x0, x1, y) a line that objects stand on, ("hang", x0, x1, y) a line or
+beam that decoys hang from on strings (targets never hang: their string would have to be in the background).
 """
 
 W, H = 4096, 2048
@@ -107,13 +108,20 @@ def attic():
         rect(1200, 1300, 640, 30, "#FFCC33", opacity=0.8), rect(1490, 1290, 60, 80, "#FFCC33", 10),
         rect(3600, 1100, 380, 420, "#A8683C", 18), rect(3600, 1160, 380, 24, "#8E5530"),
         rect(3600, 1300, 380, 24, "#8E5530"),
+        rect(1250, 870, 500, 26, "#8E5530", 8), shelf(3620, 3990, 720, "#C98B55", "#8E5530", "#6B3A1F"),
+        # crates stacked between the chest and the wardrobe
+        rect(1900, 1160, 460, 360, "#C98B55", 10), rect(1960, 830, 360, 330, "#E9A45B", 10),
+        lines([2020, 2130, 2240], 1160, 1520, "#A8683C", 10), lines([2050, 2160, 2250], 830, 1160, "#C98B55", 10),
+        rect(1900, 1160, 460, 24, "#8E5530"), rect(1960, 830, 360, 24, "#C98B55"),
     ]
     places = [
         ("shelf", 150, 880, 560), ("shelf", 150, 880, 930), ("shelf", 150, 880, 1300),
         ("shelf", 1220, 1820, 1165), ("shelf", 2640, 3460, 430), ("shelf", 3610, 3970, 1100),
         ("shelf", 2660, 3440, 800), ("shelf", 2660, 3440, 1140), ("shelf", 2660, 3440, 1470),
         ("pile", 80, 1560, 4010, 1960), ("pile", 1250, 1330, 1800, 1500), ("pile", 3620, 1180, 3960, 1480),
-        ("pile", 40, 1380, 1180, 1540), ("pile", 1900, 1380, 2560, 1540),
+        ("pile", 40, 1380, 1180, 1540), ("shelf", 1260, 1740, 870), ("shelf", 3640, 3970, 720),
+        ("shelf", 1970, 2310, 830), ("shelf", 1910, 2350, 1160), ("pile", 1920, 1220, 2340, 1500),
+        ("hang", 660, 1990, 250), ("hang", 2110, 2560, 250), ("hang", 3540, 4000, 250),
     ]
     return "".join(body), places
 
@@ -179,11 +187,15 @@ def garden():
         '<circle cx="3950" cy="980" r="220" fill="#4C753D"/><circle cx="3700" cy="1020" r="160" fill="#4C753D"/>',
         rect(2800, 1120, 760, 40, "#C98B55", 10), rect(2800, 1000, 760, 30, "#C98B55", 10),
         rect(2840, 1160, 40, 140, "#8E5530"), rect(3480, 1160, 40, 140, "#8E5530"),
+        rect(1340, 380, 30, 520, "#8E5530", 8), rect(3860, 360, 30, 560, "#8E5530", 8),
+        '<path d="M1355 400 L3875 380" stroke="#6B3A1F" stroke-width="5"/>',
+        rect(960, 720, 200, 40, "#B47A48", 6), shelf(330, 590, 640, "#E9A45B", "#B47A48", "#8E5530"),
     ]
     places = [
         ("pile", 140, 1300, 1260, 1720), ("pile", 2720, 1340, 3980, 1800), ("pile", 60, 1760, 1640, 1990),
         ("pile", 2600, 1820, 4040, 1990), ("shelf", 2820, 3540, 1120), ("pile", 1300, 1060, 2150, 1460),
-        ("pile", 2450, 1180, 2780, 1700), ("pile", 340, 1070, 1240, 1290),
+        ("pile", 2450, 1180, 2780, 1700), ("pile", 340, 1070, 1240, 1290), ("hang", 1400, 3830, 392),
+        ("shelf", 965, 1160, 720), ("shelf", 340, 580, 640),
     ]
     return "".join(body), places
 
@@ -212,10 +224,15 @@ def harbour():
         '<ellipse cx="3200" cy="1250" rx="170" ry="220" fill="#B8541A"/>',
         hlines([1150, 1350], 3030, 3370, "#6B3A1F", 14),
         '<ellipse cx="3560" cy="1280" rx="150" ry="190" fill="#C9672A"/>',
+        rect(150, 300, 34, 900, "#8E5530", 10), rect(1480, 280, 34, 900, "#8E5530", 10),
+        '<path d="M167 330 Q830 420 1497 310" fill="none" stroke="#6B3A1F" stroke-width="5"/>',
+        rect(2800, 560, 30, 640, "#8E5530", 10), rect(3960, 560, 30, 640, "#8E5530", 10),
+        '<path d="M2815 600 L3975 600" stroke="#6B3A1F" stroke-width="5"/>',
     ]
     places = [
         ("shelf", 520, 1000, 1000), ("shelf", 1080, 1400, 1100), ("pile", 60, 1400, 4040, 1980),
-        ("pile", 1460, 1180, 4040, 1420), ("pile", 40, 1180, 480, 1420), ("pile", 2200, 960, 2950, 1180),
+        ("pile", 1460, 1270, 4040, 1420), ("pile", 40, 1270, 480, 1420),
+        ("hang", 230, 1440, 372), ("hang", 2860, 3940, 600), ("shelf", 3050, 3350, 1040), ("shelf", 3420, 3700, 1090),
     ]
     return "".join(body), places
 
@@ -271,6 +288,7 @@ def workshop():
     ]
     places = [
         ("shelf", 100, 600, 1000), ("shelf", 3520, 4020, 1000), ("shelf", 800, 3300, 560), ("shelf", 800, 3300, 900),
+        ("hang", 780, 3320, 230), ("hang", 120, 600, 760), ("hang", 3540, 4000, 760),
         ("shelf", 520, 3580, 1100), ("pile", 560, 1000, 3560, 1095), ("pile", 60, 1600, 4040, 1990),
         ("pile", 40, 1380, 480, 1560), ("pile", 3620, 1420, 4050, 1560),
     ]
