@@ -16,6 +16,7 @@
 #include "engine/input/input_script.h"
 #include "engine/platform/paths.h"
 #include "engine/task/main_thread.h"
+#include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 
 namespace {
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     }
     if (!options.contentDir.empty()) engine::platform::Paths::SetPackagedFolder(options.contentDir);
     if (!options.dataDir.empty()) engine::platform::Paths::SetWritableFolder(options.dataDir);
+    if (!options.ads.empty()) App::SDK::TestAdProvider::SetFillOverride(App::SDK::ParseTestAdFill(options.ads));
 
     std::shared_ptr<engine::Template> startScene;
     std::optional<engine::input::InputScript> script;
