@@ -15,6 +15,15 @@ namespace App::UI {
 
 class LevelSegmentMark : public engine::Component {
 public:
+    LevelSegmentMark() = default;
+    // A copy (the gameplay screen makes one per segment) subscribes on its own when it wakes.
+    LevelSegmentMark(const LevelSegmentMark& other)
+        : engine::Component(other),
+          _finishMark(other._finishMark),
+          _activeRoot(other._activeRoot),
+          _segmentNumberText(other._segmentNumberText),
+          _segment(other._segment) {}
+
     int Segment() const { return _segment; }
     // Also writes segment + 1 into the number label.
     void SetSegment(int segment);
