@@ -113,7 +113,7 @@ void WriteIfChanged(const fs::path& file, engine::platform::ByteView data) {
         existing && existing->size() == data.size() && std::equal(existing->begin(), existing->end(), data.begin())) {
         return;
     }
-    engine::platform::WriteFileAtomically(file, data);
+    engine::platform::WriteFileAtomically(file, data, engine::platform::FileSharing::Shared);
 }
 
 struct Work {
@@ -247,7 +247,8 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
             if (!work.file) continue;
             const CatalogueEntry& entry = result.catalogue.bundles[i];
             if (entry.type == kStoreLocal) {
-                engine::platform::WriteFileAtomically(PackagedPath(options, settings, entry.name), *work.file);
+                engine::platform::WriteFileAtomically(PackagedPath(options, settings, entry.name), *work.file,
+                                                     engine::platform::FileSharing::Shared);
             } else if (options.serverOut) {
                 WriteIfChanged(ServerPath(*options.serverOut, settings, entry), *work.file);
             }
