@@ -30,6 +30,13 @@ std::string ParseSize(const std::string& text, int& w, int& h) {
     return {};
 }
 
+bool ParseRange(const std::string& text, std::pair<int, int>& range) {
+    auto dash = text.find('-');
+    if (dash == std::string::npos) return false;
+    return ParseNumber(text.substr(0, dash), range.first) && ParseNumber(text.substr(dash + 1), range.second) &&
+           range.first >= 1 && range.first <= range.second;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -43,6 +50,8 @@ std::string Usage() {
            "  --seed N           seed the random generator\n"
            "  --script FILE      replay timed pointer input from FILE\n"
            "  --autoplay         let a bot play and print what happened\n"
+           "  --levels A-B       the levels the bot plays (default: from the saved level on)\n"
+           "  --ads MODE         test ads fill: ok, fail (no ads) or slow (ads load in seconds)\n"
            "  --help             show this text\n";
 }
 
@@ -93,6 +102,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return result;
         } else if (arg == "--content") {
             if (!value(o.contentDir)) return result;
+        } else if (arg == "--levels") {
+            if (!value(v)) return result;
+            std::pair<int, int> range;
+            if (!ParseRange(v, range)) {
+                result.error = "--levels takes FIRST-LAST, such as 1-30, not '" + v + "'";
+                return result;
+            }
+            o.levels = range;
+        } else if (arg == "--ads") {
+            if (!value(o.ads)) return result;
+            if (o.ads != "ok" && o.ads != "fail" && o.ads != "slow") {
+                result.error = "--ads takes ok, fail or slow, not '" + o.ads + "'";
+                return result;
+            }
         } else if (arg == "--script") {
             if (!value(o.script)) return result;
         } else {

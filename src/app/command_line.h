@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -19,6 +20,8 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string script;  // timed pointer input to replay
     bool autoplay = false;
+    std::optional<std::pair<int, int>> levels;  // the bot's first and last level, --levels A-B
+    std::string ads;                            // test-ad fill: ok, fail or slow; empty: the setting's
     bool help = false;
 };
 

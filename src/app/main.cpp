@@ -14,6 +14,7 @@
 #include "engine/input/input_script.h"
 #include "engine/platform/paths.h"
 #include "engine/task/main_thread.h"
+#include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 
 namespace {
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::platform::Paths::SetWritableFolder(options.dataDir);
     // Warnings and errors always reach this file, whatever the game does with its log switch.
     engine::Debug::SetLogFile(engine::platform::Paths::WritableFolder() / LogFileName);
+    if (!options.ads.empty()) App::SDK::TestAdProvider::SetFillOverride(App::SDK::ParseTestAdFill(options.ads));
 
     std::shared_ptr<engine::Template> startScene;
     std::optional<engine::input::InputScript> script;

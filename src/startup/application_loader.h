@@ -23,6 +23,10 @@
 #include "startup/load_step_watch.h"
 #include "startup/loading_manager.h"
 
+namespace App::SDK {
+class IronSourceAdapter;
+}
+
 namespace App::Loading {
 
 class ApplicationLoader {
@@ -80,6 +84,7 @@ public:
 
 private:
     static inline bool _sdkInitialized = false;
+    static inline std::shared_ptr<App::SDK::IronSourceAdapter> _adAdapter;
     static inline LoadStepWatch::StepCallback _stepTimingListener;
     static inline FailureListener _failureListener;
 };

@@ -21,6 +21,16 @@ TEST(CommandLineTest, ParsesEveryOption) {
     EXPECT_EQ(o.script, "s.txt");
 }
 
+TEST(CommandLineTest, BotRangeAndAdFill) {
+    auto r = app::ParseCommandLine({"--autoplay", "--levels", "3-30", "--ads", "slow"});
+    ASSERT_EQ(r.error, "");
+    ASSERT_TRUE(r.options.levels.has_value());
+    EXPECT_EQ(r.options.levels->first, 3);
+    EXPECT_EQ(r.options.levels->second, 30);
+    EXPECT_EQ(r.options.ads, "slow");
+    EXPECT_EQ(app::ParseCommandLine({"--levels", "7-7"}).options.levels->second, 7);
+}
+
 TEST(CommandLineTest, BadInputNamesTheOption) {
     struct Case {
         std::vector<std::string> args;
@@ -39,6 +49,10 @@ TEST(CommandLineTest, BadInputNamesTheOption) {
                                            {{"--seed", "-1"}, "0 or more"},
                                            {{"--frames", "0", "--screenshot", "x.png"}, "at least one frame"},
                                            {{"--screenshot", "x.png", "--frames", "0"}, "at least one frame"},
+                                           {{"--levels", "5"}, "FIRST-LAST"},
+                                           {{"--levels", "0-3"}, "'0-3'"},
+                                           {{"--levels", "9-2"}, "'9-2'"},
+                                           {{"--ads", "maybe"}, "ok, fail or slow, not 'maybe'"},
                                            {{"--fly"}, "unknown option '--fly'"}}) {
         auto r = app::ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;
