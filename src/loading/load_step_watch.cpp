@@ -1,4 +1,4 @@
-#include "startup/load_step_watch.h"
+#include "loading/load_step_watch.h"
 
 namespace App::Loading {
 namespace {

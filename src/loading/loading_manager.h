@@ -1,6 +1,8 @@
 #pragma once
 // The frame-driven loading machinery: a stack of loading processors, the top one advanced once per frame,
 // and the overall progress announced whenever it changes. Also the game's source of the app-focus event.
+// It needs only the events and the engine, so it sits below content: the content-update step is one of its
+// routines.
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "startup/loading_manager.h"
+#include "loading/loading_manager.h"
 
 #include <algorithm>
 
 #include "events/event_center.h"
-#include "startup/loading_events.h"
+#include "loading/loading_events.h"
 
 namespace App::Loading {
 

@@ -5,9 +5,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "events/event_center.h"
-#include "startup/load_step_watch.h"
-#include "startup/loading_events.h"
-#include "startup/loading_manager.h"
+#include "loading/load_step_watch.h"
+#include "loading/loading_events.h"
+#include "loading/loading_manager.h"
 #include "support/log_capture.h"
 
 using namespace App::Loading;
