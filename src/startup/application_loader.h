@@ -19,8 +19,8 @@
 
 #include "engine/task/routine.h"
 #include "engine/task/task.h"
-#include "startup/load_step_watch.h"
-#include "startup/loading_manager.h"
+#include "loading/load_step_watch.h"
+#include "loading/loading_manager.h"
 
 namespace App::SDK {
 class IronSourceAdapter;
