@@ -10,13 +10,14 @@ inline constexpr const char* LoadingInitialize = "UI_Loading_Initialize";
 inline constexpr const char* LoadingLoadConfig = "UI_Loading_LoadConfig";
 inline constexpr const char* LoadingLoadResource = "UI_Loading_LoadResource";
 inline constexpr const char* LoadingCompleted = "UI_Loading_Completed";
+inline constexpr const char* LoadingStorageProblem = "UI_Loading_StorageProblem";
 inline constexpr const char* MainLevel = "UI_Main_Level";
 inline constexpr const char* SettingsVersion = "UI_Settings_Version";
 inline constexpr const char* NoAdAvailable = "No AD available";
 
 inline constexpr const char* CodeKeys[] = {
     FontExtra,  FontNameAndroid, LoadingInitialize, LoadingLoadConfig, LoadingLoadResource,
-    LoadingCompleted, MainLevel, SettingsVersion, NoAdAvailable,
+    LoadingCompleted, LoadingStorageProblem, MainLevel, SettingsVersion, NoAdAvailable,
 };
 
 }  // namespace Language::Keys

@@ -5,6 +5,7 @@
 #include "data/db.h"
 #include "engine/core/node.h"
 #include "engine/input/input.h"
+#include "gameplay/game_manager.h"
 #include "localisation/language_extend.h"
 #include "screens/title_bar_layer.h"
 #include "widgets/setting_layer.h"
@@ -40,6 +41,11 @@ void MainLayer::OnShown() {
     TitleBarLayer::Show();
 }
 
+void MainLayer::EnterLevel() {
+    auto* manager = App::GamePlay::GameManager::Instance();
+    manager->LoadLevel(App::GamePlay::GameManager::PlayableLevel(App::Data::DB::User().Level()));
+}
+
 void MainLayer::OpenSetting() { App::UI::Setting::SettingLayer::Create(); }
 
 void MainLayer::Register(engine::Registration<MainLayer>& r) {
@@ -47,6 +53,7 @@ void MainLayer::Register(engine::Registration<MainLayer>& r) {
     r.Method("OpenSetting", &MainLayer::OpenSetting);
     r.Field("_startLevelButton", &MainLayer::_startLevelButton);
     r.Field("_settingButton", &MainLayer::_settingButton);
+    r.Method("EnterLevel", &MainLayer::EnterLevel);
 }
 
 ENGINE_REGISTER_COMPONENT(MainLayer);

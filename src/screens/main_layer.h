@@ -17,6 +17,8 @@ public:
     static constexpr const char* LevelTextKey = Language::Keys::MainLevel;
 
     void OnShown() override;
+    // Starts the saved level; once every level is won, the last one again.
+    void EnterLevel();
     // Opens the settings pop-up without waiting.
     void OpenSetting();
 
@@ -33,7 +35,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Its click starts the saved level through the game manager (EnterLevel), once the game manager exists.
+    // Its click (bound in the template) starts the saved level through the game manager (EnterLevel).
     engine::Ptr<engine::ui::Button> _startLevelButton;
     engine::Ptr<engine::ui::Text> _levelText;
     // Its click opens the settings screen (OpenSetting).
