@@ -12,12 +12,13 @@ inline constexpr const char* LoadingLoadResource = "UI_Loading_LoadResource";
 inline constexpr const char* LoadingCompleted = "UI_Loading_Completed";
 inline constexpr const char* LoadingStorageProblem = "UI_Loading_StorageProblem";
 inline constexpr const char* MainLevel = "UI_Main_Level";
+inline constexpr const char* StageClearTitle = "UI_StageClear_Title";
 inline constexpr const char* SettingsVersion = "UI_Settings_Version";
 inline constexpr const char* NoAdAvailable = "No AD available";
 
 inline constexpr const char* CodeKeys[] = {
     FontExtra,  FontNameAndroid, LoadingInitialize, LoadingLoadConfig, LoadingLoadResource,
-    LoadingCompleted, LoadingStorageProblem, MainLevel, SettingsVersion, NoAdAvailable,
+    LoadingCompleted, LoadingStorageProblem, MainLevel, StageClearTitle, SettingsVersion, NoAdAvailable,
 };
 
 }  // namespace Language::Keys

@@ -7,6 +7,7 @@
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"
+#include "localisation/language_extend.h"
 #include "screens/screen_text.h"
 #include "services/ad_manager.h"
 
@@ -39,7 +40,7 @@ void StageClearLayer::OnDestroy() {
 }
 
 void StageClearLayer::SetInfo(int stage) {
-    if (auto* text = _stageClearText.TryGet()) text->SetText(FormatText(StageClearFormat, stage + 1));
+    Language::LanguageExtendRichText::SetLang(_stageClearText.TryGet(), StageClearKey, Language::FormatArgs(stage + 1));
 }
 
 void StageClearLayer::ClaimRewardNormal() {

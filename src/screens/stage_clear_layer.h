@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "layers/popup_layer_content.h"
+#include "localisation/language_keys.h"
 #include "screens/title_bar_layer.h"
 
 namespace App::UI {
@@ -16,7 +17,8 @@ class StageClearLayer : public Veltrin::UI::Layer::PopupLayerContent {
 public:
     static constexpr const char* ResourcePath = "ui/gameplay/StageClearLayer";
     static constexpr const char* Placement = "StageClearReward";
-    static constexpr const char* StageClearFormat = "Stage <color=#F6BE26>{0}</color> cleared!";
+    // The title's text key; its English text is "Stage <color=#F6BE26>{0}</color> cleared!".
+    static constexpr const char* StageClearKey = Language::Keys::StageClearTitle;
     static constexpr const char* RewardFormat = "<sprite=0>+{0}";
 
     void SetInfo(int stage);
