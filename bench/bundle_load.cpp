@@ -11,7 +11,7 @@
 #include "engine/bundle/asset_bundle.h"
 #include "pack/image.h"
 #include "pack/pack.h"
-#include "pack/xxtea_framing.h"
+#include "engine/bundle/xxtea_framing.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ const Content& TheContent() {
 }
 
 engine::AssetBundle::Decipher Decipher() {
-    return [](engine::platform::Bytes bytes) { return pack::DecipherBundle(std::move(bytes), kPassword); };
+    return [](engine::platform::Bytes bytes) { return engine::XxteaDecipherFramed(std::move(bytes), kPassword); };
 }
 
 void BM_OpenEncipheredAndLoad(benchmark::State& state) {

@@ -50,7 +50,7 @@ void BM_LoadAllConfigsFromBundles(benchmark::State& state) {
     static GameContent content;
     auto* manager = Tolmar::ABM::AssetBundleManager::Instance();
     manager->Init("assetpack/vc", content.password);
-    Tolmar::ABM::InstallConfigTextLoader();
+    App::Config::ConfigManager::SetTextLoader(&Tolmar::ABM::LoadConfigTextAsync);
     auto& configs = App::Config::ConfigManager::Instance();
     std::shared_ptr<App::Config::LevelConfigTable> previous;
     for (auto _ : state) {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "content/asset_bundle_utility.h"
-#include "content/xxtea_framing.h"
+#include "engine/bundle/xxtea_framing.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ const Data& TheData() {
             x ^= x << 5;
             b = static_cast<uint8_t>(x);
         }
-        d.cipher = Tolmar::ABM::XxteaEncipherFramed(d.plain, kPassword);
+        d.cipher = engine::XxteaEncipherFramed(d.plain, kPassword);
         return d;
     }();
     return data;

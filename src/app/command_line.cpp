@@ -18,6 +18,13 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            w <= 16384 && h <= 16384;
 }
 
+bool ParseRange(const std::string& text, std::pair<int, int>& range) {
+    auto dash = text.find('-');
+    if (dash == std::string::npos) return false;
+    return ParseNumber(text.substr(0, dash), range.first) && ParseNumber(text.substr(dash + 1), range.second) &&
+           range.first >= 1 && range.first <= range.second;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -31,6 +38,11 @@ std::string Usage() {
            "  --seed N           seed the random generator\n"
            "  --script FILE      replay timed pointer input from FILE\n"
            "  --autoplay         let a bot play and print what happened\n"
+           "  --level N          go straight into level N once the start-up is done\n"
+           "  --content-server URL  where server-only content is fetched from (http://, https:// or file://;\n"
+           "                     default: the content-server tree the build wrote beside the program)\n"
+           "  --levels A-B       the levels the bot plays (default: from the saved level on)\n"
+           "  --ads MODE         test ads fill: ok, fail (no ads) or slow (ads load in seconds)\n"
            "  --help             show this text\n";
 }
 
@@ -83,6 +95,36 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return result;
         } else if (arg == "--content") {
             if (!value(o.contentDir)) return result;
+        } else if (arg == "--level") {
+            if (!value(v)) return result;
+            int32_t n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                result.error = "--level takes a level number from 1, not '" + v + "'";
+                return result;
+            }
+            o.level = n;
+        } else if (arg == "--content-server") {
+            if (!value(o.contentServer)) return result;
+            const std::string& url = o.contentServer;
+            if (!url.starts_with("http://") && !url.starts_with("https://") && !url.starts_with("file://")) {
+                result.error = "--content-server takes an http://, https:// or file:// URL, not '" + url + "'";
+                return result;
+            }
+            while (o.contentServer.ends_with('/')) o.contentServer.pop_back();
+        } else if (arg == "--levels") {
+            if (!value(v)) return result;
+            std::pair<int, int> range;
+            if (!ParseRange(v, range)) {
+                result.error = "--levels takes FIRST-LAST, such as 1-30, not '" + v + "'";
+                return result;
+            }
+            o.levels = range;
+        } else if (arg == "--ads") {
+            if (!value(o.ads)) return result;
+            if (o.ads != "ok" && o.ads != "fail" && o.ads != "slow") {
+                result.error = "--ads takes ok, fail or slow, not '" + o.ads + "'";
+                return result;
+            }
         } else if (arg == "--script") {
             if (!value(o.script)) return result;
         } else {

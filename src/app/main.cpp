@@ -1,18 +1,22 @@
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/level_start.h"
 #include "app/start_scene.h"
 #include "app/startup_printer.h"
 #include "app/window_runner.h"
+#include "content/asset_bundle_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/paths.h"
 #include "engine/task/main_thread.h"
+#include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 
 namespace {
@@ -21,6 +25,17 @@ namespace {
 // animations settle), or, when the main screen never comes, after the longest start-up worth waiting for.
 constexpr int64_t kSettleFrames = 30;
 constexpr int64_t kStartupFrameLimit = 600;
+// The same for a level started with --level: its download and build, counted from the main screen.
+constexpr int64_t kLevelFrameLimit = 1200;
+
+// Where server-only content comes from: the URL given, or the tree the build writes beside the program,
+// read straight from the disk, so playing needs no server process.
+std::string ContentServer(const app::Options& options) {
+    if (!options.contentServer.empty()) return options.contentServer;
+    const std::filesystem::path tree =
+        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server");
+    return "file://" + tree.string();
+}
 
 }  // namespace
 
@@ -38,6 +53,7 @@ int main(int argc, char** argv) {
     }
     if (!options.contentDir.empty()) engine::platform::Paths::SetPackagedFolder(options.contentDir);
     if (!options.dataDir.empty()) engine::platform::Paths::SetWritableFolder(options.dataDir);
+    if (!options.ads.empty()) App::SDK::TestAdProvider::SetFillOverride(App::SDK::ParseTestAdFill(options.ads));
 
     std::shared_ptr<engine::Template> startScene;
     std::optional<engine::input::InputScript> script;
@@ -50,6 +66,7 @@ int main(int argc, char** argv) {
     }
 
     app::StartupPrinter printer(std::cout);
+    app::LevelStart levelStart(std::cout, options.level.value_or(0));
     app::RunOptions run;
     run.width = options.width;
     run.height = options.height;
@@ -61,6 +78,8 @@ int main(int argc, char** argv) {
         try {
             engine::Node* scene = app::InstantiateStartScene(*startScene);
             printer.Attach();
+            Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(ContentServer(options));
+            levelStart.Attach();
             if (auto* initializer = scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()) {
                 if (options.seed) initializer->SetRandomSeed(*options.seed);
             }
@@ -71,8 +90,12 @@ int main(int argc, char** argv) {
     if (options.headless && !options.frames) {
         run.finished = [&] {
             if (printer.Failed()) return true;
-            if (auto shown = printer.MainScreenFrame()) return engine::Time::FrameCount() >= *shown + kSettleFrames;
-            return engine::Time::FrameCount() >= kStartupFrameLimit;
+            const int64_t frame = engine::Time::FrameCount();
+            auto shown = printer.MainScreenFrame();
+            if (!shown) return frame >= kStartupFrameLimit;
+            if (!options.level || levelStart.Failed()) return frame >= *shown + kSettleFrames;
+            if (auto announced = levelStart.AnnouncedFrame()) return frame >= *announced + kSettleFrames;
+            return frame >= *shown + kLevelFrameLimit;
         };
     }
     // The loading screen's frames run as fast as their work; the main screen's are paced.
@@ -84,6 +107,10 @@ int main(int argc, char** argv) {
     if (printer.Failed()) return 1;
     if (run.finished && !printer.MainScreenFrame()) {
         std::cerr << "findscape: the main screen did not open within " << kStartupFrameLimit << " frames\n";
+        return 1;
+    }
+    if (options.level && (levelStart.Failed() || (run.finished && !levelStart.AnnouncedFrame()))) {
+        std::cerr << "findscape: level " << *options.level << " did not load\n";
         return 1;
     }
     return code;

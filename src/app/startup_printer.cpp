@@ -11,7 +11,7 @@
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
 #include "startup/application_loader.h"
-#include "startup/loading_events.h"
+#include "loading/loading_events.h"
 
 namespace app {
 

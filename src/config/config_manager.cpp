@@ -7,24 +7,11 @@
 #include "config/game_view_const.h"
 #include "config/level_config_table.h"
 #include "config/level_stage_config_table.h"
+#include "content/asset_bundle_utility.h"
 #include "engine/core/log.h"
 #include "engine/task/when_all.h"
 
 namespace App::Config {
-
-namespace {
-
-// A content path is a bundle name, "/" and an asset name, split at the last "/", which must not be the
-// first character.
-bool SplitContentPath(const std::string& path, std::string& bundle, std::string& asset) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) return false;
-    bundle = path.substr(0, slash);
-    asset = path.substr(slash + 1);
-    return true;
-}
-
-}  // namespace
 
 bool ConfigClass::IsConst() const { return Tolmar::CSVConfig::ContainsIgnoreCase(name, "Const"); }
 
@@ -79,7 +66,7 @@ engine::Task<std::shared_ptr<Tolmar::CSVConfig::ConfigBase>> ConfigManager::Load
                                                                                             std::string path) {
     std::string bundle;
     std::string asset;
-    if (!SplitContentPath(path, bundle, asset)) co_return nullptr;
+    if (!Tolmar::ABM::AssetBundleUtility::TrySplitPath(path, bundle, asset)) co_return nullptr;
     if (!_textLoader) {
         engine::Debug::LogError("ConfigManager has no text loader: cannot load " + path);
         co_return nullptr;

@@ -134,13 +134,6 @@ bool ContainsIgnoreCase(std::string_view text, std::string_view part) {
     return false;
 }
 
-bool IsBlank(std::string_view text) {
-    for (char c : text) {
-        if (!IsNumberSpace(c)) return false;
-    }
-    return true;
-}
-
 CsvCells::CsvCells(std::string_view fileName, const CsvLine& line)
     : _fileName(fileName), _lineNumber(line.number), _cells(SplitCells(line.text)) {}
 

@@ -53,7 +53,6 @@ bool TryParseFloat(std::string_view text, float& value);
 [[noreturn]] void ThrowNotNumber(std::string_view text, std::string_view where);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 bool ContainsIgnoreCase(std::string_view text, std::string_view part);
-bool IsBlank(std::string_view text);
 
 // The cells of one accepted data line of a file, read by column position.
 class CsvCells {

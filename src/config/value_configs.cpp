@@ -10,6 +10,7 @@
 #include "config/csv_text.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "foundation/blank_text.h"
 #include "foundation/color_extend.h"
 
 namespace Tolmar::CSVConfig {
@@ -51,7 +52,7 @@ ColorConfig ColorConfig::Parse(std::string_view content) {
 
 ColorHexConfig ColorHexConfig::Parse(std::string_view content) {
     ColorHexConfig config;
-    if (IsBlank(content)) return config;
+    if (foundation::IsBlank(content)) return config;
     std::string html(content);
     if (html.front() != '#') html.insert(html.begin(), '#');
     config._color = ColorExtend::HtmlString2Color(html);

@@ -95,6 +95,8 @@ engine::Task<bool> AssetBundleDownloader::Download(engine::CancellationToken can
     const fs::path temporary = TemporaryOf(_savePath);
     engine::platform::HttpOptions options;
     options.onProgress = [this](const engine::platform::HttpProgress& progress) { Report(progress.Fraction()); };
+    // The game's default content server is the built tree on this machine, read through a file URL.
+    options.allowFileUrls = _url.starts_with("file://");
     const engine::platform::HttpResponse response =
         co_await engine::platform::Http::DownloadToTemporaryAsync(_url, temporary, std::move(options), cancellationToken);
     if (!response.Succeeded()) {

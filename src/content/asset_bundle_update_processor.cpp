@@ -8,7 +8,7 @@
 #include "content/asset_bundle_utility.h"
 #include "engine/core/time.h"
 #include "engine/platform/http/http.h"
-#include "startup/loading_manager.h"
+#include "loading/loading_manager.h"
 
 namespace App::Loading {
 

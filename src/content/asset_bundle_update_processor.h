@@ -17,7 +17,7 @@
 
 #include "content/asset_bundle_downloader.h"
 #include "engine/task/routine.h"
-#include "startup/load_step_watch.h"
+#include "loading/load_step_watch.h"
 
 namespace App::Loading {
 

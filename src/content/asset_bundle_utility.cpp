@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "content/xxtea_framing.h"
+#include "engine/bundle/xxtea_framing.h"
 
 namespace Tolmar::ABM {
 
@@ -33,7 +33,7 @@ std::pair<std::string, std::string> AssetBundleUtility::SplitPath(std::string_vi
 
 std::optional<engine::platform::Bytes> AssetBundleUtility::Decrypt(engine::platform::Bytes data,
                                                                    std::string_view password) {
-    return XxteaDecipherFramed(std::move(data), password);
+    return engine::XxteaDecipherFramed(std::move(data), password);
 }
 
 const std::string& AppVersion() { return AppVersionText(); }

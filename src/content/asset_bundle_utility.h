@@ -22,7 +22,8 @@ public:
     // The same; std::invalid_argument "Invalid path: " + path when it cannot be split.
     static std::pair<std::string, std::string> SplitPath(std::string_view path);
 
-    // Deciphers a bundle file enciphered with `password` (xxtea_framing.h); none when it does not decipher.
+    // Deciphers a bundle file enciphered with `password` (engine/bundle/xxtea_framing.h); none when it does
+    // not decipher.
     static std::optional<engine::platform::Bytes> Decrypt(engine::platform::Bytes data, std::string_view password);
 };
 

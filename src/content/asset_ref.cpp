@@ -4,19 +4,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "foundation/blank_text.h"
 
 namespace Tolmar::ABM {
-
-namespace {
-
-bool IsBlank(const std::string& text) {
-    for (char c : text) {
-        if (c != ' ' && (c < '\t' || c > '\r')) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void AssetRef::ForgetOnReset() {
     // Handles live for the process, but what they hold belongs to the engine that Reset starts afresh.
@@ -34,7 +24,7 @@ void AssetRef::ForgetOnReset() {
 }
 
 std::shared_ptr<AssetRef> AssetRef::Parse(const std::string& content) {
-    if (IsBlank(content)) return nullptr;
+    if (foundation::IsBlank(content)) return nullptr;
     if (auto it = Cache.find(content); it != Cache.end()) return it->second;
     size_t slash = content.rfind('/');
     if (slash == std::string::npos) return nullptr;

@@ -1,6 +1,5 @@
 #include "content/config_text_loader.h"
 
-#include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
 
 namespace Tolmar::ABM {
@@ -11,7 +10,5 @@ engine::Task<std::optional<std::string>> LoadConfigTextAsync(std::string bundle,
     if (!text) co_return std::nullopt;
     co_return std::string(text->Text());
 }
-
-void InstallConfigTextLoader() { App::Config::ConfigManager::SetTextLoader(&LoadConfigTextAsync); }
 
 }  // namespace Tolmar::ABM

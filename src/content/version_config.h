@@ -37,7 +37,7 @@ enum class AssetBundleStoreType : int32_t {
 class AssetBundleInfo {
 public:
     std::vector<std::string> Dependency;  // bundles opened before this one; empty when there are none
-    bool Encrypted = false;                // the file is enciphered (xxtea_framing.h)
+    bool Encrypted = false;                // the file is enciphered (engine/bundle/xxtea_framing.h)
     std::string MD5;                       // digest of the file as stored on the server
     std::string Name;                      // "config/tables"; the key of all lookups
     uint32_t Size = 0;                     // bytes of the file

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 
+#include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
 #include "content/config_text_loader.h"
 #include "content/template_asset_resolver.h"
@@ -49,7 +50,7 @@ engine::Task<> ApplicationInitializer::StartAsync() {
     bundles->Init(LocalVersionFilePath, _assetBundleCode);
     // Templates and configuration files are read out of the bundles from here on.
     Tolmar::ABM::InstallTemplateAssetResolver();
-    Tolmar::ABM::InstallConfigTextLoader();
+    App::Config::ConfigManager::SetTextLoader(&Tolmar::ABM::LoadConfigTextAsync);
 
     LayerManager* layers = LayerManager::Instance();
     layers->CreateLayer(LayerTag::Loading, std::make_shared<Tolmar::Layer::DefaultLayerController>());

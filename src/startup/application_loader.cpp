@@ -7,6 +7,8 @@
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
+#include "services/ad_iron_source_adapter.h"
+#include "services/ad_manager.h"
 
 namespace App::Loading {
 
@@ -58,7 +60,10 @@ engine::Routine<float> ApplicationLoader::InitSDKs(std::shared_ptr<LoadStepWatch
     // The analytics plug-in starts here, and the consent check begins without being awaited.
     co_yield 0.2f;
     co_yield 0.6f;
-    // The ad adapter starts here and becomes the ad manager's rewarded, interstitial and banner source.
+    // The ad adapter becomes the ad manager's rewarded, interstitial and banner source. The manager only
+    // refers to its sources, so the loader keeps the adapter for the run.
+    _adAdapter = std::make_shared<App::SDK::IronSourceAdapter>()->Init();
+    App::Ad::AdManager::Instance().Initialize(_adAdapter, _adAdapter, _adAdapter);
     co_yield 0.8f;
     co_yield 1.0f;
 }

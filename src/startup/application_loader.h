@@ -19,8 +19,12 @@
 
 #include "engine/task/routine.h"
 #include "engine/task/task.h"
-#include "startup/load_step_watch.h"
-#include "startup/loading_manager.h"
+#include "loading/load_step_watch.h"
+#include "loading/loading_manager.h"
+
+namespace App::SDK {
+class IronSourceAdapter;
+}
 
 namespace App::Loading {
 
@@ -69,6 +73,7 @@ public:
 
 private:
     static inline bool _sdkInitialized = false;
+    static inline std::shared_ptr<App::SDK::IronSourceAdapter> _adAdapter;
     static inline LoadStepWatch::StepCallback _stepTimingListener;
 };
 

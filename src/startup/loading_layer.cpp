@@ -2,7 +2,7 @@
 
 #include "engine/platform/culture.h"
 #include "events/event_center.h"
-#include "startup/loading_events.h"
+#include "loading/loading_events.h"
 
 namespace App::Loading {
 

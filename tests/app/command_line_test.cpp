@@ -7,7 +7,7 @@ namespace {
 TEST(CommandLineTest, ParsesEveryOption) {
     auto r = app::ParseCommandLine({"--headless", "--frames", "240", "--screenshot", "main.png", "--size", "1080x1920",
                                     "--data-dir", "/tmp/d", "--content", "/tmp/c", "--seed", "7", "--script", "s.txt",
-                                    "--autoplay"});
+                                    "--autoplay", "--level", "7", "--content-server", "http://127.0.0.1:8080/root/"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.sizeGiven);
@@ -19,6 +19,19 @@ TEST(CommandLineTest, ParsesEveryOption) {
     EXPECT_EQ(o.contentDir, "/tmp/c");
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(*o.level, 7);
+    EXPECT_EQ(o.contentServer, "http://127.0.0.1:8080/root") << "without the trailing slash";
+    EXPECT_FALSE(app::ParseCommandLine({}).options.level);
+}
+
+TEST(CommandLineTest, BotRangeAndAdFill) {
+    auto r = app::ParseCommandLine({"--autoplay", "--levels", "3-30", "--ads", "slow"});
+    ASSERT_EQ(r.error, "");
+    ASSERT_TRUE(r.options.levels.has_value());
+    EXPECT_EQ(r.options.levels->first, 3);
+    EXPECT_EQ(r.options.levels->second, 30);
+    EXPECT_EQ(r.options.ads, "slow");
+    EXPECT_EQ(app::ParseCommandLine({"--levels", "7-7"}).options.levels->second, 7);
 }
 
 TEST(CommandLineTest, BadInputNamesTheOption) {
@@ -32,6 +45,13 @@ TEST(CommandLineTest, BadInputNamesTheOption) {
                                            {{"--size", "100"}, "WIDTHxHEIGHT"},
                                            {{"--size", "0x10"}, "'0x10'"},
                                            {{"--seed", "abc"}, "'abc'"},
+                                           {{"--level", "0"}, "--level takes a level number from 1, not '0'"},
+                                           {{"--level", "x"}, "'x'"},
+                                           {{"--content-server", "ftp://host"}, "'ftp://host'"},
+                                           {{"--levels", "5"}, "FIRST-LAST"},
+                                           {{"--levels", "0-3"}, "'0-3'"},
+                                           {{"--levels", "9-2"}, "'9-2'"},
+                                           {{"--ads", "maybe"}, "ok, fail or slow, not 'maybe'"},
                                            {{"--fly"}, "unknown option '--fly'"}}) {
         auto r = app::ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;

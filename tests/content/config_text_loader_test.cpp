@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         ContentTest::SetUp();
         Manager();
-        Tolmar::ABM::InstallConfigTextLoader();
+        App::Config::ConfigManager::SetTextLoader(&Tolmar::ABM::LoadConfigTextAsync);
     }
     void TearDown() override {
         App::Config::ConfigManager::SetTextLoader({});

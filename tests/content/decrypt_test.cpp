@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/asset_bundle_utility.h"
-#include "content/xxtea_framing.h"
+#include "engine/bundle/xxtea_framing.h"
 #include "engine/platform/crypto.h"
 #include "engine/platform/xxtea.h"
 
@@ -29,7 +29,7 @@ TEST(Decrypt, PublishedTestVector) {
     auto plain = AssetBundleUtility::Decrypt(xx::Base64Decode(kVectorCipher), kVectorKey);
     ASSERT_TRUE(plain);
     EXPECT_EQ(xx::ToString(*plain), kVectorText);
-    EXPECT_EQ(xx::Base64Encode(Tolmar::ABM::XxteaEncipherFramed(xx::AsBytes(kVectorText), kVectorKey)), kVectorCipher);
+    EXPECT_EQ(xx::Base64Encode(engine::XxteaEncipherFramed(xx::AsBytes(kVectorText), kVectorKey)), kVectorCipher);
 }
 
 TEST(Decrypt, ZeroBytesStayZeroBytes) {
@@ -68,15 +68,15 @@ TEST(Decrypt, AShortBlockIsOnlyItsLengthWord) {
 
 TEST(Decrypt, KeyIsTheFirstSixteenBytesOfThePassword) {
     const Bytes plain = ToBytes("sixteen bytes of key, then more");
-    const Bytes cipher = Tolmar::ABM::XxteaEncipherFramed(plain, "0123456789abcdef");
+    const Bytes cipher = engine::XxteaEncipherFramed(plain, "0123456789abcdef");
     EXPECT_EQ(AssetBundleUtility::Decrypt(cipher, "0123456789abcdefIGNORED"), plain);
     // A shorter password is padded with zero bytes, so the explicit zeros mean the same key.
-    const Bytes shortCipher = Tolmar::ABM::XxteaEncipherFramed(plain, "abc");
+    const Bytes shortCipher = engine::XxteaEncipherFramed(plain, "abc");
     EXPECT_EQ(AssetBundleUtility::Decrypt(shortCipher, std::string_view("abc\0\0\0", 6)), plain);
 }
 
 TEST(Decrypt, DamagedCipherGivesNoneNotGarbage) {
-    Bytes cipher = Tolmar::ABM::XxteaEncipherFramed(ToBytes(std::string(1000, 'x')), "k");
+    Bytes cipher = engine::XxteaEncipherFramed(ToBytes(std::string(1000, 'x')), "k");
     Bytes truncated(cipher.begin(), cipher.end() - 5);
     EXPECT_FALSE(AssetBundleUtility::Decrypt(truncated, "k"));
     cipher[cipher.size() - 2] ^= 0x40;
@@ -86,7 +86,7 @@ TEST(Decrypt, DamagedCipherGivesNoneNotGarbage) {
 TEST(Decrypt, RoundTripsEveryLengthAroundAWord) {
     for (size_t length = 1; length <= 13; ++length) {
         const Bytes plain(length, static_cast<uint8_t>(length * 17));
-        EXPECT_EQ(AssetBundleUtility::Decrypt(Tolmar::ABM::XxteaEncipherFramed(plain, "pw"), "pw"), plain) << length;
+        EXPECT_EQ(AssetBundleUtility::Decrypt(engine::XxteaEncipherFramed(plain, "pw"), "pw"), plain) << length;
     }
 }
 

@@ -2,7 +2,7 @@
 // cancellation, damaged files, and the asset loads on top.
 #include <gtest/gtest.h>
 
-#include "content/xxtea_framing.h"
+#include "engine/bundle/xxtea_framing.h"
 #include "content_test_support.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/core/node.h"
@@ -314,13 +314,13 @@ INSTANTIATE_TEST_SUITE_P(
                "Bundle '"},
         Damage{"WrongPassword", "config/tables",
                [](const fs::path& file) {
-                   auto plain = Tolmar::ABM::XxteaDecipherFramed(ReadBytes(file), kPassword);
-                   WriteBytes(file, Tolmar::ABM::XxteaEncipherFramed(*plain, "another password"));
+                   auto plain = engine::XxteaDecipherFramed(ReadBytes(file), kPassword);
+                   WriteBytes(file, engine::XxteaEncipherFramed(*plain, "another password"));
                },
                "does not decipher"},
         Damage{"NotEnciphered", "config/tables",
                [](const fs::path& file) {
-                   WriteBytes(file, *Tolmar::ABM::XxteaDecipherFramed(ReadBytes(file), kPassword));
+                   WriteBytes(file, *engine::XxteaDecipherFramed(ReadBytes(file), kPassword));
                },
                "does not decipher"},
         Damage{"ManifestNamesAMissingFile", "ui/common",

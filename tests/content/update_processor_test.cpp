@@ -6,8 +6,8 @@
 #include "content_test_support.h"
 #include "engine/platform/http/http.h"
 #include "events/event_center.h"
-#include "startup/loading_events.h"
-#include "startup/loading_manager.h"
+#include "loading/loading_events.h"
+#include "loading/loading_manager.h"
 
 namespace {
 

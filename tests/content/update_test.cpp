@@ -7,7 +7,7 @@
 #include "content_test_support.h"
 #include "engine/platform/http/http.h"
 #include "events/event_center.h"
-#include "startup/loading_events.h"
+#include "loading/loading_events.h"
 
 namespace {
 

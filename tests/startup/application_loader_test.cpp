@@ -12,7 +12,7 @@
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
 #include "startup/application_loader.h"
-#include "startup/loading_events.h"
+#include "loading/loading_events.h"
 
 namespace {
 

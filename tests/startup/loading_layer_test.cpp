@@ -5,7 +5,7 @@
 #include "engine/core/template.h"
 #include "engine/platform/culture.h"
 #include "startup/loading_layer.h"
-#include "startup/loading_manager.h"
+#include "loading/loading_manager.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/bundle/xxtea_framing.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/crypto.h"
 #include "pack/build_state.h"
@@ -16,11 +17,12 @@
 #include "pack/progress.h"
 #include "pack/settings.h"
 #include "pack/source_tree.h"
-#include "pack/xxtea_framing.h"
 
 namespace pack {
 namespace fs = std::filesystem;
 using engine::platform::Bytes;
+using Tolmar::ABM::AssetBundleInfo;
+using Tolmar::ABM::AssetBundleStoreType;
 
 namespace {
 
@@ -98,8 +100,8 @@ fs::path PackagedPath(const PackOptions& options, const ContentSettings& setting
     return options.output / settings.bundleRelativePath / (bundle + kBundleSuffix);
 }
 
-fs::path ServerPath(const fs::path& root, const ContentSettings& settings, const CatalogueEntry& entry) {
-    return root / settings.bundleRelativePath / (UpdatedBundleName(entry) + kBundleSuffix);
+fs::path ServerPath(const fs::path& root, const ContentSettings& settings, const AssetBundleInfo& entry) {
+    return root / settings.bundleRelativePath / (entry.GetUpdatedBundleName() + kBundleSuffix);
 }
 
 bool HasFileOfSize(const fs::path& file, uint64_t size) {
@@ -131,7 +133,7 @@ void BuildAll(std::vector<Work*>& queue, const ContentSettings& settings, unsign
             Work& work = *queue[i];
             auto archive = BuildBundleArchive(*work.bundle, diagnostics);
             if (archive) {
-                work.file = settings.IsEncrypted(work.bundle->name) ? EncipherBundle(*archive, settings.password)
+                work.file = settings.IsEncrypted(work.bundle->name) ? engine::XxteaEncipherFramed(*archive, settings.password)
                                                                     : std::move(*archive);
             }
             progress.Step(work.bundle->name);
@@ -157,7 +159,7 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
         for (const Diagnostic& item : result.diagnostics) err << Diagnostics::Format(item, options.source) << "\n";
         result.exitCode = diagnostics.HasErrors() ? 1 : code;
         if (!options.quiet && result.exitCode == 0) {
-            out << "findscape-pack: " << result.catalogue.bundles.size() << " bundles, " << result.built.size()
+            out << "findscape-pack: " << result.catalogue.Bundles.size() << " bundles, " << result.built.size()
                 << (options.check ? " checked" : " built") << ", " << result.unchanged.size() << " unchanged\n";
         } else if (result.exitCode != 0) {
             err << "findscape-pack: " << diagnostics.ErrorCount() << " content error" << (diagnostics.ErrorCount() == 1 ? "" : "s")
@@ -192,9 +194,9 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
         bool fresh = it != previous.bundles.end() && it->second.inputHash == work.inputHash;
         if (fresh && !options.check) {
             if (settings.IsRemote(name)) {
-                CatalogueEntry entry;
-                entry.name = name;
-                entry.md5 = it->second.md5;
+                AssetBundleInfo entry;
+                entry.Name = name;
+                entry.MD5 = it->second.md5;
                 fresh = !options.serverOut || HasFileOfSize(ServerPath(*options.serverOut, settings, entry), it->second.size);
             } else {
                 fresh = HasFileOfSize(PackagedPath(options, settings, name), it->second.size);
@@ -213,31 +215,37 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
     // The catalogue, and the state the next build starts from.
     BuildState next;
     next.files = digests.Stamps();
-    result.catalogue.versionNum = settings.versionNum;
-    result.catalogue.bundleRelativePath = settings.bundleRelativePath;
+    result.catalogue.VersionNum = settings.versionNum;
+    result.catalogue.BundleRelativePath = settings.bundleRelativePath;
     for (Work& work : works) {
         const std::string& name = work.bundle->name;
-        CatalogueEntry entry;
-        entry.name = name;
-        entry.dependency.assign(model.dependencies[name].begin(), model.dependencies[name].end());
-        entry.encrypted = settings.IsEncrypted(name);
-        entry.type = settings.IsRemote(name) ? kStoreRemote : kStoreLocal;
+        AssetBundleInfo entry;
+        entry.Name = name;
+        entry.Dependency.assign(model.dependencies[name].begin(), model.dependencies[name].end());
+        entry.Encrypted = settings.IsEncrypted(name);
+        entry.SetType(settings.IsRemote(name) ? AssetBundleStoreType::Remote : AssetBundleStoreType::Local);
         if (work.file) {
             if (work.file->size() > UINT32_MAX) {
                 diagnostics.Error(work.bundle->folder, "bundle '" + name + "' is larger than 4 GiB, more than the catalogue can describe");
                 continue;
             }
-            entry.md5 = engine::platform::Md5Hex(*work.file);
-            entry.size = static_cast<uint32_t>(work.file->size());
+            entry.MD5 = AssetBundleInfo::EncryptMD5(*work.file);
+            entry.Size = static_cast<uint32_t>(work.file->size());
             result.built.push_back(name);
         } else {
             const BundleState& old = previous.bundles.at(name);
-            entry.md5 = old.md5;
-            entry.size = old.size;
+            entry.MD5 = old.md5;
+            entry.Size = old.size;
             result.unchanged.push_back(name);
         }
-        next.bundles[name] = {work.inputHash, entry.md5, entry.size, entry.type == kStoreRemote};
-        result.catalogue.bundles.push_back(std::move(entry));
+        next.bundles[name] = {work.inputHash, entry.MD5, entry.Size, entry.Type() == AssetBundleStoreType::Remote};
+        result.catalogue.Bundles.push_back(std::move(entry));
+    }
+    // The game reads the catalogue with the same rules: never write one it would refuse.
+    try {
+        result.catalogue.Validate();
+    } catch (const Tolmar::ABM::CatalogueError& error) {
+        diagnostics.Error(options.source / kSettingsFileName, error.what());
     }
     if (diagnostics.HasErrors() || options.check) return finish(0);
 
@@ -245,9 +253,9 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
         for (size_t i = 0; i < works.size(); ++i) {
             const Work& work = works[i];
             if (!work.file) continue;
-            const CatalogueEntry& entry = result.catalogue.bundles[i];
-            if (entry.type == kStoreLocal) {
-                engine::platform::WriteFileAtomically(PackagedPath(options, settings, entry.name), *work.file);
+            const AssetBundleInfo& entry = result.catalogue.Bundles[i];
+            if (entry.Type() == AssetBundleStoreType::Local) {
+                engine::platform::WriteFileAtomically(PackagedPath(options, settings, entry.Name), *work.file);
             } else if (options.serverOut) {
                 WriteIfChanged(ServerPath(*options.serverOut, settings, entry), *work.file);
             }
@@ -259,7 +267,7 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
                 fs::remove(PackagedPath(options, settings, name));
             }
         }
-        const std::string catalogue = SerializeCatalogue(result.catalogue);
+        const std::string catalogue = result.catalogue.ToJson();
         WriteIfChanged(options.output / "resources" / (settings.cataloguePath + kBundleSuffix),
                        engine::platform::AsBytes(catalogue));
         if (options.serverOut) {

@@ -3,7 +3,7 @@
 //
 // OUT is the packaged content folder (the game's "assetpack"):
 //   OUT/<bundleRelativePath>/<bundle>.bytes       every bundle but the server-only ones
-//   OUT/resources/<cataloguePath>.bytes           the catalogue (catalogue.h), a built-in resource
+//   OUT/resources/<cataloguePath>.bytes           the catalogue (content/version_config.h), a resource
 //   OUT/.findscape-pack-state.json                what the last build made, for rebuilding only changes
 // --server-out DIR is the content server's tree:
 //   DIR/<bundleRelativePath>/<bundle>_<md5>.bytes the server-only bundles, under their updated names
@@ -19,10 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "pack/catalogue.h"
+#include "content/version_config.h"
 #include "pack/diagnostics.h"
 
 namespace pack {
+
+// Bundle files end in this.
+inline constexpr const char* kBundleSuffix = ".bytes";
 
 struct PackOptions {
     std::filesystem::path source;
@@ -38,7 +41,7 @@ struct PackResult {
     int exitCode = 0;                  // 0 done, 1 content errors
     std::vector<std::string> built;    // bundles built this run
     std::vector<std::string> unchanged;
-    Catalogue catalogue;
+    Tolmar::ABM::VersionConfig catalogue;
     std::vector<Diagnostic> diagnostics;
 };
 

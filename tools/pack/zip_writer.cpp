@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "engine/bundle/zip_library.h"
+
 namespace pack {
 namespace {
 
@@ -15,6 +17,7 @@ namespace {
 }  // namespace
 
 engine::platform::Bytes WriteZip(const std::vector<ZipEntry>& entries) {
+    engine::EnsureZipLibraryReady();
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);

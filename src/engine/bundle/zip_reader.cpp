@@ -4,6 +4,7 @@
 
 #include "engine/bundle/archive_path.h"
 #include "engine/bundle/bundle_error.h"
+#include "engine/bundle/zip_library.h"
 
 namespace engine {
 namespace {
@@ -24,6 +25,7 @@ ZipReader::~ZipReader() {
 }
 
 std::unique_ptr<ZipReader> ZipReader::OpenFile(const std::filesystem::path& path, const std::string& label) {
+    EnsureZipLibraryReady();
     int code = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!archive) {
@@ -38,6 +40,7 @@ std::unique_ptr<ZipReader> ZipReader::OpenFile(const std::filesystem::path& path
 
 std::unique_ptr<ZipReader> ZipReader::OpenMemory(std::shared_ptr<const platform::Bytes> data, const std::string& label) {
     if (!data || data->empty()) throw BundleError(label, {}, "the bundle data is empty");
+    EnsureZipLibraryReady();
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(data->data(), data->size(), 0, &error);

@@ -8,7 +8,7 @@
 
 #include "engine/bundle/asset_bundle.h"
 #include "engine/core/engine.h"
-#include "pack/xxtea_framing.h"
+#include "engine/bundle/xxtea_framing.h"
 #include "pack/zip_writer.h"
 #include "tools/pack/content_fixture.h"
 
@@ -55,7 +55,7 @@ bool RunUntilDone(engine::Task<T>& task) {
 }
 
 inline engine::AssetBundle::Decipher DecipherWith(std::string password) {
-    return [password](engine::platform::Bytes bytes) { return pack::DecipherBundle(std::move(bytes), password); };
+    return [password](engine::platform::Bytes bytes) { return engine::XxteaDecipherFramed(std::move(bytes), password); };
 }
 
 }  // namespace test

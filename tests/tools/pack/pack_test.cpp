@@ -6,7 +6,7 @@
 #include "engine/platform/crypto.h"
 #include "pack/command_line.h"
 #include "pack/content_checks.h"
-#include "pack/xxtea_framing.h"
+#include "engine/bundle/xxtea_framing.h"
 #include "tools/pack/content_fixture.h"
 
 namespace {
@@ -140,7 +140,7 @@ TEST(Pack, EnciphersTheMarkedBundles) {
     EXPECT_EQ(entry["Size"], fs::file_size(file));
 
     const std::string stored = test::ReadAll(file);
-    auto plain = pack::DecipherBundle({stored.begin(), stored.end()}, "content-key");
+    auto plain = engine::XxteaDecipherFramed({stored.begin(), stored.end()}, "content-key");
     ASSERT_TRUE(plain);
     auto bundle = engine::AssetBundle::LoadFromMemory(std::move(*plain));
     EXPECT_EQ(bundle->LoadAsset<engine::TextAsset>("LevelConfig")->Text(), "id,scene\n1,level1\n");

@@ -58,6 +58,9 @@ struct HttpOptions {
     // Called at most once per frame while the received byte count grows, and once more before completion
     // when the last bytes arrived since. `received` never goes down.
     HttpProgressCallback onProgress{};
+    // Also reads a "file://" URL from the local disk (a content tree on this machine); such a transfer has no
+    // status and succeeds when the whole file was read. Redirects never lead to a file.
+    bool allowFileUrls = false;
 };
 
 struct HttpResponse {

@@ -58,6 +58,8 @@ class HttpTransfer {
     size_t Write(const char* data, size_t length);
     bool CloseFile(bool flush);
     void DeleteFile();
+    // The HTTP status; 200 for a file read.
+    long StatusCode() const;
     std::optional<uint64_t> AnnouncedLength() const;
     void Complete(HttpOutcome outcome, std::string error);
 
