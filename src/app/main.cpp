@@ -10,6 +10,7 @@
 #include "app/start_scene.h"
 #include "app/startup_printer.h"
 #include "app/window_runner.h"
+#include "engine/core/log.h"
 #include "content/asset_bundle_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -25,6 +26,7 @@ namespace {
 // animations settle), or, when the main screen never comes, after the longest start-up worth waiting for.
 constexpr int64_t kSettleFrames = 30;
 constexpr int64_t kStartupFrameLimit = 600;
+constexpr const char* LogFileName = "findscape.log";
 // The same for a level started with --level: its download and build, counted from the main screen.
 constexpr int64_t kLevelFrameLimit = 1200;
 
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
     }
     if (!options.contentDir.empty()) engine::platform::Paths::SetPackagedFolder(options.contentDir);
     if (!options.dataDir.empty()) engine::platform::Paths::SetWritableFolder(options.dataDir);
+    // Warnings and errors always reach this file, whatever the game does with its log switch.
+    engine::Debug::SetLogFile(engine::platform::Paths::WritableFolder() / LogFileName);
     if (!options.ads.empty()) App::SDK::TestAdProvider::SetFillOverride(App::SDK::ParseTestAdFill(options.ads));
 
     std::shared_ptr<engine::Template> startScene;
@@ -101,7 +105,10 @@ int main(int argc, char** argv) {
     // Headless frames wait for the loads in flight, so a run takes the same frames on any machine.
     if (options.headless) engine::MainThread::SetWaitForBackgroundWork(true);
     const int code = options.headless ? app::RunHeadless(run) : app::RunWindow(run);
-    if (printer.Failed()) return 1;
+    if (printer.Failed()) {
+        std::cerr << "findscape: the start-up failed: " << printer.FirstFailure() << "\n";
+        return 1;
+    }
     if (run.finished && !printer.MainScreenFrame()) {
         std::cerr << "findscape: the main screen did not open within " << kStartupFrameLimit << " frames\n";
         return 1;

@@ -45,6 +45,13 @@ TEST(CommandLineTest, BadInputNamesTheOption) {
                                            {{"--size", "100"}, "WIDTHxHEIGHT"},
                                            {{"--size", "0x10"}, "'0x10'"},
                                            {{"--seed", "abc"}, "'abc'"},
+                                           {{"--size", "99999x99999"}, "at most 16384 pixels a side"},
+                                           {{"--size", "16385x10"}, "at most 16384"},
+                                           {{"--size", "99999999999x1"}, "at most 16384"},
+                                           {{"--size", "0x10"}, "above 0"},
+                                           {{"--seed", "-1"}, "0 or more"},
+                                           {{"--frames", "0", "--screenshot", "x.png"}, "at least one frame"},
+                                           {{"--screenshot", "x.png", "--frames", "0"}, "at least one frame"},
                                            {{"--level", "0"}, "--level takes a level number from 1, not '0'"},
                                            {{"--level", "x"}, "'x'"},
                                            {{"--content-server", "ftp://host"}, "'ftp://host'"},
@@ -56,6 +63,12 @@ TEST(CommandLineTest, BadInputNamesTheOption) {
         auto r = app::ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;
     }
+}
+
+TEST(CommandLineTest, TheLargestSizeAndNoFramesWithoutAScreenshotAreGood) {
+    auto r = app::ParseCommandLine({"--size", "16384x16384", "--frames", "0"});
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.options.width, 16384);
 }
 
 }  // namespace

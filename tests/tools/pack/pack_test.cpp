@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -179,6 +180,29 @@ TEST(Pack, WritesTheServerTreeForRemoteBundles) {
     auto again = tree.Pack(false, true);
     EXPECT_EQ(again.built, (std::vector<std::string>{"ui/common"}));
     EXPECT_TRUE(fs::exists(served));
+}
+
+// A packaged install is read by users other than the one who built it; only save files are private.
+TEST(Pack, BuiltFilesAreReadableByEveryone) {
+    const mode_t old = ::umask(022);
+    test::ContentTree tree;
+    WriteContent(tree);
+    tree.Write("content.json",
+               R"({"versionNum": 4, "remote": ["ui/common"], "encrypted": ["ui/main"], "password": "pw"})");
+    const auto result = tree.Pack(false, true);
+    ::umask(old);
+    ASSERT_EQ(result.exitCode, 0) << tree.Errors();
+    int files = 0;
+    for (const fs::path& root : {tree.Out(), tree.Server()}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file()) continue;
+            ++files;
+            const fs::perms perms = entry.status().permissions();
+            EXPECT_NE(perms & fs::perms::others_read, fs::perms::none) << entry.path();
+            EXPECT_EQ(perms & (fs::perms::group_write | fs::perms::others_write), fs::perms::none) << entry.path();
+        }
+    }
+    EXPECT_GE(files, 5);
 }
 
 TEST(PackCheck, ReportsABrokenTemplateWithFileAndLine) {
