@@ -59,6 +59,7 @@ std::optional<JavaObject> FirebaseSDK::ConvertDictionaryToJsonObject(const Param
 
 void FirebaseSDK::DoCSharpTrack(bool openCSharpTrack) {
     if (!openCSharpTrack || crashHandler != 0) return;
+    engine::MainThread::Install();
     // Log handlers run under the log's lock and on any thread: the report goes out from the main thread, at
     // the start of the next frame.
     crashHandler = engine::Debug::AddHandler([](engine::LogLevel level, std::string_view message) {
