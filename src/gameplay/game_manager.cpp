@@ -98,9 +98,18 @@ void GameManager::DropGame() {
 }
 
 void GameManager::OnGameEnd(GamePlay::Game&, bool win) {
-    if (!win) return;
+    if (!win) {
+        if (ResultScreensHooks().fail) ResultScreensHooks().fail();
+        return;
+    }
+    if (ResultScreensHooks().victory) ResultScreensHooks().victory(true);
     App::Data::UserDataBlock& user = App::Data::DB::User();
     user.SetLevel(user.Level() + 1);
+}
+
+GameManager::ResultScreens& GameManager::ResultScreensHooks() {
+    static ResultScreens screens;
+    return screens;
 }
 
 int32_t GameManager::PlayableLevel(int32_t savedLevel) {

@@ -42,6 +42,14 @@ public:
     // Added to every new Game: a win raises the saved level.
     void OnGameEnd(GamePlay::Game& game, bool win);
 
+    // The result screens a level's end opens: the victory screen (always with its gift) or the failure
+    // screen. The screens set them when the program starts, as gameplay cannot name them.
+    struct ResultScreens {
+        std::function<void(bool showGift)> victory;
+        std::function<void()> fail;
+    };
+    static ResultScreens& ResultScreensHooks();
+
     // The level the main screen's play button starts for a saved level: the last level of the table once
     // every level is won.
     static int32_t PlayableLevel(int32_t savedLevel);

@@ -340,11 +340,19 @@ def main():
         previews[level] = (scene, drawn)
     files[LEVEL_TABLE] = level_table(rows)
 
+    # Files in the composed folders that the tool no longer writes (an object dropped from a scene).
+    owned = [BUNDLES / scene_path(scene) for scene in SCENES]
+    owned += [BUNDLES / "levels" / f"level{level:03}" for level in range(1, len(LEVEL_SCENES) + 1)]
+    leftovers = sorted(p for folder in owned if folder.exists() for p in folder.rglob("*") if p.is_file() and p not in files)
     if args.check:
         stale = [p for p, text in files.items() if not p.exists() or p.read_text() != text]
         for p in stale:
             print(f"differs: {p.relative_to(ROOT)}", file=sys.stderr)
-        return 1 if stale else 0
+        for p in leftovers:
+            print(f"not composed: {p.relative_to(ROOT)}", file=sys.stderr)
+        return 1 if stale or leftovers else 0
+    for p in leftovers:
+        p.unlink()
     for p, text in files.items():
         p.parent.mkdir(parents=True, exist_ok=True)
         if not p.exists() or p.read_text() != text:

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/bundle/texture.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -71,6 +72,9 @@ void Hook() {
     e.AddHook(FramePhase::Render, BeginFrame, kBeginFrameOrder);
     AddRenderPass(kWorldPassOrder, DrawWorld);
     e.AddHook(FramePhase::Render, EndFrame, kEndFrameOrder);
+    SetTextureLoadedHandler([](Texture& texture) {
+        if (Renderer* r = GetRenderer()) r->Prepare(texture);
+    });
 }
 
 }  // namespace
