@@ -156,6 +156,7 @@ int RunWindow(const RunOptions& options) {
     float delta = static_cast<float>(Period(engine::Time::TargetFrameRate()));
     bool paced = !options.paced || options.paced();
     w.SetVsync(paced);
+    double lastDrawn = -1;
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         bool running = true;
         SDL_Event event;
@@ -165,8 +166,15 @@ int RunWindow(const RunOptions& options) {
         }
         if (!running) break;
 
+        // Unpaced frames are drawn no faster than the display shows them: the loading steps run as fast as
+        // their work, without waiting on a picture nobody would see.
+        const bool draw = paced || Now() - lastDrawn >= Period(engine::Time::TargetFrameRate());
+        engine::render::SetDrawing(draw);
         engine::Engine::Get().Step(delta);
-        if (options.presented) options.presented();
+        if (draw) {
+            lastDrawn = Now();
+            if (options.presented) options.presented();
+        }
         if (options.finished && options.finished()) break;
 
         const bool wasPaced = paced;
@@ -181,6 +189,7 @@ int RunWindow(const RunOptions& options) {
         delta = FramePacer::FrameDelta(now - frameStart);
         frameStart = now;
     }
+    engine::render::SetDrawing(true);
     return WriteScreenshot(options.screenshot) ? 0 : 1;
 }
 

@@ -24,9 +24,10 @@ struct RunOptions {
     // Asked after every frame; true ends the run.
     std::function<bool()> finished;
     // Windowed: asked after every frame; false runs the next one at once, with no vsync wait and no pacing
-    // sleep (the loading screen's frames cost what their step costs). Unset: every frame is paced.
+    // sleep, and draws it only when a display period has passed since the last drawn one (the loading
+    // screen's frames cost what their step costs). Unset: every frame is paced.
     std::function<bool()> paced;
-    // Windowed: called after every frame the window has shown.
+    // Windowed: called after every frame the window has drawn and shown.
     std::function<void()> presented;
 };
 

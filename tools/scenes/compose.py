@@ -28,7 +28,7 @@ BUNDLES = ROOT / "assets" / "bundles"
 LEVEL_TABLE = BUNDLES / "config" / "tables" / "LevelConfig.csv"
 W, H = sets.W, sets.H
 PIXELS_PER_UNIT = 100
-TOP, BOTTOM, SIDE = 170, H - 150, 40  # targets keep clear of the screen's bars and the picture's edge
+TOP, BOTTOM, SIDE = 40, H - 40, 40  # targets keep clear of the picture's edge
 MIN_VISIBLE = 0.65  # the share of a target's own pixels that its cover must leave in view
 
 SCENES = {
@@ -159,7 +159,7 @@ def compose_background(scene, objects, rng):
             x = x0 + rng.uniform(0, 60)
             while True:
                 obj, ident = rng.choice(kinds)
-                scale = rng.uniform(0.55, 0.85)
+                scale = rng.uniform(0.6, 0.9)
                 if x + obj.width * scale > x1:
                     break
                 cx, drop = x + obj.width * scale / 2, rng.uniform(12, 70)
@@ -171,7 +171,7 @@ def compose_background(scene, objects, rng):
             x, misses = x0 + rng.uniform(0, 30), 0
             while misses < 8:
                 obj, ident = rng.choice(kinds)
-                scale = rng.uniform(0.6, 0.95)
+                scale = rng.uniform(0.65, 1.0)
                 if x + obj.width * scale > x1:
                     misses += 1
                     continue
@@ -179,10 +179,10 @@ def compose_background(scene, objects, rng):
                 on_shelves.append((Placement(obj, cx, y - obj.height * scale / 2 + 4, scale, rng.uniform(-6, 6)), ident))
                 x += obj.width * scale * rng.uniform(0.55, 0.85)
         else:
-            count = int(place_weight(place) / (105 * 105))
+            count = int(place_weight(place) / (110 * 110))
             for _ in range(count):
                 obj, ident = rng.choice(kinds)
-                scale = rng.uniform(0.55, 1.0)
+                scale = rng.uniform(0.6, 1.05)
                 x, y, angle = place_spot(rng, place, obj, scale, 60)
                 in_piles.append((Placement(obj, x, y, scale, angle), ident))
     in_piles.sort(key=lambda item: item[0].y)  # nearer (lower) things lie on top
@@ -263,7 +263,7 @@ def lay_out_level(level, scene, objects, places, rng):
         obj = objects[name]
         cover = choose_cover(rng, obj, covers, hardness) if rng.random() < 0.3 + 0.45 * hardness else None
         for _ in range(1500):
-            scale = rng.uniform(0.8 - 0.2 * hardness, 1.0 - 0.12 * hardness)
+            scale = rng.uniform(0.9 - 0.15 * hardness, 1.1 - 0.1 * hardness)
             place = rng.choices(places, weights)[0]
             x, y, angle = place_spot(rng, place, obj, scale, 25 + 45 * hardness)
             reach = scale * (radius(obj, cover[1], cover[2], cover[0]) if cover else radius(obj))
