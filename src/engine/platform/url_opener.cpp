@@ -1,5 +1,6 @@
 #include "engine/platform/url_opener.h"
 
+<<<<<<< HEAD
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -76,5 +77,25 @@ void UrlOpener::SetHandler(Handler handler) {
     std::lock_guard lock(HandlerMutex());
     CurrentHandler() = std::move(handler);
 }
+=======
+#include <utility>
+
+#include "engine/core/log.h"
+
+namespace engine::platform {
+namespace {
+UrlOpener::Opener opener;
+}
+
+void UrlOpener::Open(const std::string& url) {
+    if (opener) {
+        opener(url);
+    } else {
+        Debug::Log("Opening the address " + url);
+    }
+}
+
+UrlOpener::Opener UrlOpener::SetOpener(Opener next) { return std::exchange(opener, std::move(next)); }
+>>>>>>> main
 
 }  // namespace engine::platform
