@@ -1,5 +1,6 @@
 #include "widgets/setting_switches.h"
 
+#include "audio/audio_manager.h"
 #include "data/db.h"
 #include "engine/platform/vibration.h"
 
@@ -18,6 +19,7 @@ void SettingItem::Register(engine::Registration<SettingItem>& r) {
 }
 
 void SettingConversionView::Start() {
+    _audio = engine::Ptr<App::Audio::AudioManager>(App::Audio::AudioManager::Instance());
     _optionMusic = DB::Settings().MusicOn();
     _optionSound = DB::Settings().SoundOn();
     _optionVibration = DB::Settings().VibrateOn();
@@ -32,11 +34,20 @@ void SettingConversionView::Draw(engine::Ptr<SettingItem>& item, bool on) {
 
 void SettingConversionView::OptionMusic() {
     _optionMusic = !_optionMusic;
+    if (auto* audio = _audio.TryGet()) {
+        audio->PlaySound(ClickSound, 0);
+        audio->SetMusicOn(_optionMusic);
+    }
     Draw(_musicItem, _optionMusic);
 }
 
 void SettingConversionView::OptionSound() {
     _optionSound = !_optionSound;
+    // The click plays before the new state applies, so switching sound off still clicks.
+    if (auto* audio = _audio.TryGet()) {
+        audio->PlaySound(ClickSound, 0);
+        audio->SetSoundOn(_optionSound);
+    }
     Draw(_soundItem, _optionSound);
 }
 
@@ -48,8 +59,12 @@ void SettingConversionView::OptionVibration() {
 }
 
 void SettingConversionView::OnDestroy() {
-    if (_optionMusic != DB::Settings().MusicOn()) DB::Settings().SetMusicOn(_optionMusic);
-    if (_optionSound != DB::Settings().SoundOn()) DB::Settings().SetSoundOn(_optionSound);
+    // The audio manager holds the switches while the screen is open; they are saved once, on leaving.
+    auto* audio = _audio.TryGet();
+    if (!audio) return;
+    if (audio->IsMusicOn() != DB::Settings().MusicOn()) DB::Settings().SetMusicOn(audio->IsMusicOn());
+    if (audio->IsSoundOn() != DB::Settings().SoundOn()) DB::Settings().SetSoundOn(audio->IsSoundOn());
+    if (DB::Settings().MusicOn()) audio->PlaySound(ClickSound, 0);
 }
 
 void SettingConversionView::Register(engine::Registration<SettingConversionView>& r) {

@@ -2,8 +2,10 @@
 // The settings' three switches: SettingConversionView holds the music, sound and vibration states and
 // SettingItem draws one switch (its "on" fill, and the knob right when on, left when off).
 //
-// Music and sound are stored when the screen goes, and only when they changed; vibration at once.
+// Music and sound go to the audio manager at once and are stored when the screen goes, only when they
+// changed; vibration is stored at once.
 
+#include "audio/audio_manager.h"
 #include "engine/core/component.h"
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
@@ -29,6 +31,7 @@ class SettingConversionView : public engine::Component {
 public:
     // How long the motor runs when vibration is switched on, so the player feels what it does.
     static constexpr int VibrationFeedbackMs = 40;
+    static constexpr const char* ClickSound = "button_click";
 
     void OptionMusic();
     void OptionSound();
@@ -47,6 +50,7 @@ protected:
 private:
     static void Draw(engine::Ptr<SettingItem>& item, bool on);
 
+    engine::Ptr<App::Audio::AudioManager> _audio;
     engine::Ptr<SettingItem> _musicItem;
     engine::Ptr<SettingItem> _soundItem;
     engine::Ptr<SettingItem> _vibrationItem;

@@ -18,6 +18,7 @@
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/platform/culture.h"
+#include "engine/platform/preference_store.h"
 #include "engine/platform/screen_sleep.h"
 #include "engine/platform/temp_folder.h"
 #include "layers/layer_controller.h"
@@ -126,6 +127,33 @@ TEST_F(StartupEndToEndTest, TheTitleBarShowsTheSavedGold) {
     std::vector<std::string> texts;
     for (auto* label : bar->GetNode()->GetComponentsInChildren<engine::ui::Text>(true)) texts.push_back(label->GetText());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "1250"), texts.end()) << testing::PrintToString(texts);
+}
+
+// The level label of the main screen the start-up left on layer 33.
+std::string MainLevelText() {
+    auto* main = LayerManager::Instance()->GetLayerController(LayerTag::Main)->CurrentContent();
+    return main ? main->GetNode()->GetComponentInChildren<engine::ui::Text>(true)->GetText() : "(no main screen)";
+}
+
+TEST_F(StartupEndToEndTest, AFreshStartSpeaksTheSystemLanguage) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    Begin();
+    RunUntilMainScreen();
+    setenv("LANG", "C.UTF-8", 1);
+    ASSERT_TRUE(MainScreenShown());
+    EXPECT_EQ(MainLevelText(), "レベル 1");
+    EXPECT_EQ(Infos(), (std::vector<std::string>{"初期化中...", "設定を読み込み中...", "リソースを読み込み中...", "読み込み完了..."}));
+}
+
+TEST_F(StartupEndToEndTest, TheStoredChoiceComesBeforeTheSystemLanguage) {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) unsetenv(name);
+    setenv("LANG", "ja_JP.UTF-8", 1);
+    engine::platform::PreferenceStore::Default().SetString("LanguageIdentify", "French");
+    Begin();
+    RunUntilMainScreen();
+    setenv("LANG", "C.UTF-8", 1);
+    EXPECT_EQ(MainLevelText(), "Niveau 1");
 }
 
 TEST_F(StartupEndToEndTest, MakesTheSixLayersOfStartUpWithTheirControllers) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "audio/audio_manager.h"
 #include "data/db.h"
 #include "engine/platform/preference_store.h"
 #include "engine/platform/url_opener.h"
@@ -81,6 +82,8 @@ TEST_F(SettingsTest, MusicToggledTwiceStaysAndOnceIsStoredOnClosing) {
     EXPECT_FLOAT_EQ(KnobX(settings, "Music"), SettingItem::KnobOffX);
     Tap(*Find(settings, "Panel/Music/Switch/Track"));
     Tap(*Find(settings, "Panel/Sound/Switch/Track"));
+    EXPECT_TRUE(App::Audio::AudioManager::Instance()->IsMusicOn());
+    EXPECT_FALSE(App::Audio::AudioManager::Instance()->IsSoundOn()) << "the audio manager follows at once";
     EXPECT_TRUE(DB::Settings().SoundOn()) << "stored when the screen goes";
     CloseSettings(settings);
     EXPECT_TRUE(DB::Settings().MusicOn());
@@ -121,7 +124,7 @@ TEST_F(SettingsTest, VersionTextJoinsTheAppVersionAndFourContentDigits) {
 
 TEST_F(SettingsTest, LegalLinksOpenTheirPages) {
     std::vector<std::string> opened;
-    engine::platform::UrlOpener::SetHandler([&opened](const std::string& url) { opened.push_back(url); });
+    engine::platform::UrlOpener::SetOpener([&opened](const std::string& url) { opened.push_back(url); });
     SettingLayer* settings = OpenSettings();
     ASSERT_NE(settings, nullptr);
     Tap(*Find(settings, "Panel/Terms"));
@@ -131,7 +134,7 @@ TEST_F(SettingsTest, LegalLinksOpenTheirPages) {
     EXPECT_EQ(opened, (std::vector<std::string>{site + "/eula.html", site + "/pp.html", site + "/eula.html"}));
     engine::platform::UrlOpener::Open("file:///etc/passwd");
     EXPECT_EQ(opened.size(), 3u) << "only web addresses open";
-    engine::platform::UrlOpener::SetHandler(nullptr);
+    engine::platform::UrlOpener::SetOpener(nullptr);
 }
 
 TEST_F(SettingsTest, TheTitleBarIsHiddenWhileTheSettingsAreOpen) {
