@@ -116,6 +116,9 @@ int main(int argc, char** argv) {
             return frame >= *shown + kLevelFrameLimit;
         };
     }
+    // The loading screen's frames run as fast as their work; the main screen's are paced.
+    run.paced = [&] { return printer.MainScreenFrame() || printer.Failed(); };
+    run.presented = [&] { printer.FramePresented(); };
     // Headless frames wait for the loads in flight, so a run takes the same frames on any machine.
     if (options.headless) engine::MainThread::SetWaitForBackgroundWork(true);
     const int code = options.headless ? app::RunHeadless(run) : app::RunWindow(run);

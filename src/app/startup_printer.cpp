@@ -61,6 +61,18 @@ void StartupPrinter::Attach() {
     });
 }
 
+void StartupPrinter::FramePresented() {
+    if (!mainScreenFrame_ || mainScreenPresented_) return;
+    mainScreenPresented_ = true;
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count();
+    char clock[48];
+    std::snprintf(clock, sizeof clock, "%lld.%06lld", static_cast<long long>(micros / 1000000),
+                  static_cast<long long>(micros % 1000000));
+    Line(std::string("main screen presented at wall clock ") + clock + " s");
+    out_.flush();  // a script waits for this line
+}
+
 void StartupPrinter::Fail(const std::string& problem) {
     if (firstFailure_.empty()) firstFailure_ = problem.empty() ? "unknown failure" : problem;
     Line(problem);

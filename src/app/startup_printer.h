@@ -24,6 +24,10 @@ public:
     void Attach();
     // Says what went wrong: the start-up could not begin, a step of it failed, a failure nobody awaited.
     void Fail(const std::string& problem);
+    // A windowed frame was shown: the first one of the main screen is said with the wall-clock time, so a
+    // script that noted when it started the process can tell how long the way to it took
+    // (scripts/window-startup-time).
+    void FramePresented();
 
     // The frame in which the main screen was shown, once it has been.
     std::optional<int64_t> MainScreenFrame() const { return mainScreenFrame_; }
@@ -39,6 +43,7 @@ private:
     std::unique_ptr<Tolmar::EventCenter::EventSubscriber> subscriber_;
     std::chrono::steady_clock::time_point started_;
     std::optional<int64_t> mainScreenFrame_;
+    bool mainScreenPresented_ = false;
     std::string firstFailure_;
 };
 
