@@ -1,8 +1,9 @@
 #include "screens/game_sounds.h"
 
+#include "audio/audio_manager.h"
+
 namespace App::UI {
 
-// The audio manager plays these once it is part of the game; until then the screens are silent.
-void PlaySound(const char*) {}
+void PlaySound(const char* key) { App::Audio::AudioManager::Instance()->PlaySound(key, 0); }
 
 }  // namespace App::UI

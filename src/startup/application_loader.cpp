@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "audio/audio_manager.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
 #include "data/db.h"
@@ -156,7 +157,7 @@ engine::Routine<float> ApplicationLoader::LoadConfig(std::shared_ptr<LoadStepWat
 engine::Routine<float> ApplicationLoader::InitManagers(std::shared_ptr<LoadStepWatch> watch) {
     auto step = watch->NewStep("InitManagers");
     LoadingManager::Instance()->SetInfo(InfoLoadResource);
-    // The audio manager is initialised here.
+    App::Audio::AudioManager::Instance()->Initialize();
     co_yield 1.0f;
 }
 
