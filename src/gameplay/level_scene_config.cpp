@@ -125,7 +125,7 @@ LevelSceneConfig LevelSceneConfig::FromJson(std::string_view text) {
         // Parse again for the position of the fault: the non-throwing parse does not keep it.
         try {
             document = json::parse(text);
-        } catch (const json::parse_error& error) {
+        } catch (const json::exception& error) {  // out_of_range too: a number past a double
             Refuse("the description", std::string("is not valid JSON (") + error.what() + ")");
         }
     }

@@ -9,6 +9,7 @@
 #include "engine/bundle/archive_path.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/text_position.h"
+#include "engine/core/json_error.h"
 
 namespace engine {
 namespace {
@@ -218,8 +219,9 @@ Manifest ParseManifest(std::string_view text, const std::string& label) {
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& error) {
-        const size_t line = LineAtOffset(text, error.byte == 0 ? 0 : error.byte - 1);
+    } catch (const json::exception& error) {
+        // Bad syntax and numbers past a double ("1e400") alike.
+        const size_t line = JsonErrorLine(text, error);
         throw BundleError(label, {}, std::string(kManifestEntryName) + " is not JSON (line " + std::to_string(line) +
                                          "): " + error.what());
     }

@@ -252,6 +252,10 @@ TEST(PackCheck, ContentErrorsNameTheirFiles) {
           {"bundles/x/Items.atlas/a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)"}},
          "bundles/x/Items.atlas/a.svg: error: sprite name 'a' of atlas 'Items' is already taken by a.png"},
         {{{"bundles/x/Data.json", "{\"a\": 1,\n\"b\": }"}}, "bundles/x/Data.json:2: error: not valid JSON"},
+        // A number past a double is nlohmann's out_of_range, not a parse error: it used to abort the tool.
+        {{{"content.json", "{\n  \"versionNum\": 1e400\n}"}}, "content.json:2: error: not valid JSON: number overflow"},
+        {{{"bundles/x/Big.template.json", "{\"name\": \"Big\",\n \"pos\": [1e400, 0]}"}},
+         "bundles/x/Big.template.json:2: error: not valid JSON: number overflow"},
         {{{"bundles/x/Bad.png", "not a png"}}, "bundles/x/Bad.png: error: does not decode"},
         {{{"bundles/x/Ghost.sprite.json", "{}"}}, "bundles/x/Ghost.sprite.json: error: gives sprite settings for 'Ghost'"},
         {{{"bundles/x/Icon.png", disc}, {"bundles/x/Icon.sprite.json", "{\n  \"pivot\": 3\n}"}},

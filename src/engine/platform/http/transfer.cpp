@@ -93,6 +93,10 @@ size_t HttpTransfer::OnData(char* data, size_t size, size_t count, void* self) {
 }
 
 size_t HttpTransfer::Write(const char* data, size_t length) {
+    if (options_.maxBodyBytes && received_ + length > options_.maxBodyBytes) {
+        tooLarge_ = true;
+        return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
+    }
     if (!file_) {
         response_.body.insert(response_.body.end(), data, data + length);
         received_ += length;
@@ -162,6 +166,10 @@ void HttpTransfer::Finish(CURLcode code) {
     const std::string& url = Url();
     std::string where = target_.writePath.string();
 
+    if (code == CURLE_WRITE_ERROR && tooLarge_) {
+        return Fail(HttpOutcome::TooLarge, url + ": the body passes its limit of " +
+                                               std::to_string(options_.maxBodyBytes) + " bytes");
+    }
     if (code == CURLE_WRITE_ERROR && !writeError_.empty()) {
         return Fail(HttpOutcome::FileError, "cannot write " + where + " for " + url + ": " + writeError_);
     }

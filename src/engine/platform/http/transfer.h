@@ -71,6 +71,7 @@ class HttpTransfer {
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     bool createdFile_ = false;  // only a file this transfer made is ever deleted
     std::string writeError_;    // why the last write failed
+    bool tooLarge_ = false;     // the body passed options_.maxBodyBytes
 
     uint64_t received_ = 0;
     std::optional<uint64_t> total_;
