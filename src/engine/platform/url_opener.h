@@ -1,7 +1,7 @@
 #pragma once
 // The seam that opens a web address outside the game (the store page, legal pages). Windowed runs hand it to
-// the desktop's browser (OpenInBrowser); until a runner sets an opener (headless runs, tests) the address is
-// only logged. Only http and https addresses are passed on; anything else is refused with an error.
+// the desktop's browser; until a runner sets an opener (headless runs, tests) the address is only logged. Only
+// http and https addresses are passed on; anything else is refused with an error.
 
 #include <functional>
 #include <string>
@@ -15,10 +15,6 @@ public:
     static void Open(const std::string& url);
     // Null: back to logging. Returns the previous opener.
     static Opener SetOpener(Opener opener);
-
-    // The desktop's browser: xdg-open, started without a shell (the address is one argument, never parsed as a
-    // command), and only when there is a display to show it on.
-    static void OpenInBrowser(const std::string& url);
 };
 
 }  // namespace engine::platform
