@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "engine/core/registry.h"
 #include "engine/task/awaiters.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"

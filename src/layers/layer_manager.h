@@ -24,7 +24,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/node.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/task/task.h"
 #include "layers/layer.h"
 #include "layers/layer_content.h"

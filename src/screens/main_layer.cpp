@@ -4,6 +4,7 @@
 
 #include "data/db.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/input/input.h"
 #include "screens/title_bar_layer.h"
 

@@ -1,5 +1,6 @@
 #include "screens/pause_layer.h"
 
+#include "engine/core/registry.h"
 #include "engine/task/task.h"
 #include "screens/game_quit_layer.h"
 

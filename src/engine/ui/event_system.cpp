@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/execute_events.h"
