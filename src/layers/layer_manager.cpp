@@ -164,36 +164,6 @@ engine::Task<> LayerManager::AttachContentToLayerAsync(int32_t layer, Ptr<LayerC
     co_await controller->OpenContentAsync(content);
 }
 
-void LayerManager::OnContentAdded(LayerControllerBase& controller, LayerContent& content) {
-    if (_contentAddedEvent.empty()) return;
-    auto listeners = _contentAddedEvent;  // a listener may add or remove listeners
-    for (auto& [id, handler] : listeners) handler(controller, content);
-}
-
-void LayerManager::OnContentClosed(LayerControllerBase& controller) {
-    if (_contentClosedEvent.empty()) return;
-    auto listeners = _contentClosedEvent;
-    for (auto& [id, handler] : listeners) handler(controller);
-}
-
-int LayerManager::AddContentAddedListener(ContentAddedHandler handler) {
-    _contentAddedEvent.emplace_back(_nextListenerId, std::move(handler));
-    return _nextListenerId++;
-}
-
-void LayerManager::RemoveContentAddedListener(int id) {
-    std::erase_if(_contentAddedEvent, [id](const auto& entry) { return entry.first == id; });
-}
-
-int LayerManager::AddContentClosedListener(ContentClosedHandler handler) {
-    _contentClosedEvent.emplace_back(_nextListenerId, std::move(handler));
-    return _nextListenerId++;
-}
-
-void LayerManager::RemoveContentClosedListener(int id) {
-    std::erase_if(_contentClosedEvent, [id](const auto& entry) { return entry.first == id; });
-}
-
 ENGINE_REGISTER_COMPONENT(LayerManager, [](engine::Registration<LayerManager>&) {});
 ENGINE_REGISTER_COMPONENT(Layer, [](engine::Registration<class Layer>&) {});
 

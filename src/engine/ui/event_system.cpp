@@ -26,7 +26,7 @@ void EnsureHook() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Engine::Get().AddHook(FramePhase::PointerEvents, [] {
+    Engine::Get().AddHook(frame_slot::kPointerEvents, [] {
         if (EventSystem* system = EventSystem::Current()) system->Process();
     });
 }
