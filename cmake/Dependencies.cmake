@@ -9,8 +9,10 @@ find_package(SDL2_image REQUIRED)
 find_package(SDL2_ttf REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 find_package(libzip REQUIRED)
+find_package(PNG REQUIRED)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+pkg_check_modules(LZ4 REQUIRED IMPORTED_TARGET liblz4)
 find_path(STB_INCLUDE_DIR stb_rect_pack.h PATH_SUFFIXES stb REQUIRED)
 
 add_library(findscape_deps INTERFACE)
@@ -18,4 +20,4 @@ target_include_directories(findscape_deps SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 target_link_libraries(findscape_deps INTERFACE
   nlohmann_json::nlohmann_json OpenSSL::SSL OpenSSL::Crypto CURL::libcurl
   SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf SDL2_mixer::SDL2_mixer
-  libzip::zip PkgConfig::FONTCONFIG Threads::Threads)
+  libzip::zip PNG::PNG PkgConfig::LZ4 PkgConfig::FONTCONFIG Threads::Threads)

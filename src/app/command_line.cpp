@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace app {
 namespace {
@@ -11,11 +12,22 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool ParseSize(const std::string& text, int& w, int& h) {
+constexpr int kMaxSide = 16384;
+
+// Empty when the text is a good size; otherwise what is wrong with it.
+std::string ParseSize(const std::string& text, int& w, int& h) {
+    const std::string form = "--size takes WIDTHxHEIGHT, such as 540x960, not '" + text + "'";
     auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w > 0 && h > 0 &&
-           w <= 16384 && h <= 16384;
+    if (x == std::string::npos) return form;
+    int64_t width = 0, height = 0;
+    if (!ParseNumber(text.substr(0, x), width) || !ParseNumber(text.substr(x + 1), height)) return form;
+    if (width <= 0 || height <= 0) return "--size takes a width and a height above 0, not '" + text + "'";
+    if (width > kMaxSide || height > kMaxSide) {
+        return "--size allows at most " + std::to_string(kMaxSide) + " pixels a side, not '" + text + "'";
+    }
+    w = static_cast<int>(width);
+    h = static_cast<int>(height);
+    return {};
 }
 
 bool ParseRange(const std::string& text, std::pair<int, int>& range) {
@@ -38,6 +50,9 @@ std::string Usage() {
            "  --seed N           seed the random generator\n"
            "  --script FILE      replay timed pointer input from FILE\n"
            "  --autoplay         let a bot play and print what happened\n"
+           "  --level N          go straight into level N once the start-up is done\n"
+           "  --content-server URL  where server-only content is fetched from (http://, https:// or file://;\n"
+           "                     default: the content-server tree the build wrote beside the program)\n"
            "  --levels A-B       the levels the bot plays (default: from the saved level on)\n"
            "  --ads MODE         test ads fill: ok, fail (no ads) or slow (ads load in seconds)\n"
            "  --help             show this text\n";
@@ -67,7 +82,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return result;
             int64_t n = 0;
             if (!ParseNumber(v, n) || n < 0) {
-                result.error = "--frames takes a whole number of frames, not '" + v + "'";
+                result.error = "--frames takes a whole number of frames of 0 or more, not '" + v + "'";
                 return result;
             }
             o.frames = n;
@@ -75,16 +90,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v)) return result;
             uint64_t n = 0;
             if (!ParseNumber(v, n)) {
-                result.error = "--seed takes a whole number, not '" + v + "'";
+                result.error = "--seed takes a whole number of 0 or more, not '" + v + "'";
                 return result;
             }
             o.seed = n;
         } else if (arg == "--size") {
             if (!value(v)) return result;
-            if (!ParseSize(v, o.width, o.height)) {
-                result.error = "--size takes WIDTHxHEIGHT, such as 540x960, not '" + v + "'";
-                return result;
-            }
+            result.error = ParseSize(v, o.width, o.height);
+            if (!result.error.empty()) return result;
             o.sizeGiven = true;
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return result;
@@ -92,6 +105,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return result;
         } else if (arg == "--content") {
             if (!value(o.contentDir)) return result;
+        } else if (arg == "--level") {
+            if (!value(v)) return result;
+            int32_t n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                result.error = "--level takes a level number from 1, not '" + v + "'";
+                return result;
+            }
+            o.level = n;
+        } else if (arg == "--content-server") {
+            if (!value(o.contentServer)) return result;
+            const std::string& url = o.contentServer;
+            if (!url.starts_with("http://") && !url.starts_with("https://") && !url.starts_with("file://")) {
+                result.error = "--content-server takes an http://, https:// or file:// URL, not '" + url + "'";
+                return result;
+            }
+            while (o.contentServer.ends_with('/')) o.contentServer.pop_back();
         } else if (arg == "--levels") {
             if (!value(v)) return result;
             std::pair<int, int> range;
@@ -112,6 +141,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             result.error = "unknown option '" + arg + "'";
             return result;
         }
+    }
+    if (o.frames == 0 && !o.screenshot.empty()) {
+        result.error = "--screenshot needs at least one frame; --frames 0 draws none";
     }
     return result;
 }

@@ -20,6 +20,8 @@ struct Options {
     std::optional<uint64_t> seed;
     std::string script;  // timed pointer input to replay
     bool autoplay = false;
+    std::optional<int32_t> level;  // straight into this level once the start-up is done
+    std::string contentServer;     // the content server's root URL; empty: the built tree beside the program
     std::optional<std::pair<int, int>> levels;  // the bot's first and last level, --levels A-B
     std::string ads;                            // test-ad fill: ok, fail or slow; empty: the setting's
     bool help = false;

@@ -1,13 +1,17 @@
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/level_start.h"
 #include "app/start_scene.h"
 #include "app/startup_printer.h"
 #include "app/window_runner.h"
+#include "engine/core/log.h"
+#include "content/asset_bundle_manager.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -22,6 +26,18 @@ namespace {
 // animations settle), or, when the main screen never comes, after the longest start-up worth waiting for.
 constexpr int64_t kSettleFrames = 30;
 constexpr int64_t kStartupFrameLimit = 600;
+constexpr const char* LogFileName = "findscape.log";
+// The same for a level started with --level: its download and build, counted from the main screen.
+constexpr int64_t kLevelFrameLimit = 1200;
+
+// Where server-only content comes from: the URL given, or the tree the build writes beside the program,
+// read straight from the disk, so playing needs no server process.
+std::string ContentServer(const app::Options& options) {
+    if (!options.contentServer.empty()) return options.contentServer;
+    const std::filesystem::path tree =
+        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server");
+    return "file://" + tree.string();
+}
 
 }  // namespace
 
@@ -39,6 +55,8 @@ int main(int argc, char** argv) {
     }
     if (!options.contentDir.empty()) engine::platform::Paths::SetPackagedFolder(options.contentDir);
     if (!options.dataDir.empty()) engine::platform::Paths::SetWritableFolder(options.dataDir);
+    // Warnings and errors always reach this file, whatever the game does with its log switch.
+    engine::Debug::SetLogFile(engine::platform::Paths::WritableFolder() / LogFileName);
     if (!options.ads.empty()) App::SDK::TestAdProvider::SetFillOverride(App::SDK::ParseTestAdFill(options.ads));
 
     std::shared_ptr<engine::Template> startScene;
@@ -52,6 +70,7 @@ int main(int argc, char** argv) {
     }
 
     app::StartupPrinter printer(std::cout);
+    app::LevelStart levelStart(std::cout, options.level.value_or(0));
     app::RunOptions run;
     run.width = options.width;
     run.height = options.height;
@@ -63,6 +82,8 @@ int main(int argc, char** argv) {
         try {
             engine::Node* scene = app::InstantiateStartScene(*startScene);
             printer.Attach();
+            Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(ContentServer(options));
+            levelStart.Attach();
             if (auto* initializer = scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()) {
                 if (options.seed) initializer->SetRandomSeed(*options.seed);
             }
@@ -73,16 +94,30 @@ int main(int argc, char** argv) {
     if (options.headless && !options.frames) {
         run.finished = [&] {
             if (printer.Failed()) return true;
-            if (auto shown = printer.MainScreenFrame()) return engine::Time::FrameCount() >= *shown + kSettleFrames;
-            return engine::Time::FrameCount() >= kStartupFrameLimit;
+            const int64_t frame = engine::Time::FrameCount();
+            auto shown = printer.MainScreenFrame();
+            if (!shown) return frame >= kStartupFrameLimit;
+            if (!options.level || levelStart.Failed()) return frame >= *shown + kSettleFrames;
+            if (auto announced = levelStart.AnnouncedFrame()) return frame >= *announced + kSettleFrames;
+            return frame >= *shown + kLevelFrameLimit;
         };
     }
+    // The loading screen's frames run as fast as their work; the main screen's are paced.
+    run.paced = [&] { return printer.MainScreenFrame() || printer.Failed(); };
+    run.presented = [&] { printer.FramePresented(); };
     // Headless frames wait for the loads in flight, so a run takes the same frames on any machine.
     if (options.headless) engine::MainThread::SetWaitForBackgroundWork(true);
     const int code = options.headless ? app::RunHeadless(run) : app::RunWindow(run);
-    if (printer.Failed()) return 1;
+    if (printer.Failed()) {
+        std::cerr << "findscape: the start-up failed: " << printer.FirstFailure() << "\n";
+        return 1;
+    }
     if (run.finished && !printer.MainScreenFrame()) {
         std::cerr << "findscape: the main screen did not open within " << kStartupFrameLimit << " frames\n";
+        return 1;
+    }
+    if (options.level && (levelStart.Failed() || (run.finished && !levelStart.AnnouncedFrame()))) {
+        std::cerr << "findscape: level " << *options.level << " did not load\n";
         return 1;
     }
     return code;

@@ -23,6 +23,7 @@ using Tolmar::Layer::LayerManager;
 
 StartupPrinter::~StartupPrinter() {
     ApplicationLoader::SetStepTimingListener(nullptr);
+    ApplicationLoader::SetFailureListener(nullptr);
     engine::SetUnobservedFailureHandler(nullptr);
 }
 
@@ -42,9 +43,11 @@ void StartupPrinter::Attach() {
     ApplicationLoader::SetStepTimingListener([this](const std::string& step, int64_t past, int64_t ms) {
         Line("step " + step + ": " + std::to_string(ms) + " ms (" + std::to_string(past) + " ms since the start)");
     });
-    // The engine log is off once the start-up runs; failures nobody awaited still deserve a line.
+    // Any failure of the start-up fails the run, so a headless run never reports success over one.
+    ApplicationLoader::SetFailureListener(
+        [this](const std::string& what, const std::string& cause) { Fail(what + " failed: " + cause); });
     engine::SetUnobservedFailureHandler(
-        [this](std::exception_ptr error) { Line("failed: " + engine::DescribeException(error)); });
+        [this](std::exception_ptr error) { Fail("failed: " + engine::DescribeException(error)); });
 
     LayerManager* layers = LayerManager::Instance();
     layers->AddContentAddedListener([this](Tolmar::Layer::LayerControllerBase& controller,
@@ -58,9 +61,21 @@ void StartupPrinter::Attach() {
     });
 }
 
+void StartupPrinter::FramePresented() {
+    if (!mainScreenFrame_ || mainScreenPresented_) return;
+    mainScreenPresented_ = true;
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count();
+    char clock[48];
+    std::snprintf(clock, sizeof clock, "%lld.%06lld", static_cast<long long>(micros / 1000000),
+                  static_cast<long long>(micros % 1000000));
+    Line(std::string("main screen presented at wall clock ") + clock + " s");
+    out_.flush();  // a script waits for this line
+}
+
 void StartupPrinter::Fail(const std::string& problem) {
-    failed_ = true;
-    out_ << "findscape: " << problem << '\n';
+    if (firstFailure_.empty()) firstFailure_ = problem.empty() ? "unknown failure" : problem;
+    Line(problem);
 }
 
 }  // namespace app

@@ -22,13 +22,19 @@ public:
 
     // Starts listening; call once the start scene exists (the layer manager is on it).
     void Attach();
-    // Says why the start-up could not begin.
+    // Says what went wrong: the start-up could not begin, a step of it failed, a failure nobody awaited.
     void Fail(const std::string& problem);
+    // A windowed frame was shown: the first one of the main screen is said with the wall-clock time, so a
+    // script that noted when it started the process can tell how long the way to it took
+    // (scripts/window-startup-time).
+    void FramePresented();
 
     // The frame in which the main screen was shown, once it has been.
     std::optional<int64_t> MainScreenFrame() const { return mainScreenFrame_; }
     // Fail was called.
-    bool Failed() const { return failed_; }
+    bool Failed() const { return !firstFailure_.empty(); }
+    // What Fail was first given.
+    const std::string& FirstFailure() const { return firstFailure_; }
 
 private:
     void Line(const std::string& text);
@@ -37,7 +43,8 @@ private:
     std::unique_ptr<Tolmar::EventCenter::EventSubscriber> subscriber_;
     std::chrono::steady_clock::time_point started_;
     std::optional<int64_t> mainScreenFrame_;
-    bool failed_ = false;
+    bool mainScreenPresented_ = false;
+    std::string firstFailure_;
 };
 
 }  // namespace app

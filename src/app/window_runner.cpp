@@ -77,6 +77,11 @@ struct Window {
         return true;
     }
 
+    // Unpaced frames must not wait for the display either. The pacer counts on vsync only while it is on.
+    void SetVsync(bool on) {
+        if (vsyncHz > 0 || !on) SDL_RenderSetVSync(renderer, on ? 1 : 0);
+    }
+
     void ToggleFullscreen() {
         const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -149,6 +154,9 @@ int RunWindow(const RunOptions& options) {
     double frameStart = Now();
     pacer.Start(frameStart);
     float delta = static_cast<float>(Period(engine::Time::TargetFrameRate()));
+    bool paced = !options.paced || options.paced();
+    w.SetVsync(paced);
+    double lastDrawn = -1;
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         bool running = true;
         SDL_Event event;
@@ -158,15 +166,30 @@ int RunWindow(const RunOptions& options) {
         }
         if (!running) break;
 
+        // Unpaced frames are drawn no faster than the display shows them: the loading steps run as fast as
+        // their work, without waiting on a picture nobody would see.
+        const bool draw = paced || Now() - lastDrawn >= Period(engine::Time::TargetFrameRate());
+        engine::render::SetDrawing(draw);
         engine::Engine::Get().Step(delta);
+        if (draw) {
+            lastDrawn = Now();
+            if (options.presented) options.presented();
+        }
         if (options.finished && options.finished()) break;
 
-        const double wait = pacer.WaitAfterFrame(Now(), engine::Time::TargetFrameRate());
+        const bool wasPaced = paced;
+        if (options.paced) paced = options.paced();
+        if (paced != wasPaced) {
+            w.SetVsync(paced);
+            pacer.Start(Now());
+        }
+        const double wait = paced ? pacer.WaitAfterFrame(Now(), engine::Time::TargetFrameRate()) : 0;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
         const double now = Now();
         delta = FramePacer::FrameDelta(now - frameStart);
         frameStart = now;
     }
+    engine::render::SetDrawing(true);
     return WriteScreenshot(options.screenshot) ? 0 : 1;
 }
 

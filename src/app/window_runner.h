@@ -1,7 +1,8 @@
 #pragma once
 // The two ways findscape runs its frames:
 //   - RunWindow: a resizable desktop window drawn by SDL2 (hardware-accelerated where the system allows,
-//     vsync), paced to Time::TargetFrameRate, F11 for fullscreen, closing the window ends the run;
+//     vsync), paced to Time::TargetFrameRate (except while RunOptions::paced says not), F11 for fullscreen,
+//     closing the window ends the run;
 //   - RunHeadless: no window and no SDL, exactly 1/60 s per frame and no sleeping, drawn by the software
 //     renderer when a screenshot is wanted and by the null renderer otherwise.
 // Only RunWindow initialises SDL's video; nothing else in the program does.
@@ -22,6 +23,12 @@ struct RunOptions {
     std::function<void()> setup;
     // Asked after every frame; true ends the run.
     std::function<bool()> finished;
+    // Windowed: asked after every frame; false runs the next one at once, with no vsync wait and no pacing
+    // sleep, and draws it only when a display period has passed since the last drawn one (the loading
+    // screen's frames cost what their step costs). Unset: every frame is paced.
+    std::function<bool()> paced;
+    // Windowed: called after every frame the window has drawn and shown.
+    std::function<void()> presented;
 };
 
 // Returns the process exit code: 0, or 1 when the window cannot open or the screenshot cannot be written

@@ -95,10 +95,22 @@ engine::Task<bool> AssetBundleDownloader::Download(engine::CancellationToken can
     const fs::path temporary = TemporaryOf(_savePath);
     engine::platform::HttpOptions options;
     options.onProgress = [this](const engine::platform::HttpProgress& progress) { Report(progress.Fraction()); };
+    // The game's default content server is the built tree on this machine, read through a file URL.
+    options.allowFileUrls = _url.starts_with("file://");
+    // Never more than the catalogue says: a server must not fill the disk with one bundle.
+    options.maxBodyBytes = std::max<uint64_t>(_assetBundleInfo.Size, 1);
     const engine::platform::HttpResponse response =
         co_await engine::platform::Http::DownloadToTemporaryAsync(_url, temporary, std::move(options), cancellationToken);
     if (!response.Succeeded()) {
         Debug::LogError("Bundle download of " + _assetBundleInfo.Name + " failed: " + response.error);
+        Failed();
+        co_return false;
+    }
+    if (response.bytesReceived != _assetBundleInfo.Size) {
+        Debug::LogError("Bundle download of " + _assetBundleInfo.Name + " from " + _url + " is " +
+                        std::to_string(response.bytesReceived) + " bytes where the catalogue says " +
+                        std::to_string(_assetBundleInfo.Size));
+        RemoveQuietly(temporary);
         Failed();
         co_return false;
     }
@@ -176,14 +188,14 @@ void AssetBundleDownloadGroup::AddAssetBundleInfos(const std::vector<AssetBundle
     _assetBundleInfoList.insert(_assetBundleInfoList.end(), infos.begin(), infos.end());
 }
 
-uint32_t AssetBundleDownloadGroup::CalculateTotalSize() const {
-    uint32_t total = 0;
+uint64_t AssetBundleDownloadGroup::CalculateTotalSize() const {
+    uint64_t total = 0;
     for (const AssetBundleInfo& info : _assetBundleInfoList) total += info.Size;
     return total;
 }
 
-uint32_t AssetBundleDownloadGroup::TotalSizeDownloaded() const {
-    uint32_t total = _totalSizeDownloaded;
+uint64_t AssetBundleDownloadGroup::TotalSizeDownloaded() const {
+    uint64_t total = _totalSizeDownloaded;
     // Only running downloads: a finished one's bytes are already in the total.
     for (const auto& downloader : _downloaderList) {
         if (downloader->IsDownloading()) total += downloader->DownloadedSize();

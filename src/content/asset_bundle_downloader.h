@@ -78,9 +78,9 @@ class IAssetBundleDownloadGroupListener {
 public:
     virtual ~IAssetBundleDownloadGroupListener() = default;
     // Called by the manager once per frame while the group is working.
-    virtual void OnDownloadProgress(uint32_t downloadedSize, uint32_t totalSize) = 0;
+    virtual void OnDownloadProgress(uint64_t downloadedSize, uint64_t totalSize) = 0;
     // Called once, when the group's download has ended.
-    virtual void OnDownloadFinished(bool success, uint32_t downloadedSize, uint32_t totalSize) = 0;
+    virtual void OnDownloadFinished(bool success, uint64_t downloadedSize, uint64_t totalSize) = 0;
 };
 
 class AssetBundleDownloadGroup {
@@ -91,7 +91,7 @@ public:
 
     void AddAssetBundleInfo(AssetBundleInfo info) { _assetBundleInfoList.push_back(std::move(info)); }
     void AddAssetBundleInfos(const std::vector<AssetBundleInfo>& infos);
-    uint32_t CalculateTotalSize() const;
+    uint64_t CalculateTotalSize() const;
 
     // Downloads the list with min(downloaderCount, list size) downloaders (at least one for a non-empty
     // list). A bundle that fails stops its downloader only; the others go on through the list.
@@ -100,9 +100,9 @@ public:
     std::shared_ptr<IAssetBundleDownloadGroupListener> Listener() const { return _listener.lock(); }
     const std::vector<AssetBundleInfo>& Bundles() const { return _assetBundleInfoList; }
     size_t DownloaderCount() const { return _downloaderList.size(); }
-    uint32_t TotalSize() const { return _totalSize; }
+    uint64_t TotalSize() const { return _totalSize; }
     // Bytes of the bundles done, plus what the running downloads have received.
-    uint32_t TotalSizeDownloaded() const;
+    uint64_t TotalSizeDownloaded() const;
     bool Finished() const { return _finished; }
     bool Failed() const { return _failed; }
     bool Success() const { return _finished && !_failed; }
@@ -116,8 +116,9 @@ private:
     std::vector<std::shared_ptr<AssetBundleDownloader>> _downloaderList;
     std::weak_ptr<IAssetBundleDownloadGroupListener> _listener;
     size_t _downloadingIndex = 0;
-    uint32_t _totalSizeDownloaded = 0;
-    uint32_t _totalSize = 0;
+    // Totals in 64 bits: a sum of 32-bit sizes wraps past 4 GiB.
+    uint64_t _totalSizeDownloaded = 0;
+    uint64_t _totalSize = 0;
     bool _finished = false;
     bool _failed = false;
 };

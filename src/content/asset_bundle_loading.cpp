@@ -100,6 +100,16 @@ void AssetBundleManager::EndEntry(const std::shared_ptr<AssetBundleCache>& entry
     ReleaseDependencies(std::exchange(entry->_openedDependencies, {}));
 }
 
+void AssetBundleManager::ReportFailure(const std::string& bundleName, std::string message) {
+    Debug::LogError(message);
+    _lastFailures[bundleName] = std::move(message);
+}
+
+std::string AssetBundleManager::LastFailure(const std::string& bundleName) const {
+    auto it = _lastFailures.find(bundleName);
+    return it == _lastFailures.end() ? std::string() : it->second;
+}
+
 void AssetBundleManager::ReleaseDependencies(std::vector<std::string> names) {
     for (const std::string& name : names) UnloadAssetBundle(name);
 }
@@ -138,7 +148,7 @@ engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::LoadAssetBund
 
     auto info = _bundleInfoDict.find(bundleName);
     if (info == _bundleInfoDict.end()) {
-        Debug::LogError("Asset bundle loading asynchronous error! Bundle info not found by name: " + bundleName);
+        ReportFailure(bundleName, "Asset bundle loading asynchronous error! Bundle info not found by name: " + bundleName);
         co_return nullptr;
     }
     co_return co_await OpenAssetBundleAsync(info->second, persistent, token);
@@ -166,18 +176,29 @@ engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::OpenAssetBund
         entry->_openedDependencies = std::move(dependencies);
 
         if (!updated && !shipped) {
-            AssetBundleDownloader downloader;
-            downloader.Setup(info, GetRemotePath(info), updatedPath);
-            const bool downloaded = co_await downloader.Download(token);
+            const bool downloaded = co_await FetchAsync(info, updatedPath, token);
             if (!IsCurrent(entry)) co_return nullptr;
             if (!downloaded) {
-                Debug::LogError("Asset bundle downloading failed: " + info.Name);
                 EndEntry(entry, false);
                 co_return nullptr;
             }
         }
 
         std::shared_ptr<engine::AssetBundle> bundle = co_await OpenFileAsync(info.Name, info.Encrypted, file, token);
+        if (!bundle && updated && IsCurrent(entry)) {
+            // A damaged update must not stop every later start: drop it and use the packaged copy, or fetch
+            // a server-only bundle afresh.
+            std::error_code error;
+            fs::remove(updatedPath, error);
+            Debug::LogError("Asset bundle " + info.Name + ": the updated file " + updatedPath.string() +
+                            " does not open and is deleted; " +
+                            (shipped ? "the packaged copy is used" : "it is downloaded again"));
+            // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice.
+            const fs::path fallback = shipped ? GetInPackagePath(info.Name) : updatedPath;
+            bool available = shipped;
+            if (!shipped) available = co_await FetchAsync(info, updatedPath, token);
+            if (available && IsCurrent(entry)) bundle = co_await OpenFileAsync(info.Name, info.Encrypted, fallback, token);
+        }
         if (!IsCurrent(entry)) {
             // Nobody wants it any more; its dependencies went with its entry.
             if (bundle) bundle->Unload(true);
@@ -196,6 +217,15 @@ engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::OpenAssetBund
         if (auto keep = self.lock()) EndEntry(entry, false);
         throw;
     }
+}
+
+engine::Task<bool> AssetBundleManager::FetchAsync(AssetBundleInfo info, fs::path updatedPath,
+                                                  engine::CancellationToken token) {
+    AssetBundleDownloader downloader;
+    downloader.Setup(info, GetRemotePath(info), std::move(updatedPath));
+    const bool downloaded = co_await downloader.Download(std::move(token));
+    if (!downloaded) ReportFailure(info.Name, "Asset bundle downloading failed: " + info.Name);
+    co_return downloaded;
 }
 
 engine::Task<std::vector<std::string>> AssetBundleManager::OpenDependenciesAsync(std::vector<std::string> names,
@@ -248,11 +278,11 @@ engine::Task<std::shared_ptr<engine::AssetBundle>> AssetBundleManager::OpenFileA
     } catch (const engine::MissingReferenceError&) {
         throw;
     } catch (const std::exception& error) {
-        Debug::LogError("Asset bundle " + name + " could not be opened from " + file.string() + ": " + error.what());
+        ReportFailure(name, "Asset bundle " + name + " could not be opened from " + file.string() + ": " + error.what());
         co_return nullptr;
     }
     if (bundle->BundleName() != name) {
-        Debug::LogError("Asset bundle " + name + " could not be opened from " + file.string() +
+        ReportFailure(name, "Asset bundle " + name + " could not be opened from " + file.string() +
                         ": the file holds the bundle '" + bundle->BundleName() + "'");
         bundle->Unload(true);
         co_return nullptr;
@@ -289,7 +319,7 @@ engine::Task<std::shared_ptr<engine::Object>> AssetBundleManager::LoadAssetCount
     try {
         asset = co_await bundle->LoadAssetAsync(assetName, type, token);
     } catch (const engine::BundleError& error) {
-        Debug::LogError(error.what());
+        ReportFailure(bundleName, error.what());
     }
     if (!asset) Debug::LogError("Asset loading failed bundle:" + bundleName + ", asset:" + assetName);
     co_return asset;

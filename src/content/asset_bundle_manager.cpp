@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/http/url_path.h"
 #include "engine/platform/paths.h"
 
 namespace Tolmar::ABM {
@@ -120,15 +121,17 @@ fs::path AssetBundleManager::GetUpdatedPath(const AssetBundleInfo& info) const {
            (info.GetUpdatedBundleName() + std::string(Suffix));
 }
 
+// The names come from the catalogue: each segment is encoded, so "?", "#", "%" and blanks stay in the path.
 std::string AssetBundleManager::GetRemotePath(const AssetBundleInfo& info) const {
-    return _remoteUrl.value_or("") + "/" + _versionConfig.BundleRelativePath + "/" + info.GetUpdatedBundleName() +
-           std::string(Suffix);
+    return _remoteUrl.value_or("") + "/" +
+           engine::platform::PercentEncodePath(_versionConfig.BundleRelativePath + "/" + info.GetUpdatedBundleName() +
+                                               std::string(Suffix));
 }
 
 std::string AssetBundleManager::RemoteVersionNumberFileURL() const { return _remoteUrl.value_or("") + "/version.txt"; }
 
 std::string AssetBundleManager::RemoteVersionConfigFileURL() const {
-    return _remoteUrl.value_or("") + "/" + _versionFileRelativePath + std::string(Suffix);
+    return _remoteUrl.value_or("") + "/" + engine::platform::PercentEncodePath(_versionFileRelativePath + std::string(Suffix));
 }
 
 void AssetBundleManager::SetupRemote(std::string remoteUrl) { _remoteUrl = std::move(remoteUrl); }

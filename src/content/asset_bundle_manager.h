@@ -49,11 +49,13 @@ class AssetBundleDownloadGroup;
 class IAssetBundleDownloadGroupListener;
 
 // The total size in bytes of a needed update.
-using UpdateNeeded = std::function<void(uint32_t totalSize)>;
+using UpdateNeeded = std::function<void(uint64_t totalSize)>;
 
 class AssetBundleManager : public engine::Component {
 public:
     static constexpr std::string_view Suffix = ".bytes";
+    // The most a server catalogue may hold; a larger answer is refused before it fills the memory.
+    static constexpr uint64_t MaxCatalogueBytes = 4 * 1024 * 1024;
 
     // One cache entry per bundle name.
     class AssetBundleCache {
@@ -125,6 +127,8 @@ public:
     std::string RemoteVersionConfigFileURL() const;
     void SetupRemote(std::string remoteUrl);
     const std::optional<std::string>& RemoteUrl() const { return _remoteUrl; }
+    // Why the bundle last failed to open or to give an asset (its file and the cause); empty when it never did.
+    std::string LastFailure(const std::string& bundleName) const;
 
     // Writes the catalogue in use to GetUpdatedVersionFilePath(), atomically, creating its folder.
     void SaveVersionConfig();
@@ -223,8 +227,9 @@ public:
     engine::Task<std::optional<VersionConfig>> LoadRemoteVersionFile(engine::CancellationToken cancellationToken = {});
     // The server's shipped bundles whose content differs from the local catalogue's and is not here yet.
     std::vector<AssetBundleInfo> GetUpdateList(const VersionConfig& remoteVersionConfig) const;
-    // Merges the new catalogue into the local one, saves it, and uses it.
-    void ApplyNewVersionConfig(const VersionConfig& newVersionConfig);
+    // Merges the new catalogue into the local one, saves it, and uses it. False, with the local catalogue
+    // kept and the reason logged, when the merge is no sound catalogue (it closes a dependency cycle).
+    bool ApplyNewVersionConfig(const VersionConfig& newVersionConfig);
     void StartUpdating() { _updatingPermitted = true; }
     const std::vector<std::shared_ptr<AssetBundleDownloadGroup>>& WorkingGroups() const { return _workingGroups; }
 
@@ -241,6 +246,11 @@ private:
                                                                         engine::CancellationToken token);
     engine::Task<std::vector<std::string>> OpenDependenciesAsync(std::vector<std::string> names, bool persistent,
                                                                  engine::CancellationToken token);
+    // Logs why the bundle failed and keeps it for LastFailure.
+    void ReportFailure(const std::string& bundleName, std::string message);
+    // Downloads a server-only bundle (or one whose update was damaged) to its updated path; logs a failure.
+    engine::Task<bool> FetchAsync(AssetBundleInfo info, std::filesystem::path updatedPath,
+                                  engine::CancellationToken token);
     engine::Task<std::shared_ptr<engine::AssetBundle>> OpenFileAsync(std::string name, bool encrypted,
                                                                      std::filesystem::path file,
                                                                      engine::CancellationToken token);
@@ -266,6 +276,7 @@ private:
     int32_t _versionNumber = 0;
     std::string _password;
     std::optional<std::string> _remoteUrl;
+    std::unordered_map<std::string, std::string> _lastFailures;  // bundle name -> why it last failed
 
     std::unordered_map<std::string, std::shared_ptr<AssetBundleCache>> _assetBundleCache;
     engine::CancellationTokenSource _lifetime;

@@ -23,6 +23,7 @@ engine::Task<std::optional<VersionConfig>> AssetBundleManager::LoadRemoteVersion
     const std::string url = RemoteVersionConfigFileURL();
     engine::platform::HttpOptions options;
     options.timeoutSeconds = 8;
+    options.maxBodyBytes = MaxCatalogueBytes;
     const engine::platform::HttpResponse response =
         co_await engine::platform::Http::GetAsync(url, options, std::move(cancellationToken));
     if (!response.Succeeded()) {
@@ -53,7 +54,7 @@ std::vector<AssetBundleInfo> AssetBundleManager::GetUpdateList(const VersionConf
     return list;
 }
 
-void AssetBundleManager::ApplyNewVersionConfig(const VersionConfig& newVersionConfig) {
+bool AssetBundleManager::ApplyNewVersionConfig(const VersionConfig& newVersionConfig) {
     VersionConfig merged = _versionConfig;
     merged.VersionNum = newVersionConfig.VersionNum;
     for (const AssetBundleInfo& incoming : newVersionConfig.Bundles) {
@@ -70,10 +71,18 @@ void AssetBundleManager::ApplyNewVersionConfig(const VersionConfig& newVersionCo
         local->MD5 = incoming.MD5;
     }
     // The merge of two sound catalogues can still close a dependency cycle; it must not be saved then.
-    merged.Validate();
+    try {
+        merged.Validate();
+    } catch (const CatalogueError& error) {
+        Debug::LogError("The server catalogue " + std::to_string(newVersionConfig.VersionNum) +
+                        " is not used: merged with the local one, " + error.what() +
+                        "; the local catalogue stays");
+        return false;
+    }
     _versionConfig = std::move(merged);
     SaveVersionConfig();
     UseCatalogue(_versionConfig);
+    return true;
 }
 
 void AssetBundleManager::RemoveWorkingGroup(const std::shared_ptr<AssetBundleDownloadGroup>& group) {
@@ -90,10 +99,7 @@ engine::Task<bool> AssetBundleManager::CheckUpdateAsync(std::shared_ptr<IAssetBu
     if (_versionConfig.VersionNum >= remote->VersionNum) co_return true;
 
     std::vector<AssetBundleInfo> list = GetUpdateList(*remote);
-    if (list.empty()) {
-        ApplyNewVersionConfig(*remote);
-        co_return true;
-    }
+    if (list.empty()) co_return ApplyNewVersionConfig(*remote);
     auto group = std::make_shared<AssetBundleDownloadGroup>(engine::Ptr<AssetBundleManager>(this),
                                                             std::move(downloadGroupListener));
     group->AddAssetBundleInfos(list);
@@ -115,9 +121,7 @@ engine::Task<bool> AssetBundleManager::CheckUpdateAsync(std::shared_ptr<IAssetBu
     } working{weak_from_this(), this, group};
 
     co_await group->Download(6, token);
-    const bool success = group->Success();
-    if (success) ApplyNewVersionConfig(*remote);
-    co_return success;
+    co_return group->Success() && ApplyNewVersionConfig(*remote);
 }
 
 }  // namespace Tolmar::ABM

@@ -79,6 +79,7 @@ engine::Routine<float> AssetBundleUpdateProcessor::LoadVersionInfo(LoadStepWatch
 
     engine::platform::HttpOptions options;
     options.timeoutSeconds = VersionRequestSeconds;
+    options.maxBodyBytes = MaxVersionBytes;
     engine::platform::HttpRequest request =
         engine::platform::Http::Get(GetUpdateServerRoot() + "version.txt", std::move(options));
     float timer = 0;
@@ -103,7 +104,7 @@ engine::Routine<float> AssetBundleUpdateProcessor::CheckUpdate() {
     co_yield 1.f;
 }
 
-void AssetBundleUpdateProcessor::OnUpdateNeeded(uint32_t totalSize) {
+void AssetBundleUpdateProcessor::OnUpdateNeeded(uint64_t totalSize) {
     _stopwatchStart = std::chrono::steady_clock::now();
     _stopwatchElapsed.reset();
     _needUpdate = true;
@@ -112,12 +113,12 @@ void AssetBundleUpdateProcessor::OnUpdateNeeded(uint32_t totalSize) {
     _updateProgress = 0;
 }
 
-void AssetBundleUpdateProcessor::OnDownloadProgress(uint32_t downloadedSize, uint32_t totalSize) {
+void AssetBundleUpdateProcessor::OnDownloadProgress(uint64_t downloadedSize, uint64_t totalSize) {
     _updateProgress = totalSize == 0 ? 1.f : static_cast<float>(downloadedSize) / static_cast<float>(totalSize);
     LoadingManager::Instance()->SetInfo(GetLoadSizeInfo(downloadedSize, totalSize));
 }
 
-void AssetBundleUpdateProcessor::OnDownloadFinished(bool success, uint32_t downloadedSize, uint32_t totalSize) {
+void AssetBundleUpdateProcessor::OnDownloadFinished(bool success, uint64_t downloadedSize, uint64_t totalSize) {
     if (success) {
         _updateProgress = 1;
         UpdateFinished(totalSize);
@@ -126,13 +127,13 @@ void AssetBundleUpdateProcessor::OnDownloadFinished(bool success, uint32_t downl
     }
 }
 
-void AssetBundleUpdateProcessor::UpdateFinished(uint32_t /*totalSize*/) {
+void AssetBundleUpdateProcessor::UpdateFinished(uint64_t /*totalSize*/) {
     _updateSucceed = true;
     _updateFinished = true;
     StopStopwatch();
 }
 
-void AssetBundleUpdateProcessor::UpdateFailed(uint32_t /*downloadedSize*/) {
+void AssetBundleUpdateProcessor::UpdateFailed(uint64_t /*downloadedSize*/) {
     _updateSucceed = false;
     _updateFinished = true;
     StopStopwatch();
@@ -148,7 +149,7 @@ int64_t AssetBundleUpdateProcessor::UpdateMilliseconds() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
 }
 
-std::string AssetBundleUpdateProcessor::Size2String(uint32_t size) {
+std::string AssetBundleUpdateProcessor::Size2String(uint64_t size) {
     if (size <= 10u * 1024 * 1024) {
         // size / 1024 exactly, in units of 10^-10: 1/1024 is 0.0009765625.
         return FormatTwoDecimals(static_cast<uint64_t>(size) * 9'765'625ull) + "KB";
@@ -156,7 +157,7 @@ std::string AssetBundleUpdateProcessor::Size2String(uint32_t size) {
     return std::to_string(size / 1024 / 1024) + "MB";
 }
 
-std::string AssetBundleUpdateProcessor::GetLoadSizeInfo(uint32_t loadedSize, uint32_t totalSize) {
+std::string AssetBundleUpdateProcessor::GetLoadSizeInfo(uint64_t loadedSize, uint64_t totalSize) {
     return Size2String(loadedSize) + "/" + Size2String(totalSize);
 }
 

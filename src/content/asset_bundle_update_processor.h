@@ -34,6 +34,8 @@ public:
     static constexpr std::string_view VersionFileRelativePath = "assetpack/vc";
     // Seconds the step waits for the server's version number.
     static constexpr float VersionRequestSeconds = 6;
+    // "version.txt" holds one number; a longer answer is refused.
+    static constexpr uint64_t MaxVersionBytes = 4096;
 
     // Root + "/patch/" + Platform + "/" + app version + "/".
     static std::string GetUpdateServerRoot();
@@ -45,17 +47,17 @@ public:
     static engine::Routine<float> CheckUpdate();
 
     // The announcement of a download of `totalSize` bytes: gives the permission at once.
-    void OnUpdateNeeded(uint32_t totalSize);
-    void OnDownloadProgress(uint32_t downloadedSize, uint32_t totalSize) override;
-    void OnDownloadFinished(bool success, uint32_t downloadedSize, uint32_t totalSize) override;
-    void UpdateFinished(uint32_t totalSize);
-    void UpdateFailed(uint32_t downloadedSize);
+    void OnUpdateNeeded(uint64_t totalSize);
+    void OnDownloadProgress(uint64_t downloadedSize, uint64_t totalSize) override;
+    void OnDownloadFinished(bool success, uint64_t downloadedSize, uint64_t totalSize) override;
+    void UpdateFinished(uint64_t totalSize);
+    void UpdateFailed(uint64_t downloadedSize);
 
     // size / 1024 with at most two decimals and "KB" up to 10 MiB, whole MiB and "MB" above: 1536 is
     // "1.5KB", 512 ".5KB", 0 "KB", 10485761 "10MB".
-    static std::string Size2String(uint32_t size);
+    static std::string Size2String(uint64_t size);
     // Size2String(loadedSize) + "/" + Size2String(totalSize).
-    static std::string GetLoadSizeInfo(uint32_t loadedSize, uint32_t totalSize);
+    static std::string GetLoadSizeInfo(uint64_t loadedSize, uint64_t totalSize);
 
     bool NeedUpdate() const { return _needUpdate; }
     bool UpdateSucceed() const { return _updateSucceed; }

@@ -1,5 +1,8 @@
 #include "data/data_blocks.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "events/event_dispatcher.h"
 
 namespace App::Data {
@@ -24,7 +27,11 @@ int32_t BagDataBlock::SetItemCount(int32_t itemId, int32_t count, bool save) {
 }
 
 int32_t BagDataBlock::ChangeItemCount(int32_t itemId, int32_t deltaCount) {
-    return SetItemCount(itemId, GetItem(itemId) + deltaCount, true);
+    // Saturates at the bounds of the count: a sum past them is undefined, and would turn gold negative.
+    const int64_t sum = static_cast<int64_t>(GetItem(itemId)) + deltaCount;
+    const int64_t count = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                              std::numeric_limits<int32_t>::max());
+    return SetItemCount(itemId, static_cast<int32_t>(count), true);
 }
 
 void SettingsDataBlock::SetMusicOn(bool on) {

@@ -1,11 +1,10 @@
 #include "data/save_file_plant.h"
 
-#include <chrono>
 #include <filesystem>
-#include <ctime>
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 
 namespace App::Data {
 namespace fs = std::filesystem;
@@ -23,6 +22,14 @@ bool IsPlainName(const std::string& id) {
         if (c == '/' || c == '\\' || c == '\0' || c == ':') return false;
     }
     return true;
+}
+
+// A kill during a save leaves the atomic write's temporary file; the block file itself is whole.
+void RemoveStrayTemporary(const fs::path& path) {
+    fs::path temp = path;
+    temp += ".tmp";
+    std::error_code ec;
+    if (fs::remove(temp, ec)) engine::Debug::LogWarning("Removed " + temp.string() + ", left by a save that did not finish");
 }
 
 }  // namespace
@@ -63,6 +70,7 @@ void SaveFilePlant::SaveData(const std::string& block, const nlohmann::json& val
 
 std::optional<nlohmann::json> SaveFilePlant::LoadData(const std::string& block) {
     fs::path path = SaveFile::Resolve(BlockPath(block));
+    RemoveStrayTemporary(path);
     if (!SaveFile::Exists(path)) return std::nullopt;
     SaveFile file = SaveFile::Open(path, _settings);
     const nlohmann::json* value = file.Find(block);
@@ -75,26 +83,14 @@ std::optional<nlohmann::json> SaveFilePlant::LoadData(const std::string& block) 
 void SaveFilePlant::SetAsideUnreadable(const std::string& block, const std::string& reason) {
     _files.erase(block);
     fs::path path = SaveFile::Resolve(BlockPath(block));
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, ".unreadable-%Y%m%d-%H%M%S", &utc);
-    fs::path aside = path;
-    aside += stamp;
-    std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec); ++n) {
-        aside = path;
-        aside += std::string(stamp) + "-" + std::to_string(n);
-    }
-    fs::rename(path, aside, ec);
-    if (ec) {
+    try {
+        fs::path aside = engine::platform::SetAside(path);
+        engine::Debug::LogError("Save file " + path.string() + " cannot be read (" + reason + "); kept as " +
+                                aside.filename().string() + ", the " + block + " block starts from its defaults");
+    } catch (const fs::filesystem_error& e) {
         engine::Debug::LogError("Save file " + path.string() + " cannot be read (" + reason +
-                                ") nor moved aside: " + ec.message() + "; the " + block + " block starts anew");
-        return;
+                                ") nor moved aside: " + e.code().message() + "; the " + block + " block starts anew");
     }
-    engine::Debug::LogError("Save file " + path.string() + " cannot be read (" + reason + "); kept as " +
-                            aside.filename().string() + ", the " + block + " block starts from its defaults");
 }
 
 void SaveFilePlant::DeleteAll() {

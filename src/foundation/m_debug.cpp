@@ -83,7 +83,8 @@ void MDebug::_log(std::string_view message, std::string_view tag, LogType type) 
     std::string line;
     if (!tag.empty()) line.append("#").append(tag).append("#");
     line.append(message).append("\n");
-    engine::Debug::Write(type, line);
+    // Straight to the handlers: the game switches the engine log off, and these lines are asked for.
+    engine::Debug::WriteUnfiltered(type, line);
 }
 
 void MDebug::Assert(bool condition, std::string_view message) {

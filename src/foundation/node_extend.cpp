@@ -1,8 +1,9 @@
 #include "foundation/node_extend.h"
 
-#include "engine/tween/tween.h"
-
 #include <cmath>
+
+#include "engine/core/layer_names.h"
+#include "engine/tween/tween.h"
 
 using engine::Component;
 using engine::Node;
@@ -178,6 +179,50 @@ void NodeExtend::SetLayers(Node& node, int layer) {
 
 void NodeExtend::SetLayers(Transform& t, int layer) {
     if (Node* node = t.GetNode()) SetLayerTree(*node, layer);
+}
+
+void NodeExtend::SetLayers(Node& node, std::string_view layerName) {
+    const int layer = engine::LayerNames::NameToLayer(layerName);
+    if (layer < 0) {
+        engine::Debug::LogError("SetLayers: no layer is named \"" + std::string(layerName) + "\" (node " +
+                                node.Name() + ")");
+        return;
+    }
+    SetLayerTree(node, layer);
+}
+
+// ---- colour of a sprite renderer ----
+
+void NodeExtend::SetAlpha(engine::render::SpriteRenderer& renderer, float alpha) {
+    engine::Color c = renderer.GetColor();
+    c.a = alpha;
+    renderer.SetColor(c);
+}
+
+void NodeExtend::SetAlpha(engine::render::SpriteRenderer& renderer, int alpha) {
+    SetAlpha(renderer, static_cast<float>(alpha) / 255.f);
+}
+
+// ---- camera ----
+
+Vector3 NodeExtend::ConvertToWorld(const Component& c) { return ConvertToWorld(c.GetTransform()->Position()); }
+
+Vector3 NodeExtend::ConvertToWorld(Vector3 position) {
+    const engine::render::Camera* main = engine::render::Camera::Main();
+    if (!main) return position;
+    Vector3 screen = main->WorldToScreenPoint(position);
+    screen.z = std::abs(main->GetTransform()->Position().z);
+    return main->ScreenToWorldPoint(screen);
+}
+
+Vector3 NodeExtend::CameraToUIPos(const Component& c, const engine::render::Camera& camera) {
+    return CameraToUIPos(c.GetTransform()->Position(), camera);
+}
+
+Vector3 NodeExtend::CameraToUIPos(Vector3 position, const engine::render::Camera& camera) {
+    const engine::render::Camera* main = engine::render::Camera::Main();
+    if (!main) return position;
+    return main->ViewportToWorldPoint(camera.WorldToViewportPoint(position));
 }
 
 // ---- queries ----

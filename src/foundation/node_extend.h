@@ -12,6 +12,8 @@
 #include "engine/core/node.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "foundation/node_extend_ui.h"
 
 class NodeExtend : public NodeExtendUI {
@@ -107,6 +109,22 @@ class NodeExtend : public NodeExtendUI {
     // ---- layers: the node and its active descendants; inactive subtrees keep theirs ----
     static void SetLayers(Node& node, int layer);
     static void SetLayers(Transform& t, int layer);
+    // By the layer's name (engine::LayerNames); an unknown name is an error naming it, and changes nothing.
+    static void SetLayers(Node& node, std::string_view layerName);
+    // ---- colour of a sprite renderer (the graphic forms are NodeExtendUI's) ----
+    using NodeExtendUI::SetAlpha;
+    static void SetAlpha(engine::render::SpriteRenderer& renderer, float alpha);
+    static void SetAlpha(engine::render::SpriteRenderer& renderer, int alpha);  // 0..255
+    // ---- camera ----
+    // The world point moved onto the main camera's depth plane: projected to the screen by the main camera
+    // and back into the world at the camera's depth (its distance from the z = 0 plane). Unchanged without
+    // a main camera.
+    static Vector3 ConvertToWorld(const Component& c);
+    static Vector3 ConvertToWorld(Vector3 position);
+    // The point's place in `camera`'s viewport, as a world point of the main camera (a point seen by a UI
+    // camera, where the main camera shows the same place of the screen). Unchanged without a main camera.
+    static Vector3 CameraToUIPos(const Component& c, const engine::render::Camera& camera);
+    static Vector3 CameraToUIPos(Vector3 position, const engine::render::Camera& camera);
 
     // ---- queries ----
     static std::vector<Transform*> GetChildArray(const Transform& t);

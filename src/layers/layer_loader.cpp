@@ -15,7 +15,12 @@ engine::Task<engine::Ptr<engine::Node>> LayerLoader::LoadLayerAsync(std::string 
     Tolmar::ABM::AssetBundleUtility::TrySplitPath(path, bundle, asset);
     std::shared_ptr<engine::Template> layerTemplate =
         co_await Tolmar::ABM::AssetBundleManager::Instance()->LoadAssetAsync<engine::Template>(bundle, asset);
-    if (!layerTemplate) throw std::runtime_error("LoadLayerAsync: the screen template '" + path + "' could not be loaded");
+    if (!layerTemplate) {
+        // The bundle's own failure names its file and the cause.
+        const std::string cause = Tolmar::ABM::AssetBundleManager::Instance()->LastFailure(bundle);
+        throw std::runtime_error("LoadLayerAsync: the screen template '" + path + "' could not be loaded" +
+                                 (cause.empty() ? std::string() : ": " + cause));
+    }
     engine::Node* node = layerTemplate->Instantiate(target->Root()->GetNode());
     node->SetName(layerTemplate->Name());
     co_return engine::Ptr<engine::Node>(node);

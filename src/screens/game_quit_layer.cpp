@@ -1,6 +1,7 @@
 #include "screens/game_quit_layer.h"
 
 #include "engine/core/registry.h"
+#include "gameplay/game_manager.h"
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
@@ -16,7 +17,7 @@ engine::Task<> GameQuitLayer::ShowAsync() {
 }
 
 void GameQuitLayer::OnClickQuit() {
-    // Leaving the level through the game manager (ExitLevel) comes first here once the game manager exists.
+    App::GamePlay::GameManager::Instance()->ExitLevel();
     if (auto* controller = Tolmar::Layer::LayerManager::Instance()->GetLayerController(LayerTag::Popup)) {
         controller->CloseAll();
     }

@@ -1,5 +1,5 @@
 #pragma once
-// GameQuitLayer: asks before leaving the level. Confirming closes every screen of the pop-up layer (the
+// GameQuitLayer: asks before leaving the level. Confirming leaves it and closes every screen of the pop-up layer (the
 // pause screen beneath too).
 
 #include "engine/core/registration.h"

@@ -6,6 +6,7 @@
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
 #include "engine/input/input.h"
+#include "gameplay/game_manager.h"
 #include "screens/title_bar_layer.h"
 
 namespace App::UI {
@@ -31,10 +32,16 @@ void MainLayer::OnShown() {
     TitleBarLayer::Show();
 }
 
+void MainLayer::EnterLevel() {
+    auto* manager = App::GamePlay::GameManager::Instance();
+    manager->LoadLevel(App::GamePlay::GameManager::PlayableLevel(App::Data::DB::User().Level()));
+}
+
 void MainLayer::Register(engine::Registration<MainLayer>& r) {
     r.Base<Tolmar::Layer::LayerContent>();
     r.Field("_startLevelButton", &MainLayer::_startLevelButton);
     r.Field("_settingButton", &MainLayer::_settingButton);
+    r.Method("EnterLevel", &MainLayer::EnterLevel);
 }
 
 ENGINE_REGISTER_COMPONENT(MainLayer);

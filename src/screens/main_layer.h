@@ -14,6 +14,8 @@ public:
     static constexpr const char* LevelTextFormat = "Level {0}";
 
     void OnShown() override;
+    // Starts the saved level; once every level is won, the last one again.
+    void EnterLevel();
 
     engine::ui::Button* StartLevelButton() const { return _startLevelButton.TryGet(); }
     engine::ui::Button* SettingButton() const { return _settingButton.TryGet(); }
@@ -27,7 +29,7 @@ protected:
     void OnEnable() override;
 
 private:
-    // Its click starts the saved level through the game manager (EnterLevel), once the game manager exists.
+    // Its click (bound in the template) starts the saved level through the game manager (EnterLevel).
     engine::Ptr<engine::ui::Button> _startLevelButton;
     engine::Ptr<engine::ui::Text> _levelText;
     // Its click opens the settings screen (OpenSetting), once the settings screen exists.

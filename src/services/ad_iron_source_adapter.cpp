@@ -1,4 +1,5 @@
 #include "services/ad_iron_source_adapter.h"
+#include "services/log_event.h"
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -78,16 +79,17 @@ void IronSourceAdapter::SubscribeRewarded() {
     });
     sdk.RewardedAdShowFailed.Add([weak](const AdError& error, const AdInfo&) {
         Log("[IronSource]: Rewarded Ad Show Failed " + error.ToString());
-        // The analytics event of the failed show is sent here once analytics exist.
+        LogEvent::LogAdRewardedShowFailed(error.ToString());
         auto self = weak.lock();
         if (!self) return;
         if (self->_rewardedAdOnClose) self->_rewardedAdOnClose();
         self->Sdk().LoadRewardedVideo();
     });
     sdk.RewardedAdRewarded.Add([weak](const std::string&, const AdInfo&) {
-        // The analytics event of the reward, with _rewardedPlacement, is sent here once analytics exist.
         auto self = weak.lock();
-        if (self && self->_rewardedAdOnRewarded) self->_rewardedAdOnRewarded();
+        if (!self) return;
+        LogEvent::LogAdRewarded(self->_rewardedPlacement);
+        if (self->_rewardedAdOnRewarded) self->_rewardedAdOnRewarded();
     });
 }
 
@@ -98,12 +100,13 @@ void IronSourceAdapter::SubscribeInterstitial() {
         Log("[IronSource]: Interstitial Ad Load Failed " + error.ToString());
         if (auto self = weak.lock()) self->Sdk().LoadInterstitial();
     });
-    sdk.InterstitialAdShowSucceeded.Add([](const AdInfo&) {
-        // The analytics event of the shown interstitial, with _interstitialPlacement, goes here.
+    sdk.InterstitialAdShowSucceeded.Add([weak](const AdInfo&) {
         Log("[IronSource]: Interstitial Ad Show Succeeded");
+        if (auto self = weak.lock()) LogEvent::LogAdInterstitialShown(self->_interstitialPlacement);
     });
     sdk.InterstitialAdShowFailed.Add([weak](const AdError& error, const AdInfo&) {
         Log("[IronSource]: Interstitial Ad Show Failed " + error.ToString());
+        LogEvent::LogAdInterstitialShowFailed(error.ToString());
         auto self = weak.lock();
         if (!self) return;
         if (auto finish = std::move(self->_interstitialAdOnClose)) {

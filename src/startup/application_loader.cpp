@@ -1,9 +1,15 @@
 #include "startup/application_loader.h"
 
+#include <filesystem>
+
+#include "audio/audio_manager.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
 #include "data/db.h"
-#include "engine/platform/device.h"
+#include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
+#include "engine/platform/paths.h"
+#include "startup/udid.h"
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
@@ -19,9 +25,56 @@ using Tolmar::Layer::StackLayerController;
 
 namespace {
 
-template <class R>
-StepRoutine Own(R routine) {
-    return std::make_unique<R>(std::move(routine));
+// A step whose failures are reported before they go on to the loading processor.
+class ReportedStep final : public engine::IRoutine<float> {
+public:
+    ReportedStep(std::string name, engine::Routine<float> routine)
+        : _name(std::move(name)), _routine(std::move(routine)) {}
+    bool Advance() override {
+        try {
+            return _routine.Advance();
+        } catch (...) {
+            ApplicationLoader::ReportFailure("step " + _name, engine::DescribeException(std::current_exception()));
+            throw;
+        }
+    }
+    float Current() const override { return _routine.Current(); }
+    void Dispose() override { _routine.Dispose(); }
+
+private:
+    std::string _name;
+    engine::Routine<float> _routine;
+};
+
+StepRoutine Own(std::string name, engine::Routine<float> routine) {
+    return std::make_unique<ReportedStep>(std::move(name), std::move(routine));
+}
+
+// The step's task counts as finished however it ended; a fault is still worth a line.
+void ReportIfFaulted(const std::string& step, const engine::Task<>& task) {
+    if (task.IsFaulted()) ApplicationLoader::ReportFailure("step " + step, engine::DescribeException(task.Exception()));
+}
+
+// Why progress cannot be saved in the writable folder, or empty when it can: the probe goes through the
+// same atomic write as the save files.
+std::string StorageProblem() {
+    const std::filesystem::path probe = engine::platform::Paths::WritableFolder() / ".write-check";
+    try {
+        engine::platform::WriteFileAtomically(probe, engine::platform::AsBytes("ok"));
+    } catch (const std::filesystem::filesystem_error& e) {
+        return e.path1().string() + ": " + e.code().message();
+    }
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    return {};
+}
+
+engine::Task<> OpenMainScreenAsync() {
+    engine::Ptr<Tolmar::Layer::LayerContent> main =
+        co_await LayerManager::Instance()->LoadContentAsync(LayerTag::Main, ApplicationLoader::MainLayerPath);
+    if (main.IsNull()) {
+        ApplicationLoader::ReportFailure("main screen", std::string(ApplicationLoader::MainLayerPath) + " did not open");
+    }
 }
 
 }  // namespace
@@ -34,7 +87,7 @@ void ApplicationLoader::StartLoading() {
     processor->SetOnFinish([watch] {
         watch->Stop();
         LayerManager* layers = LayerManager::Instance();
-        engine::Forget(layers->LoadContentAsync(LayerTag::Main, MainLayerPath));
+        engine::Forget(OpenMainScreenAsync());
         // The loading screen may be gone already (closed by someone else); then there is nothing to close.
         if (auto* controller = layers->GetLayerController(LayerTag::Loading)) {
             if (auto* loading = controller->CurrentContent()) loading->Close();
@@ -44,12 +97,12 @@ void ApplicationLoader::StartLoading() {
 
 std::vector<StepRoutine> ApplicationLoader::GetLoaders(std::shared_ptr<LoadStepWatch> watch) {
     std::vector<StepRoutine> loaders;
-    loaders.push_back(Own(InitSDKs(watch)));
-    loaders.push_back(Own(LoadPreloadAssetBundles(watch)));
-    loaders.push_back(Own(InitDataCenter(watch)));
-    loaders.push_back(Own(LoadConfig(watch)));
-    loaders.push_back(Own(InitManagers(watch)));
-    loaders.push_back(Own(PostProcessData(watch)));
+    loaders.push_back(Own("InitSDKs", InitSDKs(watch)));
+    loaders.push_back(Own("LoadPreloadAssetBundles", LoadPreloadAssetBundles(watch)));
+    loaders.push_back(Own("InitDataCenter", InitDataCenter(watch)));
+    loaders.push_back(Own("LoadConfig", LoadConfig(watch)));
+    loaders.push_back(Own("InitManagers", InitManagers(watch)));
+    loaders.push_back(Own("PostProcessData", PostProcessData(watch)));
     return loaders;
 }
 
@@ -74,12 +127,19 @@ engine::Routine<float> ApplicationLoader::LoadPreloadAssetBundles(std::shared_pt
     // Its outcome is not examined: a failed load counts as finished, and the start-up goes on.
     engine::Task<> loading = LoadPreloadAssetBundlesAsync();
     while (!loading.IsCompleted()) co_yield 0.3f;
+    ReportIfFaulted("LoadPreloadAssetBundles", loading);
     co_yield 1.0f;
 }
 
 engine::Routine<float> ApplicationLoader::InitDataCenter(std::shared_ptr<LoadStepWatch> watch) {
     auto step = watch->NewStep("InitDataCenter");
-    App::Data::DB::Init(engine::platform::Device::UniqueIdentifier());
+    // A folder that cannot be written would lose everything played from now on: say so before play.
+    if (const std::string problem = StorageProblem(); !problem.empty()) {
+        ReportFailure("data folder", problem);
+        LoadingManager::Instance()->SetInfo("Progress cannot be saved: " + problem);
+        for (int frame = 1; frame < StorageWarningFrames; ++frame) co_yield 0.0f;
+    }
+    App::Data::DB::Init(UDID::Value());
     LoadingManager::Instance()->SetInfo(InfoInitialize);
     co_yield 1.0f;
 }
@@ -90,13 +150,14 @@ engine::Routine<float> ApplicationLoader::LoadConfig(std::shared_ptr<LoadStepWat
     // As with the preload: a configuration load that fails still lets the start-up go on.
     engine::Task<> loading = App::Config::ConfigManager::Instance().LoadAllConfigsAsync();
     while (!loading.IsCompleted()) co_yield 0.3f;
+    ReportIfFaulted("LoadConfig", loading);
     co_yield 1.0f;
 }
 
 engine::Routine<float> ApplicationLoader::InitManagers(std::shared_ptr<LoadStepWatch> watch) {
     auto step = watch->NewStep("InitManagers");
     LoadingManager::Instance()->SetInfo(InfoLoadResource);
-    // The audio manager is initialised here.
+    App::Audio::AudioManager::Instance()->Initialize();
     co_yield 1.0f;
 }
 
@@ -104,6 +165,11 @@ engine::Routine<float> ApplicationLoader::PostProcessData(std::shared_ptr<LoadSt
     auto step = watch->NewStep("PostProcessData");
     LoadingManager::Instance()->SetInfo(InfoCompleted);
     co_yield 1.0f;
+}
+
+void ApplicationLoader::ReportFailure(const std::string& what, const std::string& cause) {
+    engine::Debug::LogError("Start-up: " + what + " failed: " + cause);
+    if (_failureListener) _failureListener(what, cause);
 }
 
 void ApplicationLoader::InitLayers() {

@@ -13,6 +13,7 @@
 // Each step is timed under its own name by the run's LoadStepWatch; the step is closed when the routine
 // ends, is disposed or fails.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,10 +72,21 @@ public:
     // start-up itself does nothing with them. None by default.
     static void SetStepTimingListener(LoadStepWatch::StepCallback listener) { _stepTimingListener = std::move(listener); }
 
+    // Hears each failure of the start-up: a step that raised, a preload or configuration task that faulted,
+    // a data folder that cannot be written, a main screen that did not open (what failed, and why). The
+    // start-up goes on as before; a headless run uses it to exit non-zero. None by default.
+    using FailureListener = std::function<void(const std::string& what, const std::string& cause)>;
+    static void SetFailureListener(FailureListener listener) { _failureListener = std::move(listener); }
+    static void ReportFailure(const std::string& what, const std::string& cause);
+
+    // Shown on the loading screen this many frames when progress cannot be saved, before the start-up goes on.
+    static constexpr int StorageWarningFrames = 180;
+
 private:
     static inline bool _sdkInitialized = false;
     static inline std::shared_ptr<App::SDK::IronSourceAdapter> _adAdapter;
     static inline LoadStepWatch::StepCallback _stepTimingListener;
+    static inline FailureListener _failureListener;
 };
 
 }  // namespace App::Loading

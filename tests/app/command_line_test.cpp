@@ -7,7 +7,7 @@ namespace {
 TEST(CommandLineTest, ParsesEveryOption) {
     auto r = app::ParseCommandLine({"--headless", "--frames", "240", "--screenshot", "main.png", "--size", "1080x1920",
                                     "--data-dir", "/tmp/d", "--content", "/tmp/c", "--seed", "7", "--script", "s.txt",
-                                    "--autoplay"});
+                                    "--autoplay", "--level", "7", "--content-server", "http://127.0.0.1:8080/root/"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.sizeGiven);
@@ -19,6 +19,9 @@ TEST(CommandLineTest, ParsesEveryOption) {
     EXPECT_EQ(o.contentDir, "/tmp/c");
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(*o.level, 7);
+    EXPECT_EQ(o.contentServer, "http://127.0.0.1:8080/root") << "without the trailing slash";
+    EXPECT_FALSE(app::ParseCommandLine({}).options.level);
 }
 
 TEST(CommandLineTest, BotRangeAndAdFill) {
@@ -42,6 +45,16 @@ TEST(CommandLineTest, BadInputNamesTheOption) {
                                            {{"--size", "100"}, "WIDTHxHEIGHT"},
                                            {{"--size", "0x10"}, "'0x10'"},
                                            {{"--seed", "abc"}, "'abc'"},
+                                           {{"--size", "99999x99999"}, "at most 16384 pixels a side"},
+                                           {{"--size", "16385x10"}, "at most 16384"},
+                                           {{"--size", "99999999999x1"}, "at most 16384"},
+                                           {{"--size", "0x10"}, "above 0"},
+                                           {{"--seed", "-1"}, "0 or more"},
+                                           {{"--frames", "0", "--screenshot", "x.png"}, "at least one frame"},
+                                           {{"--screenshot", "x.png", "--frames", "0"}, "at least one frame"},
+                                           {{"--level", "0"}, "--level takes a level number from 1, not '0'"},
+                                           {{"--level", "x"}, "'x'"},
+                                           {{"--content-server", "ftp://host"}, "'ftp://host'"},
                                            {{"--levels", "5"}, "FIRST-LAST"},
                                            {{"--levels", "0-3"}, "'0-3'"},
                                            {{"--levels", "9-2"}, "'9-2'"},
@@ -50,6 +63,12 @@ TEST(CommandLineTest, BadInputNamesTheOption) {
         auto r = app::ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;
     }
+}
+
+TEST(CommandLineTest, TheLargestSizeAndNoFramesWithoutAScreenshotAreGood) {
+    auto r = app::ParseCommandLine({"--size", "16384x16384", "--frames", "0"});
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.options.width, 16384);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ using Tolmar::ABM::AssetBundleDownloadGroup;
 using Tolmar::ABM::IAssetBundleDownloadGroupListener;
 
 // Bytes that differ from position to position.
-std::string Pattern(size_t size, uint32_t seed) {
+std::string Pattern(size_t size, uint64_t seed) {
     std::string out(size, '\0');
     for (char& c : out) {
         seed ^= seed << 13;
@@ -38,15 +38,15 @@ AssetBundleInfo InfoFor(const std::string& name, const std::string& body) {
 
 class Listener : public IAssetBundleDownloadGroupListener {
 public:
-    void OnDownloadProgress(uint32_t downloaded, uint32_t total) override { progress.emplace_back(downloaded, total); }
-    void OnDownloadFinished(bool success, uint32_t downloaded, uint32_t total) override {
+    void OnDownloadProgress(uint64_t downloaded, uint64_t total) override { progress.emplace_back(downloaded, total); }
+    void OnDownloadFinished(bool success, uint64_t downloaded, uint64_t total) override {
         finished.push_back({success, downloaded, total});
     }
     struct Finish {
         bool success;
-        uint32_t downloaded, total;
+        uint64_t downloaded, total;
     };
-    std::vector<std::pair<uint32_t, uint32_t>> progress;
+    std::vector<std::pair<uint64_t, uint64_t>> progress;
     std::vector<Finish> finished;
 };
 
@@ -197,7 +197,53 @@ TEST_F(DownloaderTest, Md5CheckIsExact) {
     EXPECT_FALSE(AssetBundleDownloader::VerifyDownloadedFile(tree_.Root() / "missing", "900150983cd24fb0d6963f7d28e17f72"));
 }
 
+// A hostile server: a 348-byte bundle used to be fetched whole at 96 MiB, its size never compared.
+TEST_F(DownloaderTest, ABodyPastItsCatalogueSizeIsStoppedAndRefused) {
+    const std::string body = Pattern(348, 30);
+    AssetBundleInfo info = InfoFor("levels/a", body);
+    server_.SetRoute(UrlPath(info), body + Pattern(4 * 1024 * 1024, 31));
+    const fs::path save = Manager().GetUpdatedPath(info);
+    AssetBundleDownloader downloader;
+    downloader.Setup(info, Manager().GetRemotePath(info), save);
+    EXPECT_FALSE(Await(downloader.Download()));
+    EXPECT_FALSE(fs::exists(save));
+    EXPECT_FALSE(fs::exists(fs::path(save.string() + ".tmp")));
+    EXPECT_TRUE(log_.Contains("passes its limit of 348 bytes")) << "stopped, not fetched whole";
+}
+
+TEST_F(DownloaderTest, ASizeThatDiffersFromTheCatalogueIsRefusedEvenWithTheRightMd5) {
+    const std::string body = Pattern(2000, 32);
+    AssetBundleInfo info = Serve("levels/a", body);
+    info.Size += 10;  // the catalogue says more than arrives
+    const fs::path save = Manager().GetUpdatedPath(info);
+    AssetBundleDownloader downloader;
+    downloader.Setup(info, Manager().GetRemotePath(info), save);
+    EXPECT_FALSE(Await(downloader.Download()));
+    EXPECT_FALSE(fs::exists(save));
+    EXPECT_TRUE(log_.Contains("is 2000 bytes where the catalogue says 2010")) << "the size is compared";
+}
+
+// Names from the catalogue go into the URL: "?", "#", "%" and blanks must stay in the path.
+TEST_F(DownloaderTest, BundleNamesAreEncodedInTheirUrl) {
+    const std::string body = Pattern(500, 33);
+    AssetBundleInfo info = InfoFor("levels/odd name?x=1#top%41", body);
+    EXPECT_EQ(UrlPath(info), "/bundles/levels/odd%20name%3Fx%3D1%23top%2541_" + info.MD5 + ".bytes");
+    server_.SetRoute("/bundles/levels/odd name?x=1#top%41_" + info.MD5 + ".bytes", body);  // the decoded path
+    AssetBundleDownloader downloader;
+    downloader.Setup(info, Manager().GetRemotePath(info), Manager().GetUpdatedPath(info));
+    EXPECT_TRUE(Await(downloader.Download()));
+    EXPECT_EQ(ReadText(Manager().GetUpdatedPath(info)), body);
+}
+
 // ---- groups ----
+
+TEST_F(DownloaderTest, TotalsOfTheGroupDoNotWrapAt32Bits) {
+    AssetBundleDownloadGroup group(&Manager(), nullptr);
+    AssetBundleInfo big = InfoFor("levels/a", "a");
+    big.Size = 3'000'000'000u;
+    group.AddAssetBundleInfos({big, big});
+    EXPECT_EQ(group.CalculateTotalSize(), 6'000'000'000ull);
+}
 
 TEST_F(DownloaderTest, GroupMakesNoMoreDownloadersThanBundles) {
     auto listener = std::make_shared<Listener>();

@@ -170,6 +170,34 @@ TEST_F(ManagerLoadTest, LoadsATextAssetFromAnEncipheredPackagedBundle) {
     EXPECT_EQ(Count("config/tables"), 2);
 }
 
+struct DamagedUpdate {
+    const char* name;
+    std::string bytes;
+};
+void PrintTo(const DamagedUpdate& d, std::ostream* out) { *out << d.name; }
+
+class DamagedUpdateTest : public ManagerLoadTest, public testing::WithParamInterface<DamagedUpdate> {};
+
+// One garbled downloaded file used to stop every later start; now it goes and the packaged copy serves.
+TEST_P(DamagedUpdateTest, IsDeletedAndThePackagedCopyUsed) {
+    const AssetBundleInfo& info = Manager().BundleInfoDict().at("config/tables");
+    const fs::path updated = Manager().GetUpdatedPath(info);
+    WriteText(updated, GetParam().bytes);
+    auto text = Await(Manager().LoadAssetAsync<engine::TextAsset>("config/tables", "LevelConfig"));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->Text(), kTablesText);
+    EXPECT_FALSE(fs::exists(updated)) << "the damaged file is gone, so the next start is sound";
+    EXPECT_TRUE(log_.Contains("config/tables")) << "the event is logged";
+    EXPECT_TRUE(log_.Contains(updated.string()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedUpdateTest,
+                         testing::Values(DamagedUpdate{"Garbled", std::string(600, 'x')},
+                                         DamagedUpdate{"Empty", std::string()},
+                                         DamagedUpdate{"ZipOfAnotherKind", std::string("PK\x05\x06", 4) +
+                                                                               std::string(18, '\0')}),
+                         [](const testing::TestParamInfo<DamagedUpdate>& info) { return info.param.name; });
+
 TEST_F(ManagerLoadTest, PathThatCannotBeSplitIsAnArgumentError) {
     auto load = Manager().LoadAssetAsync<engine::TextAsset>("LevelConfig");
     ASSERT_TRUE(load.IsFaulted());

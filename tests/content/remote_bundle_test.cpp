@@ -52,6 +52,15 @@ TEST_F(RemoteBundleTest, FetchedOnFirstUseThenOpenedFromTheWritableFolder) {
     EXPECT_EQ(server_.RequestCount(path_), 1) << "the downloaded file is used again";
 }
 
+TEST_F(RemoteBundleTest, ADamagedDownloadOfAServerOnlyBundleIsFetchedAfresh) {
+    WriteText(Manager().GetUpdatedPath(extra_), "not a bundle");
+    auto scene = LoadScene();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->Text(), "scene one\n");
+    EXPECT_EQ(server_.RequestCount(path_), 1);
+    EXPECT_TRUE(log_.Contains("downloaded again"));
+}
+
 TEST_F(RemoteBundleTest, ConcurrentOpensMakeOneRequest) {
     server_.SetFault(path_, {.delayBeforeHeaders = 0.1});
     auto a = Manager().LoadAssetBundleAsync("levels/extra");

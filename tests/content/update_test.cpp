@@ -17,9 +17,9 @@ using Tolmar::ABM::IAssetBundleDownloadGroupListener;
 
 class Listener : public IAssetBundleDownloadGroupListener {
 public:
-    void OnDownloadProgress(uint32_t downloaded, uint32_t total) override { progress.emplace_back(downloaded, total); }
-    void OnDownloadFinished(bool success, uint32_t, uint32_t) override { results.push_back(success); }
-    std::vector<std::pair<uint32_t, uint32_t>> progress;
+    void OnDownloadProgress(uint64_t downloaded, uint64_t total) override { progress.emplace_back(downloaded, total); }
+    void OnDownloadFinished(bool success, uint64_t, uint64_t) override { results.push_back(success); }
+    std::vector<std::pair<uint64_t, uint64_t>> progress;
     std::vector<bool> results;
 };
 
@@ -170,6 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogueAnswer{"LacksBundles",
                            [](test::HttpServer& s) { s.SetRoute("/assetpack/vc.bytes", R"({"VersionNum":9,"BundleRelativePath":"bundles"})"); },
                            "lacks \"Bundles\""},
+        BadCatalogueAnswer{"PastTheSizeLimit",
+                           [](test::HttpServer& s) {
+                               s.SetRoute("/assetpack/vc.bytes",
+                                          std::string(Tolmar::ABM::AssetBundleManager::MaxCatalogueBytes + 1, ' '));
+                           },
+                           "passes its limit"},
         BadCatalogueAnswer{"EscapingName",
                            [](test::HttpServer& s) {
                                s.SetRoute("/assetpack/vc.bytes",
@@ -178,6 +184,26 @@ INSTANTIATE_TEST_SUITE_P(
                            },
                            "\"../../../escape\""}),
     [](const testing::TestParamInfo<BadCatalogueAnswer>& info) { return std::string(info.param.name); });
+
+// Each catalogue is sound alone; merged, ui/main -> ui/common -> ui/main. The update used to throw.
+TEST_F(UpdateTest, AServerCatalogueWhoseMergeClosesACycleIsRefusedAndTheLocalOneKept) {
+    VersionConfig server;
+    server.VersionNum = 9;
+    server.BundleRelativePath = Manager().GetVersionConfig().BundleRelativePath;
+    AssetBundleInfo common = Manager().BundleInfoDict().at("ui/common");
+    ASSERT_EQ(Manager().BundleInfoDict().at("ui/main").Dependency, std::vector<std::string>{"ui/common"});
+    common.Dependency = {"ui/main"};
+    server.Bundles = {common};
+    server_.SetRoute("/assetpack/vc.bytes", server.ToJson());
+    const VersionConfig before = Manager().GetVersionConfig();
+
+    bool result = true;
+    EXPECT_NO_THROW(result = Await(Manager().CheckUpdateAsync(nullptr)));
+    EXPECT_FALSE(result);
+    EXPECT_EQ(Manager().GetVersionConfig(), before);
+    EXPECT_FALSE(fs::exists(SavedCatalogue()));
+    EXPECT_TRUE(log_.Contains("cycle")) << "the cycle is logged";
+}
 
 TEST_F(UpdateTest, UpdateListSkipsServerOnlyBundlesAndContentAlreadyHere) {
     BuildNext();
@@ -199,11 +225,11 @@ TEST_F(UpdateTest, UpdateListSkipsServerOnlyBundlesAndContentAlreadyHere) {
 
 TEST_F(UpdateTest, HandlerHoldsTheDownloadUntilPermitted) {
     BuildNext();
-    std::vector<uint32_t> announced;
-    auto task = Manager().CheckUpdateAsync(nullptr, [&](uint32_t size) { announced.push_back(size); });
+    std::vector<uint64_t> announced;
+    auto task = Manager().CheckUpdateAsync(nullptr, [&](uint64_t size) { announced.push_back(size); });
     ASSERT_TRUE(RunUntil([&] { return !announced.empty(); }));
-    const uint32_t expected = EntryOf(Next(), "config/tables").Size + EntryOf(Next(), "ui/common").Size;
-    EXPECT_EQ(announced, std::vector<uint32_t>{expected});
+    const uint64_t expected = EntryOf(Next(), "config/tables").Size + EntryOf(Next(), "ui/common").Size;
+    EXPECT_EQ(announced, std::vector<uint64_t>{expected});
     for (int i = 0; i < 30; ++i) engine::Engine::Get().Step(1 / 60.f);
     EXPECT_FALSE(task.IsCompleted());
     EXPECT_EQ(BundleRequests(), 0);
@@ -219,7 +245,7 @@ TEST_F(UpdateTest, UpdateProcessorPermitsAtOnceAndShowsTheSizes) {
     subscriber.Subscribe(Tolmar::EventCenter::EventHandler<App::Loading::LoadingInfoUpdated>(
         [&](App::Loading::LoadingInfoUpdated& e) { infos.push_back(e.Info()); }));
     auto processor = std::make_shared<App::Loading::AssetBundleUpdateProcessor>();
-    EXPECT_TRUE(Await(Manager().CheckUpdateAsync(processor, [&](uint32_t size) { processor->OnUpdateNeeded(size); })));
+    EXPECT_TRUE(Await(Manager().CheckUpdateAsync(processor, [&](uint64_t size) { processor->OnUpdateNeeded(size); })));
     EXPECT_TRUE(processor->NeedUpdate());
     EXPECT_TRUE(processor->IsUpdateFinished());
     EXPECT_TRUE(processor->UpdateSucceed());

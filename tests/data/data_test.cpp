@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "data/db.h"
 #include "data/game_encrypt.h"
@@ -81,6 +82,47 @@ TEST(DataTest, BagChangesSaveAndAnnounce) {
     DB::Init("A");
     EXPECT_EQ(DB::Bag().GetItem(1), -2);
     EXPECT_EQ(DB::Bag().GetItem(2), 0) << "a change without save is not on disk";
+}
+
+struct Saturation {
+    const char* name;
+    int32_t start;
+    int32_t delta;
+    int32_t expected;
+};
+void PrintTo(const Saturation& s, std::ostream* out) { *out << s.name; }
+
+class BagSaturationTest : public testing::TestWithParam<Saturation> {};
+
+// A sum past the count's bounds used to be undefined behaviour; gold must never turn negative by overflow.
+TEST_P(BagSaturationTest, ChangeItemCountStopsAtTheBoundsOfTheCount) {
+    DB::Init("A");
+    DB::Bag().SetItemCount(1, GetParam().start);
+    EXPECT_EQ(DB::Bag().ChangeItemCount(BagItemType::Gold, GetParam().delta), GetParam().expected);
+    DB::Init("A");
+    EXPECT_EQ(DB::Bag().GetItem(BagItemType::Gold), GetParam().expected);
+}
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+INSTANTIATE_TEST_SUITE_P(Bounds, BagSaturationTest,
+                         testing::Values(Saturation{"OnePastTheMaximum", kMax, 1, kMax},
+                                         Saturation{"MaximumPlusMaximum", kMax - 5, kMax, kMax},
+                                         Saturation{"OnePastTheMinimum", kMin, -1, kMin},
+                                         Saturation{"MinimumPlusMinimum", -3, kMin, kMin},
+                                         Saturation{"UpToTheMaximumExactly", kMax - 10, 10, kMax},
+                                         Saturation{"DownFromTheMaximum", kMax, kMin, -1}),
+                         [](const testing::TestParamInfo<Saturation>& info) { return info.param.name; });
+
+// A kill between writing "<file>.tmp" and renaming it leaves the temporary file behind.
+TEST(DataTest, AStrayTemporaryFileIsRemovedWhenTheBlockLoads) {
+    DB::Init("A");
+    DB::User().SetLevel(4);
+    std::ofstream(Folder() / "A_UserDataModel.gdb.tmp") << "half a save";
+    std::ofstream(Folder() / "A_BagDataModel.gdb.tmp") << "a first save that never finished";
+    DB::Init("A");
+    EXPECT_EQ(DB::User().Level(), 4);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"A_UserDataModel.gdb"}));
 }
 
 TEST(DataTest, UnreadableFileIsKeptAsideAndOnlyThatBlockStartsAnew) {

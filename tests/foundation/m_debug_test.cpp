@@ -124,14 +124,18 @@ TEST_F(MDebugLog, AssertLogsItsMessageAndThrows) {
     EXPECT_TRUE(log.lines.empty());
 }
 
-TEST_F(MDebugLog, TheEngineLogSwitchSilencesIt) {
+TEST_F(MDebugLog, TheEngineLogSwitchDoesNotFilterIt) {
     engine::Debug::SetEnabled(false);
     MDebug::Log("x");
     MDebug::LogError("y");
     MDebug::LogArray(std::vector<int>{1});
     EXPECT_THROW(MDebug::Assert(false, "z"), std::exception);
+    engine::Debug::Log("an ordinary engine line stays silenced");
     engine::Debug::SetEnabled(true);
-    EXPECT_TRUE(log.lines.empty());
+    ASSERT_EQ(log.lines.size(), 4u);
+    EXPECT_EQ(log.lines[0].message, "<color=green>x</color>\n");
+    EXPECT_EQ(log.lines[1].level, LogLevel::Error);
+    EXPECT_EQ(log.lines[3].message, "#Assert#z\n");
 }
 
 TEST_F(MDebugLog, ArrayAndLineDumps) {

@@ -3,6 +3,8 @@
 #include <typeinfo>
 
 #include "engine/core/engine.h"
+#include "engine/core/layer_names.h"
+#include "engine/platform/device.h"
 #include "engine/core/node.h"
 #include "foundation/node_extend.h"
 #include "foundation/vector_extend.h"
@@ -159,6 +161,63 @@ TEST_F(NodeExtendTree, SetLayersSkipsInactiveSubtrees) {
     NodeExtend::SetLayers(T(a), 7);
     EXPECT_EQ(root->Layer(), 5);
     EXPECT_EQ(a1->Layer(), 7);
+}
+
+TEST_F(NodeExtendTree, SetLayersByNameTakesTheNamedLayer) {
+    NodeExtend::SetLayers(*root, "UI");
+    EXPECT_EQ(root->Layer(), 5);
+    EXPECT_EQ(a1->Layer(), 5);
+    EXPECT_EQ(b1->Layer(), 0) << "inactive subtrees keep theirs";
+    ASSERT_TRUE(engine::LayerNames::SetName(9, "Targets"));
+    NodeExtend::SetLayers(*a, "Targets");
+    EXPECT_EQ(a1->Layer(), 9);
+    EXPECT_EQ(root->Layer(), 5);
+
+    test::LogCapture log;
+    NodeExtend::SetLayers(*root, "Nowhere");
+    EXPECT_EQ(root->Layer(), 5) << "an unknown name changes nothing";
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("\"Nowhere\""), std::string::npos) << log.Errors()[0];
+}
+
+TEST_F(NodeExtendTree, SetAlphaOnASpriteRendererKeepsItsOtherChannels) {
+    auto* renderer = a->AddComponent<engine::render::SpriteRenderer>();
+    renderer->SetColor({0.2f, 0.4f, 0.6f, 1});
+    NodeExtend::SetAlpha(*renderer, 0.25f);
+    EXPECT_EQ(renderer->GetColor(), (engine::Color{0.2f, 0.4f, 0.6f, 0.25f}));
+    NodeExtend::SetAlpha(*renderer, 51);
+    EXPECT_FLOAT_EQ(renderer->GetColor().a, 0.2f);
+    EXPECT_FLOAT_EQ(renderer->GetColor().g, 0.4f);
+}
+
+engine::render::Camera* MakeCamera(const std::string& name, Vector3 position, float size) {
+    Node* node = Node::Create(name);
+    node->GetTransform()->SetPosition(position);
+    auto* camera = node->AddComponent<engine::render::Camera>();
+    camera->SetOrthographicSize(size);
+    return camera;
+}
+
+TEST_F(NodeExtendTree, ConvertToWorldMovesAPointOntoTheMainCamerasDepthPlane) {
+    engine::platform::Device::SetScreenSize(1080, 1920);
+    ExpectNear(NodeExtend::ConvertToWorld(Vector3{1, 2, 3}), {1, 2, 3});  // no main camera: unchanged
+    MakeCamera("Main Camera", {4, 1, -10}, 5);
+    ExpectNear(NodeExtend::ConvertToWorld(Vector3{1, 2, 3}), {1, 2, 0});
+    T(a1).SetPosition({-2, 6, -4});
+    ExpectNear(NodeExtend::ConvertToWorld(T(a1)), {-2, 6, 0});
+}
+
+// A point seen by a UI camera is where the main camera shows the same place of the screen.
+TEST_F(NodeExtendTree, CameraToUIPosGoesThroughTheViewportOfTheGivenCamera) {
+    engine::platform::Device::SetScreenSize(1000, 2000);
+    engine::render::Camera* ui = MakeCamera("UI Camera", {100, 0, -10}, 10);
+    ExpectNear(NodeExtend::CameraToUIPos(Vector3{1, 2, 0}, *ui), {1, 2, 0});  // no main camera: unchanged
+    MakeCamera("Main Camera", {0, 0, -10}, 5);
+    // (102.5, 5) is at (0.75, 0.75) of the UI camera's viewport (x 95..105, y -10..10); the main camera
+    // (x -2.5..2.5, y -5..5) shows (1.25, 2.5) there.
+    ExpectNear(NodeExtend::CameraToUIPos(Vector3{102.5f, 5, 0}, *ui), {1.25f, 2.5f, 0});
+    T(a).SetPosition({100, 0, 0});
+    ExpectNear(NodeExtend::CameraToUIPos(T(a), *ui), {0, 0, 0});
 }
 
 TEST_F(NodeExtendTree, DestroySelfAndDestroysInChildrenTakeEffectAtTheEndOfTheFrame) {

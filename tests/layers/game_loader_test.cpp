@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "content/asset_bundle_manager.h"
@@ -73,6 +74,22 @@ TEST_F(GameLoaderTest, AScreenThatCannotBeHadFailsTheLoad) {
         }
     }
     EXPECT_EQ(Manager().GetLayer(33)->GetNode()->ChildCount(), 0);
+}
+
+// The error used to name only the template; whoever reads it must learn which file failed, and why.
+TEST_F(GameLoaderTest, AScreenWhoseBundleFileIsDamagedNamesTheFileAndTheCause) {
+    const std::filesystem::path file = tree_.Out() / "bundles" / "ui" / "demo.bytes";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a bundle";
+    auto load = Load(33, "ui/demo/Screen");
+    ASSERT_TRUE(load.IsFaulted());
+    try {
+        load.Result();
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("'ui/demo/Screen'"), std::string::npos) << what;
+        EXPECT_NE(what.find(file.string()), std::string::npos) << what;
+        EXPECT_NE(what.find("bundle archive"), std::string::npos) << "the cause: " << what;
+    }
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(StartupEndToEndTest, PreloadsTheShaderAndConfigurationBundlesAsPersistent
         EXPECT_TRUE(entry->Persistent) << name;
         EXPECT_NE(entry->AssetBundle(), nullptr) << name << " is open";
     }
-    EXPECT_EQ(bundles->GetCachedAssetBundle("levels/level101"), nullptr) << "the server-only level is not needed";
+    EXPECT_EQ(bundles->GetCachedAssetBundle("levels/level004"), nullptr) << "the server-only level is not needed";
 }
 
 // ---- start-ups over altered copies of the built content ----

@@ -44,11 +44,14 @@ void StartupRun::SetUp() {
     App::Config::ConfigManager::Instance().Destroy();
     engine::SetUnobservedFailureHandler(
         [this](std::exception_ptr error) { failures_.push_back(engine::DescribeException(error)); });
+    ApplicationLoader::SetFailureListener(
+        [this](const std::string&, const std::string& cause) { failures_.push_back(cause); });
 }
 
 void StartupRun::TearDown() {
     subscriber_.Dispose();
     ApplicationLoader::SetStepTimingListener(nullptr);
+    ApplicationLoader::SetFailureListener(nullptr);
     engine::MainThread::SetWaitForBackgroundWork(false);
     engine::SetUnobservedFailureHandler(nullptr);
     engine::platform::Paths::SetPackagedFolder({});

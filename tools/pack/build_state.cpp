@@ -37,7 +37,7 @@ void WriteBuildState(const std::filesystem::path& file, const BuildState& state)
         root["bundles"][name] = {{"inputHash", bundle.inputHash}, {"md5", bundle.md5}, {"size", bundle.size}, {"remote", bundle.remote}};
     }
     const std::string text = root.dump(1);
-    engine::platform::WriteFileAtomically(file, engine::platform::AsBytes(text));
+    engine::platform::WriteFileAtomically(file, engine::platform::AsBytes(text), engine::platform::FileSharing::Shared);
 }
 
 }  // namespace pack

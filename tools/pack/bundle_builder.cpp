@@ -26,7 +26,7 @@ std::optional<Bytes> ReadBytes(const fs::path& file, Diagnostics& diagnostics) {
     return bytes;
 }
 
-// The image of a source, and the PNG bytes to store for it when the source already is one.
+// The image of a source: an SVG rasterised, a PNG decoded.
 std::optional<Image> LoadSourceImage(const SourceAsset& source, const Bytes& bytes, Diagnostics& diagnostics) {
     try {
         return source.format == "svg" ? RasteriseSvg(bytes, source.sprite.scale) : DecodePngImage(bytes);
@@ -102,16 +102,18 @@ bool AddImage(const SourceAsset& source, engine::Manifest& manifest, std::vector
     engine::ManifestAsset texture;
     texture.name = source.name;
     texture.type = engine::AssetType::Texture;
-    texture.file = source.archiveFile;
+    // The source's PNG or SVG is stored in the encoding that loads fastest.
+    texture.file = fs::path(source.archiveFile).replace_extension(".lz4").generic_string();
+    texture.encoding = engine::TextureEncoding::Lz4Rgba;
+    texture.opaque = IsOpaque(*image);
     engine::ManifestAsset sprite;
     sprite.name = source.name;
     sprite.type = engine::AssetType::Sprite;
     sprite.texture = source.name;
     sprite.sprite = SpriteOf(source.name, *image, source.sprite, 0, 0);
+    entries.push_back({texture.file, EncodeLz4Texture(*image), false});
     manifest.assets.push_back(std::move(texture));
     manifest.assets.push_back(std::move(sprite));
-    // A PNG source is stored as it is: it decodes (checked above) and re-encoding would only cost time.
-    entries.push_back({source.archiveFile, source.format == "png" ? std::move(*bytes) : EncodePng(*image), false});
     return true;
 }
 
@@ -142,13 +144,15 @@ bool AddAtlas(const AtlasSource& source, engine::Manifest& manifest, std::vector
     engine::ManifestAsset atlas;
     atlas.name = source.name;
     atlas.type = engine::AssetType::SpriteAtlas;
-    atlas.file = "atlas/" + source.name + ".png";
+    atlas.file = "atlas/" + source.name + ".lz4";
+    atlas.encoding = engine::TextureEncoding::Lz4Rgba;
     for (size_t i = 0; i < images.size(); ++i) {
         const PackPosition at = packed->positions[i];
         Blit(images[i], atlasImage, at.x, at.y);
         atlas.sprites.push_back(SpriteOf(source.sprites[i].name, images[i], source.sprites[i].sprite, at.x, at.y));
     }
-    entries.push_back({atlas.file, EncodePng(atlasImage), false});
+    atlas.opaque = IsOpaque(atlasImage);
+    entries.push_back({atlas.file, EncodeLz4Texture(atlasImage), false});
     manifest.assets.push_back(std::move(atlas));
     return true;
 }

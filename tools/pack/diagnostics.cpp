@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/bundle/text_position.h"
+#include "engine/core/json_error.h"
 
 namespace pack {
 
@@ -49,12 +50,14 @@ std::string Diagnostics::Format(const Diagnostic& item, const std::filesystem::p
 std::optional<nlohmann::json> ParseJson(const std::filesystem::path& file, std::string_view text, Diagnostics& diagnostics) {
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        const size_t line = engine::LineAtOffset(text, error.byte == 0 ? 0 : error.byte - 1);
-        // nlohmann's text starts with "[json.exception.parse_error.101] parse error at line 1, column 2: ...";
-        // the file and line already say where, so keep what follows the position.
-        std::string what = error.what();
-        if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+    } catch (const nlohmann::json::exception& error) {
+        // Bad syntax, and numbers past a double ("1e400"), which nlohmann raises as out_of_range.
+        const size_t line = engine::JsonErrorLine(text, error);
+        std::string what = engine::JsonErrorMessage(error);
+        // A parse error goes on "parse error at line 1, column 2: ..."; the file and line already say where.
+        if (dynamic_cast<const nlohmann::json::parse_error*>(&error)) {
+            if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
+        }
         diagnostics.Error(file, "not valid JSON: " + what, line);
         return std::nullopt;
     }

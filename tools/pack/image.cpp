@@ -2,12 +2,17 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <lz4hc.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
+#include "engine/bundle/lz4_texture.h"
 #include "engine/bundle/texture.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -21,7 +26,7 @@ Image DecodePngImage(engine::platform::ByteView png) {
     Image image;
     image.width = decoded.width;
     image.height = decoded.height;
-    image.rgba = std::move(decoded.rgba);
+    image.rgba.assign(decoded.rgba.Data(), decoded.rgba.Data() + decoded.rgba.Size());
     return image;
 }
 
@@ -101,6 +106,67 @@ engine::platform::Bytes EncodePng(const Image& image) {
     engine::platform::Bytes bytes(png, png + length);
     STBIW_FREE(png);
     return bytes;
+}
+
+namespace {
+
+void PutLittleEndian32(engine::platform::Bytes& out, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+}  // namespace
+
+engine::platform::Bytes EncodeLz4Texture(const Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        throw std::runtime_error("the image is empty or does not match its size");
+    }
+    const uint32_t sliceRows = engine::Lz4TextureSliceRows(image.width);
+    const size_t rowBytes = static_cast<size_t>(image.width) * 4;
+    const size_t count = (static_cast<size_t>(image.height) + sliceRows - 1) / sliceRows;
+    std::vector<std::vector<char>> slices(count);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) {
+            const size_t firstRow = i * sliceRows;
+            const int bytes = static_cast<int>(std::min<size_t>(sliceRows, image.height - firstRow) * rowBytes);
+            std::vector<char>& out = slices[i];
+            out.resize(static_cast<size_t>(LZ4_compressBound(bytes)));
+            const int written = LZ4_compress_HC(reinterpret_cast<const char*>(image.rgba.data() + firstRow * rowBytes),
+                                                out.data(), bytes, static_cast<int>(out.size()), LZ4HC_CLEVEL_DEFAULT);
+            if (written <= 0) failed = true;
+            out.resize(written > 0 ? static_cast<size_t>(written) : 0);
+        }
+    };
+    std::vector<std::thread> helpers;
+    const size_t threads = std::min<size_t>(count, std::max(1u, std::thread::hardware_concurrency()));
+    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    if (failed) throw std::runtime_error("the image does not compress with LZ4");
+
+    size_t total = engine::kLz4TextureHeaderBytes + count * 4;
+    for (const auto& slice : slices) total += slice.size();
+    engine::platform::Bytes out(total);
+    std::memcpy(out.data(), engine::kLz4TextureMagic, 4);
+    PutLittleEndian32(out, 4, static_cast<uint32_t>(image.width));
+    PutLittleEndian32(out, 8, static_cast<uint32_t>(image.height));
+    PutLittleEndian32(out, 12, sliceRows);
+    size_t at = engine::kLz4TextureHeaderBytes + count * 4;
+    for (size_t i = 0; i < count; ++i) {
+        PutLittleEndian32(out, engine::kLz4TextureHeaderBytes + i * 4, static_cast<uint32_t>(slices[i].size()));
+        std::memcpy(out.data() + at, slices[i].data(), slices[i].size());
+        at += slices[i].size();
+    }
+    return out;
+}
+
+bool IsOpaque(const Image& image) {
+    for (size_t i = 3; i < image.rgba.size(); i += 4) {
+        if (image.rgba[i] != 255) return false;
+    }
+    return true;
 }
 
 void Blit(const Image& source, Image& target, int x, int y) {

@@ -28,6 +28,13 @@ Image RasteriseSvg(engine::platform::ByteView svg, float scale);
 // Encodes as PNG (stb_image_write). Throws std::runtime_error.
 engine::platform::Bytes EncodePng(const Image& image);
 
+// Encodes as rgba-lz4 (engine/bundle/lz4_texture.h), the bundles' texture encoding: LZ4 at its high
+// compression level, the slices compressed in parallel. Throws std::runtime_error.
+engine::platform::Bytes EncodeLz4Texture(const Image& image);
+
+// Every alpha is 255.
+bool IsOpaque(const Image& image);
+
 // Copies `source` into `target` with its top-left corner at (x, y); it must fit.
 void Blit(const Image& source, Image& target, int x, int y);
 

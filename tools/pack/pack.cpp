@@ -27,7 +27,7 @@ using Tolmar::ABM::AssetBundleStoreType;
 namespace {
 
 // Changing what a build makes from the same sources bumps this, so old outputs are rebuilt.
-constexpr const char* kBuildFormat = "findscape-pack build 1";
+constexpr const char* kBuildFormat = "findscape-pack build 2";  // 2: textures stored as rgba-lz4
 
 int64_t ModificationTime(const fs::path& file) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(fs::last_write_time(file).time_since_epoch()).count();
@@ -115,7 +115,7 @@ void WriteIfChanged(const fs::path& file, engine::platform::ByteView data) {
         existing && existing->size() == data.size() && std::equal(existing->begin(), existing->end(), data.begin())) {
         return;
     }
-    engine::platform::WriteFileAtomically(file, data);
+    engine::platform::WriteFileAtomically(file, data, engine::platform::FileSharing::Shared);
 }
 
 struct Work {
@@ -255,7 +255,8 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
             if (!work.file) continue;
             const AssetBundleInfo& entry = result.catalogue.Bundles[i];
             if (entry.Type() == AssetBundleStoreType::Local) {
-                engine::platform::WriteFileAtomically(PackagedPath(options, settings, entry.Name), *work.file);
+                engine::platform::WriteFileAtomically(PackagedPath(options, settings, entry.Name), *work.file,
+                                                     engine::platform::FileSharing::Shared);
             } else if (options.serverOut) {
                 WriteIfChanged(ServerPath(*options.serverOut, settings, entry), *work.file);
             }

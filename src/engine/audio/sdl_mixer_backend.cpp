@@ -142,7 +142,14 @@ void SdlMixerBackend::Wrap(int voice, const AudioClip& clip, float volume) {
 }
 
 void SdlMixerBackend::Pause(int voice) {
-    if (Valid(voice)) Mix_Pause(voice);
+    if (!Valid(voice)) return;
+    Mix_Pause(voice);
+    // SDL_mixer stores a pause as the tick it came at, and tick 0 reads as "not paused" (the first millisecond
+    // of SDL's clock, and again each time its 32-bit count wraps): let the clock move on and pause again.
+    while (Mix_Playing(voice) && !Mix_Paused(voice)) {
+        SDL_Delay(1);
+        Mix_Pause(voice);
+    }
 }
 
 void SdlMixerBackend::Resume(int voice) {

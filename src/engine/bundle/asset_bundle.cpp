@@ -104,11 +104,16 @@ std::optional<size_t> AssetBundle::UndecodedImageOf(size_t index) const {
 
 namespace {
 
-DecodedImage DecodeFor(const std::string& bundle, const ManifestAsset& asset, const platform::Bytes& png) {
+std::string DecodeFailure(const ManifestAsset& asset, const std::string& why) {
+    const std::string what = asset.encoding == TextureEncoding::Png ? "the PNG '" : "the texture '";
+    return what + asset.file + "' does not decode: " + why;
+}
+
+DecodedImage DecodeFor(const std::string& bundle, const ManifestAsset& asset, const platform::Bytes& data) {
     try {
-        return DecodePng(png);
+        return DecodeTexture(data, asset.encoding);
     } catch (const std::exception& error) {
-        throw BundleError(bundle, asset.name, "the PNG '" + asset.file + "' does not decode: " + error.what());
+        throw BundleError(bundle, asset.name, DecodeFailure(asset, error.what()));
     }
 }
 
@@ -132,14 +137,21 @@ std::shared_ptr<Sprite> MakeSprite(const std::string& bundle, const std::string&
 
 }  // namespace
 
-DecodedImage AssetBundle::Decode(size_t index, const platform::Bytes& png) const {
-    return DecodeFor(Name(), manifest_.assets[index], png);
+BundleError AssetBundle::DecodeError(size_t index, const std::string& why) const {
+    return BundleError(Name(), manifest_.assets[index].name, DecodeFailure(manifest_.assets[index], why));
+}
+
+DecodedImage AssetBundle::Decode(size_t index, const platform::Bytes& data) const {
+    return DecodeFor(Name(), manifest_.assets[index], data);
 }
 
 std::shared_ptr<Object> AssetBundle::Install(size_t index, DecodedImage image) {
     const ManifestAsset& asset = manifest_.assets[index];
     auto texture = std::make_shared<Texture>(image.width, image.height, std::move(image.rgba));
     texture->SetName(asset.name);
+    texture->SetOpaque(asset.opaque);
+    texture->SetReadable(false);
+    NotifyTextureLoaded(*texture);
     std::shared_ptr<Object> object = texture;
     if (asset.type == AssetType::SpriteAtlas) {
         std::vector<std::shared_ptr<Sprite>> sprites;

@@ -5,7 +5,7 @@
 //   auto title  = bundle->LoadAsset<engine::TextAsset>("Title");        // null when there is no such asset
 //   auto parts  = bundle->LoadAssetWithSubAssets("Items");              // the atlas, then its sprites
 //   auto icons  = bundle->LoadAllAssets<engine::Sprite>();              // atlas sprites included
-//   auto bg     = co_await bundle->LoadAssetAsync("Bg", engine::AssetType::Texture);  // PNG decoded off-thread
+//   auto bg     = co_await bundle->LoadAssetAsync("Bg", engine::AssetType::Texture);  // decoded off-thread
 //   bundle->Unload(false);                                              // objects live on while held
 //
 // The bundle owns what was loaded from it: loading the same asset again gives the same object, and
@@ -22,7 +22,7 @@
 // lacks; loading refuses data that does not decode. All are BundleError naming the bundle and the asset.
 //
 // Threads: an AssetBundle is used from the main thread. The asynchronous forms read the archive there and
-// decode PNGs (or read and open the whole file) on a background thread, then complete on the main thread
+// decode images (or read and open the whole file) on a background thread, then complete on the main thread
 // through MainThread::Post, so their tasks finish in a later frame.
 
 #include <filesystem>
@@ -36,6 +36,7 @@
 
 #include "engine/bundle/asset_type.h"
 #include "engine/bundle/assets.h"
+#include "engine/bundle/bundle_error.h"
 #include "engine/bundle/manifest.h"
 #include "engine/bundle/sprite.h"
 #include "engine/bundle/texture.h"
@@ -103,7 +104,7 @@ public:
         return Only<T>(LoadAllAssets(AssetTypeFor<T>::value));
     }
 
-    // ---- asynchronous loads: PNG decoding runs on a background thread ----
+    // ---- asynchronous loads: image decoding runs on a background thread ----
     // Cancelling the token ends the wait with OperationCanceled (the decode still finishes and is kept).
     // A load still decoding when the bundle is unloaded ends as cancelled.
     Task<std::shared_ptr<Object>> LoadAssetAsync(std::string name, AssetType type = AssetType::Any,
@@ -139,7 +140,9 @@ private:
     std::shared_ptr<Object> Cached(size_t index) const;
     // Makes the texture or atlas object of `index` from its decoded image.
     std::shared_ptr<Object> Install(size_t index, DecodedImage image);
-    DecodedImage Decode(size_t index, const platform::Bytes& png) const;
+    DecodedImage Decode(size_t index, const platform::Bytes& data) const;
+    // The error of an image that does not decode, naming the bundle, the asset and its file.
+    BundleError DecodeError(size_t index, const std::string& why) const;
     Task<> DecodeInBackground(std::vector<size_t> indices, CancellationToken token);
     std::vector<size_t> Matching(AssetType type) const;
     ObjectList Expand(size_t index, const std::shared_ptr<Object>& object, AssetType type) const;

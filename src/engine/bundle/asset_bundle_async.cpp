@@ -1,4 +1,4 @@
-// The asynchronous forms of AssetBundle: slow work (file reads, deciphering, PNG decoding) runs on a
+// The asynchronous forms of AssetBundle: slow work (file reads, deciphering, image decoding) runs on a
 // background thread and hands its result to the main thread, where the tasks complete.
 
 #include <set>
@@ -78,9 +78,9 @@ Task<> AssetBundle::DecodeInBackground(std::vector<size_t> indices, Cancellation
         std::shared_ptr<PendingDecode>& pending = pending_[index];
         if (!pending) {
             const ManifestAsset& asset = manifest_.assets[index];
-            platform::Bytes png;
+            platform::Bytes data;
             try {
-                png = zip_->Read(asset.file, asset.name);
+                data = zip_->Read(asset.file, asset.name);
             } catch (...) {
                 pending_.erase(index);
                 throw;
@@ -88,7 +88,7 @@ Task<> AssetBundle::DecodeInBackground(std::vector<size_t> indices, Cancellation
             pending = std::make_shared<PendingDecode>();
             std::weak_ptr<AssetBundle> weak = std::static_pointer_cast<AssetBundle>(shared_from_this());
             RunInBackground<DecodedImage>(
-                [png = std::move(png)] { return DecodePng(png); },
+                [data = std::move(data), encoding = asset.encoding] { return DecodeTexture(data, encoding); },
                 [weak, index](std::optional<DecodedImage> image, std::exception_ptr error) mutable {
                     auto self = weak.lock();
                     if (!self) return;
@@ -101,9 +101,7 @@ Task<> AssetBundle::DecodeInBackground(std::vector<size_t> indices, Cancellation
                         try {
                             std::rethrow_exception(error);
                         } catch (const std::exception& failure) {
-                            const ManifestAsset& asset = self->manifest_.assets[index];
-                            error = std::make_exception_ptr(BundleError(
-                                self->Name(), asset.name, "the PNG '" + asset.file + "' does not decode: " + failure.what()));
+                            error = std::make_exception_ptr(self->DecodeError(index, failure.what()));
                         } catch (...) {
                         }
                     } else {

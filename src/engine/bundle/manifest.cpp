@@ -9,6 +9,7 @@
 #include "engine/bundle/archive_path.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/text_position.h"
+#include "engine/core/json_error.h"
 
 namespace engine {
 namespace {
@@ -56,6 +57,13 @@ public:
             Fail(std::string("member \"") + member + "\" must hold finite numbers");
         }
         return value.get<float>();
+    }
+
+    bool Boolean(const char* member, bool fallback) const {
+        const json* value = Find(member);
+        if (!value) return fallback;
+        if (!value->is_boolean()) Fail(std::string("member \"") + member + "\" must be true or false");
+        return value->get<bool>();
     }
 
     std::vector<float> Numbers(const char* member, size_t count) const {
@@ -113,6 +121,21 @@ private:
     std::string where_;
 };
 
+void ReadTextureData(const Reader& reader, ManifestAsset& asset) {
+    asset.file = reader.File("file");
+    if (reader.Find("encoding")) {
+        const std::string name = reader.String("encoding");
+        if (name == TextureEncodingName(TextureEncoding::Png)) {
+            asset.encoding = TextureEncoding::Png;
+        } else if (name == TextureEncodingName(TextureEncoding::Lz4Rgba)) {
+            asset.encoding = TextureEncoding::Lz4Rgba;
+        } else {
+            reader.Fail("has the unknown texture encoding \"" + name + "\"");
+        }
+    }
+    asset.opaque = reader.Boolean("opaque", false);
+}
+
 ManifestAsset ReadAsset(const json& value, size_t index, const std::string& label) {
     // The asset's name is not known before it is read; errors until then say where it stands.
     Reader position(value, label, {}, "asset #" + std::to_string(index + 1));
@@ -129,8 +152,11 @@ ManifestAsset ReadAsset(const json& value, size_t index, const std::string& labe
             asset.texture = reader.String("texture");
             asset.sprite = reader.Sprite(asset.name);
             break;
+        case AssetType::Texture:
+            ReadTextureData(reader, asset);
+            break;
         case AssetType::SpriteAtlas: {
-            asset.file = reader.File("file");
+            ReadTextureData(reader, asset);
             const json& sprites = reader.Require("sprites");
             if (!sprites.is_array()) reader.Fail("member \"sprites\" must be an array");
             std::set<std::string> names;
@@ -193,8 +219,9 @@ Manifest ParseManifest(std::string_view text, const std::string& label) {
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& error) {
-        const size_t line = LineAtOffset(text, error.byte == 0 ? 0 : error.byte - 1);
+    } catch (const json::exception& error) {
+        // Bad syntax and numbers past a double ("1e400") alike.
+        const size_t line = JsonErrorLine(text, error);
         throw BundleError(label, {}, std::string(kManifestEntryName) + " is not JSON (line " + std::to_string(line) +
                                          "): " + error.what());
     }
@@ -242,6 +269,10 @@ std::string SerializeManifest(const Manifest& manifest) {
             out["file"] = asset.file;
         }
         if (!asset.format.empty()) out["format"] = asset.format;
+        if (asset.type == AssetType::Texture || asset.type == AssetType::SpriteAtlas) {
+            out["encoding"] = TextureEncodingName(asset.encoding);
+            if (asset.opaque) out["opaque"] = true;
+        }
         if (asset.type == AssetType::SpriteAtlas) {
             ordered sprites = ordered::array();
             for (const SpriteRecord& sprite : asset.sprites) {

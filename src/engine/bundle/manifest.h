@@ -6,7 +6,7 @@
 //     "bundle": "ui/main",
 //     "assets": [
 //       {"name": "Readme",    "type": "text",     "file": "Readme.txt"},
-//       {"name": "Bg",        "type": "texture",  "file": "Bg.png"},
+//       {"name": "Bg",        "type": "texture",  "file": "Bg.lz4", "encoding": "rgba-lz4", "opaque": true},
 //       {"name": "Bg",        "type": "sprite",   "texture": "Bg", "rect": [0, 0, 640, 480],
 //        "pivot": [0.5, 0.5], "pixelsPerUnit": 100, "outline": [[0, 0, 640, 0, 640, 480, 0, 480]]},
 //       {"name": "Items",     "type": "atlas",    "file": "Items.png",
@@ -23,7 +23,9 @@
 // pixels from the top-left; "pivot" is normalised with (0, 0) at the bottom-left; each "outline" polygon is a
 // flat list x0, y0, x1, y1, ... of at least three points, in pixels from the rectangle's top-left, y down
 // (sprite.h). "pivot" defaults to [0.5, 0.5] and "pixelsPerUnit" to 100; "outline" may be left out, and so may
-// "border", the nine-slice borders [left, bottom, right, top] in pixels (none by default).
+// "border", the nine-slice borders [left, bottom, right, top] in pixels (none by default). A texture's or
+// atlas's "encoding" is "png" (the default) or "rgba-lz4" (lz4_texture.h); "opaque": true says that every
+// alpha is 255 (false by default).
 
 #include <string>
 #include <string_view>
@@ -31,6 +33,7 @@
 
 #include "engine/bundle/asset_type.h"
 #include "engine/bundle/sprite.h"
+#include "engine/bundle/texture.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -56,6 +59,8 @@ struct ManifestAsset {
     std::string texture;                // sprite: the texture asset it cuts from
     SpriteRecord sprite;                // sprite: its rectangle, pivot, scale and outline
     std::vector<SpriteRecord> sprites;  // atlas: its sprites, in order
+    TextureEncoding encoding = TextureEncoding::Png;  // texture and atlas: how "file" stores the pixels
+    bool opaque = false;                              // texture and atlas: every alpha is 255
 };
 
 struct Manifest {

@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include "engine/core/layer_names.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -37,6 +39,7 @@ void Engine::Reset() {
     e.frameCount_ = 0;
     e.targetFrameRate_ = -1;
     e.focused_ = true;
+    LayerNames::Reset();
 }
 
 Engine::HookId Engine::AddHook(const FrameSlot& slot, std::function<void()> hook) {

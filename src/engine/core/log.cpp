@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -15,7 +16,40 @@ struct LogState {
     int nextHandlerId = 1;
     std::map<int, Debug::Handler> handlers;
     std::ofstream file;
+    std::filesystem::path filePath;
+    uintmax_t fileBytes = 0;
+    uintmax_t maxFileBytes = 0;
 };
+
+void OpenFile(LogState& s) {
+    s.file.open(s.filePath, std::ios::app);
+    std::error_code ec;
+    s.fileBytes = s.file.is_open() ? std::filesystem::file_size(s.filePath, ec) : 0;
+    if (ec) s.fileBytes = 0;
+}
+
+void RotateIfFull(LogState& s) {
+    if (s.fileBytes < s.maxFileBytes) return;
+    s.file.close();
+    std::filesystem::path older = s.filePath;
+    older += ".1";
+    std::error_code ec;
+    std::filesystem::rename(s.filePath, older, ec);
+    OpenFile(s);
+}
+
+void WriteLocked(LogState& s, LogLevel level, std::string_view message) {
+    if (s.console) {
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
+    }
+    if (s.file.is_open()) {
+        s.file << '[' << LogLevelName(level) << "] " << message << '\n';
+        s.file.flush();
+        s.fileBytes += std::strlen(LogLevelName(level)) + 4 + message.size();
+        RotateIfFull(s);
+    }
+    for (auto& [id, handler] : s.handlers) handler(level, message);
+}
 
 LogState& State() {
     static LogState state;
@@ -38,15 +72,14 @@ const char* LogLevelName(LogLevel level) {
 void Debug::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    if (!s.enabled) return;
-    if (s.console) {
-        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(message.size()), message.data());
-    }
-    if (s.file.is_open()) {
-        s.file << '[' << LogLevelName(level) << "] " << message << '\n';
-        s.file.flush();
-    }
-    for (auto& [id, handler] : s.handlers) handler(level, message);
+    if (!s.enabled && level == LogLevel::Log) return;
+    WriteLocked(s, level, message);
+}
+
+void Debug::WriteUnfiltered(LogLevel level, std::string_view message) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    WriteLocked(s, level, message);
 }
 
 void Debug::Log(std::string_view message) { Write(LogLevel::Log, message); }
@@ -100,12 +133,17 @@ void Debug::RemoveHandler(int id) {
     State().handlers.erase(id);
 }
 
-bool Debug::SetLogFile(const std::filesystem::path& path) {
+bool Debug::SetLogFile(const std::filesystem::path& path, uintmax_t maxBytes) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file.is_open()) s.file.close();
+    s.filePath = path;
+    s.maxFileBytes = maxBytes;
     if (path.empty()) return true;
-    s.file.open(path, std::ios::app);
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    OpenFile(s);
+    if (s.file.is_open()) RotateIfFull(s);
     return s.file.is_open();
 }
 

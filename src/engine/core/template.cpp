@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_codecs.h"
+#include "engine/core/json_error.h"
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
 #include "engine/core/transform.h"
@@ -259,8 +260,10 @@ Template::Template(std::string_view text, std::string source) : source_(std::mov
     json data;
     try {
         data = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw TemplateError(source_ + ": not valid JSON: " + e.what());
+    } catch (const json::exception& e) {
+        // Bad syntax and numbers past a double ("1e400") alike.
+        const size_t line = JsonErrorLine(text, e);
+        throw TemplateError(source_ + ": not valid JSON (line " + std::to_string(line) + "): " + e.what());
     }
     if (!data.is_object()) throw TemplateError(source_ + ": a template is a JSON object");
     data_ = std::make_shared<const json>(std::move(data));

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/engine.h"
@@ -129,6 +130,8 @@ InputScript InputScript::Parse(std::string_view text, const std::string& source)
         auto number = [&](size_t index, float& out) {
             double d = 0;
             if (!ParseDouble(w[index], d)) throw fail("'" + w[index] + "' is not a number");
+            // A double past a float's range would turn into infinity.
+            if (std::abs(d) > std::numeric_limits<float>::max()) throw fail("'" + w[index] + "' is out of range");
             out = static_cast<float>(d);
         };
         auto pointer = [&](size_t index) {

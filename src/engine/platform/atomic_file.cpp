@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <system_error>
 
 namespace engine::platform {
@@ -46,7 +47,7 @@ void WriteAll(int fd, ByteView data, const std::filesystem::path& path) {
 
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& path, ByteView data) {
+void WriteFileAtomically(const std::filesystem::path& path, ByteView data, FileSharing sharing) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::error_code ec;
@@ -56,7 +57,10 @@ void WriteFileAtomically(const std::filesystem::path& path, ByteView data) {
     std::filesystem::path temp = path;
     temp += ".tmp";
     {
-        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        // A temporary file left by a kill keeps its old mode through O_TRUNC; start from a new one.
+        ::unlink(temp.c_str());
+        const mode_t mode = sharing == FileSharing::Shared ? 0644 : 0600;
+        Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
         if (fd.Get() < 0) Fail("cannot create", temp, errno);
         try {
             WriteAll(fd.Get(), data, temp);
@@ -100,6 +104,23 @@ std::optional<Bytes> ReadFileIfExists(const std::filesystem::path& path) {
         data.insert(data.end(), chunk, chunk + n);
     }
     return data;
+}
+
+std::filesystem::path SetAside(const std::filesystem::path& path) {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, ".unreadable-%Y%m%d-%H%M%S", &utc);
+    std::filesystem::path aside = path;
+    aside += stamp;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
+        aside = path;
+        aside += std::string(stamp) + "-" + std::to_string(n);
+    }
+    std::filesystem::rename(path, aside);
+    return aside;
 }
 
 }  // namespace engine::platform

@@ -13,9 +13,18 @@ namespace engine::platform {
 // the data goes to "<name>.tmp" in the same folder, which is flushed to disk (fsync) and renamed over the
 // file; then the folder is flushed so the rename itself is durable. Creates missing folders. Raises
 // std::filesystem::filesystem_error naming the file.
-void WriteFileAtomically(const std::filesystem::path& path, ByteView data);
+// Player data stays the user's own (Private, 0600); built content must be readable by everyone who runs the
+// game (Shared, 0644 less the umask).
+enum class FileSharing { Private, Shared };
+void WriteFileAtomically(const std::filesystem::path& path, ByteView data,
+                         FileSharing sharing = FileSharing::Private);
 
 // The whole file; none when it does not exist. Other failures raise std::filesystem::filesystem_error.
 std::optional<Bytes> ReadFileIfExists(const std::filesystem::path& path);
+
+// Keeps a damaged file for a later look instead of overwriting it: renames it to
+// "<name>.unreadable-<UTC time>" (with "-2", "-3"... when that name is taken) and returns the new path.
+// Raises std::filesystem::filesystem_error when it cannot be renamed.
+std::filesystem::path SetAside(const std::filesystem::path& path);
 
 }  // namespace engine::platform

@@ -33,39 +33,77 @@ DeviceState& State() {
     return state;
 }
 
-bool IsValidIdentifier(std::string_view text) {
-    if (text.empty() || text.size() > 128) return false;
-    for (char c : text) {
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
-    }
-    return true;
-}
-
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     return text;
 }
 
-std::string ReadOrMakeIdentifier(const std::filesystem::path& file) {
-    try {
-        if (std::optional<Bytes> data = ReadFileIfExists(file)) {
-            std::string_view text =
-                Trim(std::string_view(reinterpret_cast<const char*>(data->data()), data->size()));
-            if (IsValidIdentifier(text)) return std::string(text);
-            Debug::LogError("Device identifier file \"" + file.string() +
-                            "\" is damaged; making a new identifier");
-        }
-    } catch (const std::filesystem::filesystem_error& e) {
-        Debug::LogError("Device identifier file \"" + file.string() + "\" cannot be read (" +
-                        e.code().message() + "); making a new identifier");
+constexpr size_t kCheckDigits = 8;
+
+std::string Check(std::string_view identifier) { return Md5Hex(identifier).substr(0, kCheckDigits); }
+
+bool IsLegacyIdentifier(std::string_view text) {
+    return text.size() == 32 && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+// The identifier the file holds, or none when it does not check.
+std::optional<std::string> ParseIdentifierFile(std::string_view text) {
+    text = Trim(text);
+    const size_t blank = text.find(' ');
+    if (blank == std::string_view::npos) {
+        // Only the exact form earlier builds wrote: anything shorter may be a truncated file.
+        if (IsLegacyIdentifier(text)) return std::string(text);
+        return std::nullopt;
     }
-    std::string identifier = ToHex(RandomBytes(16));
+    std::string_view identifier = text.substr(0, blank);
+    std::string_view check = text.substr(blank + 1);
+    if (!Device::IsValidIdentifier(identifier) || check != Check(identifier)) return std::nullopt;
+    return std::string(identifier);
+}
+
+void WriteIdentifier(const std::filesystem::path& file, const std::string& identifier) {
     try {
-        WriteFileAtomically(file, AsBytes(identifier + "\n"));
+        WriteFileAtomically(file, AsBytes(identifier + " " + Check(identifier) + "\n"));
     } catch (const std::filesystem::filesystem_error& e) {
         Debug::LogError("Device identifier file \"" + file.string() + "\" cannot be written (" +
                         e.code().message() + "); the identifier lasts only for this run");
+    }
+}
+
+std::string ReadOrMakeIdentifier(const std::filesystem::path& file, const Device::Recovery& recover) {
+    std::string problem;
+    try {
+        if (std::optional<Bytes> data = ReadFileIfExists(file)) {
+            std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
+            if (std::optional<std::string> identifier = ParseIdentifierFile(text)) {
+                if (Trim(text).find(' ') == std::string_view::npos) WriteIdentifier(file, *identifier);
+                return *identifier;
+            }
+            problem = "is damaged";
+        }
+    } catch (const std::filesystem::filesystem_error& e) {
+        problem = "cannot be read (" + e.code().message() + ")";
+    }
+    std::string message;
+    if (!problem.empty()) {
+        message = "Device identifier file \"" + file.string() + "\" " + problem;
+        try {
+            message += "; kept as " + SetAside(file).filename().string();
+        } catch (const std::filesystem::filesystem_error& e) {
+            message += " and cannot be moved aside (" + e.code().message() + ")";
+        }
+    }
+    std::optional<std::string> recovered = recover ? recover() : std::nullopt;
+    if (recovered && !Device::IsValidIdentifier(*recovered)) recovered.reset();
+    std::string identifier = recovered ? *recovered : ToHex(RandomBytes(16));
+    WriteIdentifier(file, identifier);
+    if (recovered) {
+        Debug::LogWarning((message.empty() ? "Device identifier file \"" + file.string() + "\" is missing"
+                                           : message) +
+                          "; the identifier " + identifier + " is taken back from the player's data");
+    } else if (!message.empty()) {
+        Debug::LogError(message + "; no player data names an identifier, so a new one is made");
     }
     return identifier;
 }
@@ -86,12 +124,20 @@ bool AllDigits(std::string_view text) {
 
 }  // namespace
 
-std::string Device::UniqueIdentifier() {
+bool Device::IsValidIdentifier(std::string_view text) {
+    if (text.empty() || text.size() > 128) return false;
+    for (char c : text) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    }
+    return true;
+}
+
+std::string Device::UniqueIdentifier(const Recovery& recover) {
     const std::filesystem::path folder = Paths::WritableFolder();
     DeviceState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.identifier.empty() || s.identifierFolder != folder) {
-        s.identifier = ReadOrMakeIdentifier(folder / kIdentifierFile);
+        s.identifier = ReadOrMakeIdentifier(folder / kIdentifierFile, recover);
         s.identifierFolder = folder;
     }
     return s.identifier;

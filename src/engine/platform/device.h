@@ -2,6 +2,7 @@
 // Facts about the device: a stable identifier, the system language and the screen. The window and tests
 // fill in what the desktop cannot know by itself. (Internet reachability is the HTTP layer's: Http.)
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,15 @@ namespace engine::platform {
 class Device {
 public:
     // 32 lower-case hexadecimal digits, made once from secure random bytes and kept in the file
-    // "device-id" of the writable folder, so it stays the same across runs. When that file is unreadable or
-    // damaged the error is logged and a new identifier replaces it.
-    static std::string UniqueIdentifier();
+    // "device-id" of the writable folder, so it stays the same across runs. The file holds the identifier,
+    // a blank and the first 8 hexadecimal digits of its MD5, so a damaged file is told apart from another
+    // identifier (a file of the identifier alone, as earlier builds wrote, is taken and rewritten).
+    // A damaged or unreadable file is kept aside ("device-id.unreadable-<UTC time>"), and the identifier is
+    // what `recover` finds (the player's data names it) or, without that, a new one; each case is logged.
+    using Recovery = std::function<std::optional<std::string>()>;
+    static std::string UniqueIdentifier(const Recovery& recover = {});
+    // Whether the text can be an identifier: 1 to 128 letters, digits, "-" or "_".
+    static bool IsValidIdentifier(std::string_view text);
 
     // The system language as a language tag ("zh-CN", "en-US", "de"), from the first of LANGUAGE, LC_ALL,
     // LC_MESSAGES and LANG that names a language; "en-US" when none does (unset, "C", "POSIX").

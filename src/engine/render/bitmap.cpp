@@ -41,7 +41,7 @@ Bitmap ReadPng(const std::filesystem::path& path) {
     Bitmap out;
     out.width = image.width;
     out.height = image.height;
-    out.rgba = std::move(image.rgba);
+    out.rgba.assign(image.rgba.Data(), image.rgba.Data() + image.rgba.Size());
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/bundle/texture.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -19,6 +20,7 @@ namespace {
 struct State {
     std::unique_ptr<Renderer> renderer;
     bool hooked = false;
+    bool drawing = true;
     std::vector<RenderComponent*> drawList;  // reused every frame
 };
 
@@ -29,7 +31,7 @@ State& GetState() {
 
 void BeginFrame() {
     Renderer* r = GetRenderer();
-    if (!r) return;
+    if (!r || !GetState().drawing) return;
     const Camera* camera = Camera::Main();
     r->BeginFrame(std::max(1, platform::Device::ScreenWidth()), std::max(1, platform::Device::ScreenHeight()),
                   camera ? camera->BackgroundColor() : Color::Black());
@@ -71,6 +73,9 @@ void Hook() {
     e.AddHook(frame_slot::kBeginFrame, BeginFrame);
     AddRenderPass(frame_slot::kWorldPass, DrawWorld);
     e.AddHook(frame_slot::kEndFrame, EndFrame);
+    SetTextureLoadedHandler([](Texture& texture) {
+        if (Renderer* r = GetRenderer()) r->Prepare(texture);
+    });
 }
 
 }  // namespace
@@ -83,6 +88,8 @@ void SetRenderer(std::unique_ptr<Renderer> renderer) {
 }
 
 Renderer* GetRenderer() { return GetState().renderer.get(); }
+
+void SetDrawing(bool drawing) { GetState().drawing = drawing; }
 
 int AddRenderPass(const FrameSlot& slot, RenderPass pass) {
     if (slot.phase != FramePhase::Render || slot.order <= frame_slot::kBeginFrame.order ||

@@ -28,6 +28,9 @@ namespace engine::render {
 void SetRenderer(std::unique_ptr<Renderer> renderer);
 // The current renderer, or null.
 Renderer* GetRenderer();
+// False: the frames that follow run without drawing (no BeginFrame, so the passes draw nothing and the window
+// shows nothing new) until it is true again. A runner uses it to run frames faster than a display shows them.
+void SetDrawing(bool drawing);
 
 using RenderPass = std::function<void(Renderer&)>;
 // Runs `pass` every frame while a renderer is set, between BeginFrame and EndFrame, in ascending order.

@@ -118,6 +118,8 @@ public:
     virtual bool ReadPixels(Bitmap& out) const;
     // A texture whose pixels changed: backends that keep a copy of it make a new one.
     virtual void InvalidateTexture(const Texture& /*texture*/) {}
+    // A texture just loaded: backends that keep a copy of their own make it now, not at its first draw.
+    virtual void Prepare(Texture& /*texture*/) {}
 
 protected:
     // One batch in device space: `texture` (or null) with `indices` into `vertices`.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex) && offsetof(Vertex, position)
 namespace {
 
 // Halves an RGBA image (averaging 2 x 2 blocks, an odd last row or column kept as it is).
-std::vector<uint8_t> Halve(const std::vector<uint8_t>& src, int& width, int& height) {
+std::vector<uint8_t> Halve(std::span<const uint8_t> src, int& width, int& height) {
     const int w = std::max(1, width / 2), h = std::max(1, height / 2);
     std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     for (int y = 0; y < h; ++y) {
@@ -81,16 +82,26 @@ SDL_Texture* SdlRenderer::Find(const Texture& texture) {
     return Upload(texture);
 }
 
+void SdlRenderer::Prepare(Texture& texture) {
+    if (texture.IsDestroyed()) return;
+    Find(texture);
+}
+
 SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
     int width = texture.Width(), height = texture.Height();
+    std::span<const uint8_t> pixels = texture.Pixels();
+    if (pixels.empty()) {
+        // Its CPU copy went with an upload to a renderer that no longer holds it.
+        Debug::LogError("SdlRenderer: texture '" + texture.Name() + "' has no pixels left to upload");
+        return nullptr;
+    }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
-    const std::vector<uint8_t>* pixels = &texture.Pixels();
     std::vector<uint8_t> smaller;
     while ((info.max_texture_width > 0 && width > info.max_texture_width) ||
            (info.max_texture_height > 0 && height > info.max_texture_height)) {
-        smaller = Halve(*pixels, width, height);
-        pixels = &smaller;
+        smaller = Halve(pixels, width, height);
+        pixels = smaller;
     }
     if (width != texture.Width()) {
         Debug::LogWarning("SdlRenderer: texture '" + texture.Name() + "' is larger than the renderer allows (" +
@@ -102,10 +113,13 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
         Debug::LogError(std::string("SdlRenderer: cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(uploaded, nullptr, pixels->data(), width * 4);
+    SDL_UpdateTexture(uploaded, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
-    cache_[&texture] = {texture.weak_from_this(), uploaded};
+    cache_[&texture] = {texture.weak_from_this(), uploaded, true};
+    // Nothing reads this texture's pixels again: the GPU copy is the one that counts. (Textures are never
+    // const objects; the renderer only sees them through const pointers.)
+    if (!texture.IsReadable()) const_cast<Texture&>(texture).ReleasePixels();
     return uploaded;
 }
 
@@ -129,9 +143,31 @@ void SdlRenderer::OnBeginFrame(int /*width*/, int /*height*/, Color clear) {
     SDL_RenderClear(renderer_);
 }
 
+namespace {
+
+bool OpaqueTint(std::span<const Vertex> vertices) {
+    for (const Vertex& v : vertices) {
+        if (v.color.a != 255) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SdlRenderer::SetBlending(const Texture& texture, std::span<const Vertex> vertices) {
+    auto it = cache_.find(&texture);
+    if (it == cache_.end()) return;
+    // Opaque art under an opaque tint looks the same drawn as a copy, and a copy costs the GPU less.
+    const bool blend = !texture.IsOpaque() || !OpaqueTint(vertices);
+    if (blend == it->second.blending) return;
+    SDL_SetTextureBlendMode(it->second.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    it->second.blending = blend;
+}
+
 void SdlRenderer::SubmitBatch(const Batch& batch) {
     SDL_Texture* texture = batch.texture ? Find(*batch.texture) : nullptr;
     if (batch.texture && !texture) return;
+    if (batch.texture) SetBlending(*batch.texture, batch.vertices);
     if (batch.clip == PixelRect{0, 0, Width(), Height()}) {
         SDL_RenderSetClipRect(renderer_, nullptr);
     } else {

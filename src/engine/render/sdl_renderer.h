@@ -1,12 +1,14 @@
 #pragma once
 // SdlRenderer: draws through an SDL_Renderer (the window's, hardware-accelerated where the system offers it).
-// Each batch is one SDL_RenderGeometry call. Textures are uploaded the first time they are drawn and kept
-// until their Texture object goes away (or InvalidateTexture); one larger than the renderer allows is halved
-// until it fits.
+// Each batch is one SDL_RenderGeometry call. Textures are uploaded when they are loaded (Prepare) or the first
+// time they are drawn, and kept until their Texture object goes away (or InvalidateTexture); one larger than
+// the renderer allows is halved until it fits. Once uploaded, a texture that is not readable loses its CPU
+// copy. Opaque textures under an opaque tint are drawn with blending off.
 //
 // It does not own the SDL_Renderer: the window runner makes it and destroys it after this object.
 
 #include <memory>
+#include <span>
 #include <unordered_map>
 
 #include "engine/core/object.h"
@@ -31,6 +33,7 @@ public:
     void SetKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
     bool ReadPixels(Bitmap& out) const override;
     void InvalidateTexture(const Texture& texture) override;
+    void Prepare(Texture& texture) override;
 
     // Uploaded textures, for tests and diagnostics.
     size_t CachedTextureCount() const { return cache_.size(); }
@@ -44,7 +47,9 @@ private:
     struct Cached {
         std::weak_ptr<const Object> owner;
         SDL_Texture* texture = nullptr;
+        bool blending = true;  // the blend mode last set on it
     };
+    void SetBlending(const Texture& texture, std::span<const Vertex> vertices);
     SDL_Texture* Upload(const Texture& texture);
     SDL_Texture* Find(const Texture& texture);
     void DropExpired();

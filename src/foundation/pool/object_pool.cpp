@@ -1,8 +1,42 @@
 #include "foundation/pool/object_pool.h"
 
+#include <mutex>
 #include <stdexcept>
 
 namespace App::Pool {
+namespace {
+
+struct KnownTypes {
+    std::mutex mutex;
+    std::unordered_map<std::type_index, ReusableType> types;
+};
+
+KnownTypes& Known() {
+    static KnownTypes known;
+    return known;
+}
+
+}  // namespace
+
+void ReusableType::Remember(const ReusableType& type) {
+    KnownTypes& known = Known();
+    std::lock_guard lock(known.mutex);
+    known.types.try_emplace(type.type, type);
+}
+
+ReusableType ReusableType::OfObject(const IReusable& object) {
+    const std::type_index runtimeType(typeid(object));
+    {
+        KnownTypes& known = Known();
+        std::lock_guard lock(known.mutex);
+        if (auto it = known.types.find(runtimeType); it != known.types.end()) return it->second;
+    }
+    std::string name = engine::SimpleTypeName(typeid(object));
+    auto create = [name]() -> std::unique_ptr<IReusable> {
+        throw std::logic_error("ObjectPool of " + name + " holds no returned object and cannot make one");
+    };
+    return ReusableType{std::move(name), runtimeType, std::move(create)};
+}
 
 ObjectPool<>::ObjectPool(ReusableType targetType) : _targetType(std::move(targetType)) {
     if (!_targetType.create) {
@@ -47,7 +81,9 @@ IObjectPool& ObjectPoolSet::GetPool(const ReusableType& type) {
 
 void ObjectPoolSet::Recycle(std::unique_ptr<IReusable> reusable, std::type_index runtimeType) {
     auto it = _pools.find(runtimeType);
-    if (it == _pools.end()) return;  // no pool can be made without the static type; the object is freed
+    if (it == _pools.end()) {
+        it = _pools.emplace(runtimeType, std::make_unique<ObjectPool<>>(ReusableType::OfObject(*reusable))).first;
+    }
     it->second->Recycle(std::move(reusable));
 }
 

@@ -33,9 +33,17 @@ struct ReusableType {
         ReusableType t{engine::SimpleTypeName(typeid(T)), std::type_index(typeid(T)), nullptr};
         if constexpr (std::is_class_v<T> && std::is_base_of_v<IReusable, T> && std::is_default_constructible_v<T>) {
             t.create = [] { return std::unique_ptr<IReusable>(std::make_unique<T>()); };
+            Remember(t);
         }
         return t;
     }
+    // The type of an object known only at run time (a derived object returned through its base): the
+    // poolable type it was named as anywhere in this run, or, never named so, a type whose pool can take it
+    // back and hand it out again but cannot make a new one (the language cannot make a type from its name).
+    static ReusableType OfObject(const IReusable& object);
+
+private:
+    static void Remember(const ReusableType& type);
 };
 
 class IObjectPool {
@@ -127,7 +135,7 @@ public:
     const std::unordered_map<std::type_index, std::unique_ptr<IObjectPool>>& Pools() const { return _pools; }
 
 private:
-    // For an object whose exact type is known only at run time: its pool, if one was made.
+    // For an object whose exact type is known only at run time: its pool, made now when there is none.
     void Recycle(std::unique_ptr<IReusable> reusable, std::type_index runtimeType);
     std::unordered_map<std::type_index, std::unique_ptr<IObjectPool>> _pools;
 };

@@ -1,4 +1,5 @@
 // The SDL_mixer backend, on SDL's "dummy" audio driver: it mixes without any sound device.
+#include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -67,6 +68,22 @@ TEST_F(SdlMixerTest, SourcesDriveTheirChannels) {
     Audio::Close();
     EXPECT_FALSE(Audio::IsSdlMixerOpen());
     EXPECT_TRUE(other->IsPlaying()) << "the source plays on, silently";
+}
+
+TEST_F(SdlMixerTest, APauseHoldsAtTickZero) {
+    auto clip = std::make_shared<AudioClip>(audio_test::MakeWav({}), AudioFormat::Wav, "tone");
+    auto* source = Node::Create("speaker")->AddComponent<AudioSource>();
+    source->SetClip(clip);
+    source->SetLoop(true);
+    Audio::Close();
+    SDL_Quit();  // SDL's clock starts again from 0: on an idle machine the pause below comes at tick 0
+    ASSERT_TRUE(Audio::OpenSdlMixer());
+
+    source->Play();
+    source->Pause();
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    source->UnPause();
+    EXPECT_EQ(Mix_Paused(-1), 0);
 }
 
 TEST_F(SdlMixerTest, UndecodableDataStaysSilent) {

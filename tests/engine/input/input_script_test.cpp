@@ -64,6 +64,9 @@ TEST(InputScriptTest, ErrorsNameTheLineAndTheProblem) {
         {"1 down 0 1", "s:1: 'down' takes a pointer identifier and X Y"},
         {"1 down x 1 2", "s:1: 'x' is not a pointer identifier"},
         {"1 move 0 1 y", "s:1: 'y' is not a number"},
+        {"1 tap 0 1e39 5", "s:1: '1e39' is out of range"},
+        {"\n\n2 hover -4e38 0", "s:3: '-4e38' is out of range"},
+        {"1 wheel 0 0 1e300", "s:1: '1e300' is out of range"},
         {"1 key space", "s:1: unknown key 'space'"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 
 #include "engine/platform/device.h"
@@ -112,6 +114,94 @@ TEST_F(DeviceTest, DamagedIdentifierFileIsReplaced) {
     EXPECT_NE(log.Errors()[0].find("device-id"), std::string::npos);
     Device::Reset();
     EXPECT_EQ(Device::UniqueIdentifier(), id);
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> AsideFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(folder)) {
+        std::string name = e.path().filename().string();
+        if (name.starts_with("device-id.unreadable-")) names.push_back(name);
+    }
+    return names;
+}
+
+// Another hexadecimal digit at that place.
+std::string Flip(std::string text, size_t at) {
+    text.at(at) = text.at(at) == 'a' ? 'b' : 'a';
+    return text;
+}
+
+struct Damage {
+    std::string name;
+    std::function<std::string(std::string)> apply;  // the file's text -> the damaged text
+};
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedIdentifierTest : public PlatformStateTest, public testing::WithParamInterface<Damage> {};
+
+// Every damage is found, the damaged file is kept, and the identifier comes back from the player's data.
+TEST_P(DamagedIdentifierTest, IsKeptAsideAndTheIdentifierRecovered) {
+    Paths::SetWritableFolder(folder_.Path());
+    const std::string id = Device::UniqueIdentifier();
+    const std::string damaged = GetParam().apply(ReadText(folder_ / "device-id"));
+    std::ofstream(folder_ / "device-id", std::ios::binary | std::ios::trunc) << damaged;
+    Device::Reset();
+
+    test::LogCapture log;
+    EXPECT_EQ(Device::UniqueIdentifier([&] { return std::optional<std::string>(id); }), id);
+    ASSERT_EQ(AsideFiles(folder_.Path()).size(), 1u);
+    EXPECT_EQ(ReadText(folder_ / AsideFiles(folder_.Path())[0]), damaged);
+    EXPECT_TRUE(log.Contains("damaged")) << "the damage is logged";
+    EXPECT_TRUE(log.Contains(id)) << "the recovered identifier is named";
+    Device::Reset();
+    EXPECT_EQ(Device::UniqueIdentifier(), id) << "the mended file is written back";
+}
+
+TEST_P(DamagedIdentifierTest, WithoutPlayerDataANewIdentifierIsMadeAndLogged) {
+    Paths::SetWritableFolder(folder_.Path());
+    const std::string id = Device::UniqueIdentifier();
+    const std::string damaged = GetParam().apply(ReadText(folder_ / "device-id"));
+    std::ofstream(folder_ / "device-id", std::ios::binary | std::ios::trunc) << damaged;
+    Device::Reset();
+
+    test::LogCapture log;
+    const std::string made = Device::UniqueIdentifier([] { return std::optional<std::string>(); });
+    EXPECT_NE(made, id);
+    EXPECT_EQ(AsideFiles(folder_.Path()).size(), 1u);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("device-id"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedIdentifierTest,
+    testing::Values(Damage{"Emptied", [](std::string) { return std::string(); }},
+                    Damage{"TruncatedInTheIdentifier", [](std::string t) { return t.substr(0, 20); }},
+                    Damage{"TruncatedInTheCheck", [](std::string t) { return t.substr(0, 36); }},
+                    Damage{"OneIdentifierCharacterFlipped", [](std::string t) { return Flip(std::move(t), 5); }},
+                    Damage{"OneCheckCharacterFlipped", [](std::string t) { return Flip(std::move(t), 34); }},
+                    Damage{"Binary", [](std::string) { return std::string("\x00\xff\x13", 3); }}),
+    [](const testing::TestParamInfo<Damage>& info) { return info.param.name; });
+
+TEST_F(DeviceTest, AnIdentifierAloneAsEarlierBuildsWroteIsTakenAndGivenItsCheck) {
+    Paths::SetWritableFolder(folder_.Path());
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    std::ofstream(folder_ / "device-id") << id << "\n";
+    test::LogCapture log;
+    EXPECT_EQ(Device::UniqueIdentifier([] { return std::optional<std::string>("other"); }), id);
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_TRUE(ReadText(folder_ / "device-id").starts_with(id + " ")) << ReadText(folder_ / "device-id");
+}
+
+TEST_F(DeviceTest, AMissingFileTakesTheIdentifierOfThePlayersData) {
+    Paths::SetWritableFolder(folder_.Path());
+    test::LogCapture log;
+    EXPECT_EQ(Device::UniqueIdentifier([] { return std::optional<std::string>("abc123"); }), "abc123");
+    EXPECT_TRUE(log.Contains("abc123"));
 }
 
 TEST_F(DeviceTest, LanguageTagsFromLocaleNames) {

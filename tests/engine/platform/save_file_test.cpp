@@ -1,6 +1,7 @@
 #include "engine/platform/save_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -66,6 +67,26 @@ protected:
 
     test::TempFolder folder_;
 };
+
+std::filesystem::perms PermissionsOf(const std::filesystem::path& path) {
+    return std::filesystem::status(path).permissions() & std::filesystem::perms::mask;
+}
+
+TEST_F(SaveFileTest, SaveFilesAreTheUsersOwnAndSharedFilesAreReadableByAll) {
+    using std::filesystem::perms;
+    const mode_t old = ::umask(022);
+    const std::filesystem::path saved = SavedSample();
+    WriteFileAtomically(folder_ / "content.bytes", AsBytes("x"), FileSharing::Shared);
+    // A temporary file left by a kill must not hand its mode on.
+    WriteRaw(folder_ / "later.bytes.tmp", AsBytes("stale"));
+    std::filesystem::permissions(folder_ / "later.bytes.tmp", perms::owner_read | perms::owner_write);
+    WriteFileAtomically(folder_ / "later.bytes", AsBytes("y"), FileSharing::Shared);
+    ::umask(old);
+    EXPECT_EQ(PermissionsOf(saved), perms::owner_read | perms::owner_write);
+    const perms shared = perms::owner_read | perms::owner_write | perms::group_read | perms::others_read;
+    EXPECT_EQ(PermissionsOf(folder_ / "content.bytes"), shared);
+    EXPECT_EQ(PermissionsOf(folder_ / "later.bytes"), shared);
+}
 
 TEST_F(SaveFileTest, RoundTrip) {
     const std::filesystem::path path = folder_ / "save.gdb";

@@ -3,7 +3,9 @@
 
 #include <stdexcept>
 
+#include "engine/core/engine.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/render_system.h"
 #include "render_fixture.h"
 
 namespace render_test {
@@ -120,5 +122,21 @@ TEST_F(RendererTest, MisuseIsRefused) {
     renderer.EndFrame();
 }
 
+
+TEST(RenderSystem, FramesRunWithoutDrawingWhileDrawingIsOff) {
+    auto owned = std::make_unique<NullRenderer>();
+    NullRenderer* renderer = owned.get();
+    engine::render::SetRenderer(std::move(owned));
+    engine::Engine::Get().Step(1.f / 60);
+    engine::render::SetDrawing(false);
+    engine::Engine::Get().Step(1.f / 60);
+    engine::Engine::Get().Step(1.f / 60);
+    const int whileOff = renderer->FrameCount();
+    engine::render::SetDrawing(true);
+    engine::Engine::Get().Step(1.f / 60);
+    EXPECT_EQ(whileOff, 1) << "only the frame before drawing went off was drawn";
+    EXPECT_EQ(renderer->FrameCount(), 2);
+    engine::render::SetRenderer(nullptr);
+}
 }  // namespace
 }  // namespace render_test

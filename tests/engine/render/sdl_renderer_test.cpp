@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "engine/core/engine.h"
 #include "engine/platform/device.h"
 #include "engine/render/render_system.h"
@@ -139,6 +141,53 @@ TEST_F(SdlRendererTest, AScenePicturesLikeTheSoftwareRenderer) {
         if (d > 40) ++far;
     }
     EXPECT_LT(far, 32 * 32 / 10) << "more than 10% of the pixels differ clearly";
+}
+
+TEST_F(SdlRendererTest, ALoadedTextureUploadsAtOnceAndLosesItsCpuCopy) {
+    auto loaded = SolidTexture(4, 4, {255, 0, 0, 255});
+    loaded->SetReadable(false);  // as a bundle's textures are
+    auto made = SolidTexture(4, 4, {0, 255, 0, 255});
+    renderer->Prepare(*loaded);
+    renderer->Prepare(*made);
+    EXPECT_EQ(renderer->CachedTextureCount(), 2u) << "uploaded before any draw";
+    EXPECT_TRUE(loaded->Pixels().empty()) << "nothing reads the loaded texture back";
+    EXPECT_EQ(loaded->Width(), 4);
+    EXPECT_EQ(made->Pixels().size(), 4u * 4 * 4) << "a readable texture keeps its pixels";
+
+    renderer->SetKeepLastFrame(true);
+    DrawQuads({loaded.get()});
+    Bitmap frame;
+    ASSERT_TRUE(renderer->ReadPixels(frame));
+    EXPECT_EQ(PixelAt(frame, 16, 16), (Color32{255, 0, 0, 255})) << "drawn from the uploaded copy";
+}
+
+TEST_F(SdlRendererTest, TheRenderSystemUploadsTexturesAsTheyAreLoaded) {
+    SdlRenderer* sdl = renderer.get();
+    engine::render::SetRenderer(std::move(renderer));
+    auto texture = SolidTexture(4, 4, {255, 0, 0, 255});
+    engine::NotifyTextureLoaded(*texture);  // what a bundle does with each texture it makes
+    EXPECT_EQ(sdl->CachedTextureCount(), 1u);
+    engine::render::SetRenderer(nullptr);
+}
+
+TEST_F(SdlRendererTest, OpaqueArtBlendsOnlyUnderATranslucentTint) {
+    auto texture = SolidTexture(4, 4, {255, 0, 0, 255});
+    texture->SetOpaque(true);
+    renderer->SetKeepLastFrame(true);
+    Bitmap frame;
+    for (const auto& [alpha, expectedRed, expectedBlue] : {std::tuple{1.f, 255, 0}, std::tuple{0.5f, 128, 128}}) {
+        renderer->BeginFrame(32, 32, Color::FromBytes(0, 0, 255));
+        Quad q;
+        q.texture = texture.get();
+        q.local = {0, 0, 32, 32};
+        q.color = Color(1, 1, 1, alpha);
+        renderer->DrawQuad(q);
+        renderer->EndFrame();
+        ASSERT_TRUE(renderer->ReadPixels(frame));
+        const Color32 pixel = PixelAt(frame, 16, 16);
+        EXPECT_NEAR(pixel.r, expectedRed, 2) << "tint alpha " << alpha;
+        EXPECT_NEAR(pixel.b, expectedBlue, 2) << "tint alpha " << alpha;
+    }
 }
 
 }  // namespace

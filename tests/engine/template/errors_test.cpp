@@ -158,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenTemplateTest, ::testing::ValuesIn(kBroken)
                              return name;
                          });
 
+// nlohmann raises a number past a double as out_of_range, which used to escape as a bare json error.
+TEST(TemplateSourceTest, ANumberPastADoubleIsATemplateErrorWithItsLine) {
+    try {
+        Template t("{\"name\": \"A\",\n \"pos\": [0, -1e400]}", "ui/bad/Huge");
+        ADD_FAILURE() << "no error";
+    } catch (const TemplateError& e) {
+        EXPECT_NE(std::string(e.what()).find("ui/bad/Huge: not valid JSON (line 2)"), std::string::npos) << e.what();
+    }
+}
+
 TEST(TemplateSourceTest, TextThatIsNotATemplateFailsAtOnce) {
     try {
         Template t("{\"name\": ", "ui/bad/Text");

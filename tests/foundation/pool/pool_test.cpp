@@ -123,6 +123,32 @@ TEST(ObjectPoolTest, StackOrderCallbacksAndTypeChecks) {
     EXPECT_EQ(Bullet::destroyed, 1) << "the typed pool's Clear does not call Destroy";
 }
 
+struct LooseBullet : Bullet {};  // named nowhere as a pooled type
+
+// An object returned through its base type gets the pool of its exact type, made then, with OnRecycle.
+TEST(ObjectPoolTest, RecycleMakesThePoolOfTheExactTypeWhenThereIsNone) {
+    ObjectPoolSet set;
+    auto other = std::make_unique<OtherBullet>();
+    ReusableType::Of<OtherBullet>();  // named somewhere in the run: its pool can make new ones
+    OtherBullet* raw = other.get();
+    set.Recycle(std::unique_ptr<Bullet>(std::move(other)));
+    EXPECT_EQ(raw->recycles, 1);
+    ASSERT_EQ(set.Pools().count(typeid(OtherBullet)), 1u);
+    auto back = set.Get<OtherBullet>();
+    EXPECT_EQ(back.get(), raw);
+    EXPECT_EQ(back->actives, 1);
+    EXPECT_NE(set.Get<OtherBullet>(), nullptr) << "and makes new ones";
+
+    auto loose = std::make_unique<LooseBullet>();
+    LooseBullet* looseRaw = loose.get();
+    set.Recycle(std::unique_ptr<Bullet>(std::move(loose)));
+    EXPECT_EQ(looseRaw->recycles, 1);
+    IObjectPool& pool = *set.Pools().at(typeid(LooseBullet));
+    EXPECT_EQ(pool.GetCount(), 1);
+    EXPECT_EQ(pool.Get().get(), looseRaw);
+    EXPECT_THROW(pool.Get(), std::logic_error) << "a type never named cannot be made";
+}
+
 TEST(ObjectPoolTest, TypeThatCannotBePooledIsRefusedAndNotRegistered) {
     ObjectPoolSet set;
     try {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -181,6 +182,29 @@ TEST(Pack, WritesTheServerTreeForRemoteBundles) {
     EXPECT_TRUE(fs::exists(served));
 }
 
+// A packaged install is read by users other than the one who built it; only save files are private.
+TEST(Pack, BuiltFilesAreReadableByEveryone) {
+    const mode_t old = ::umask(022);
+    test::ContentTree tree;
+    WriteContent(tree);
+    tree.Write("content.json",
+               R"({"versionNum": 4, "remote": ["ui/common"], "encrypted": ["ui/main"], "password": "pw"})");
+    const auto result = tree.Pack(false, true);
+    ::umask(old);
+    ASSERT_EQ(result.exitCode, 0) << tree.Errors();
+    int files = 0;
+    for (const fs::path& root : {tree.Out(), tree.Server()}) {
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file()) continue;
+            ++files;
+            const fs::perms perms = entry.status().permissions();
+            EXPECT_NE(perms & fs::perms::others_read, fs::perms::none) << entry.path();
+            EXPECT_EQ(perms & (fs::perms::group_write | fs::perms::others_write), fs::perms::none) << entry.path();
+        }
+    }
+    EXPECT_GE(files, 5);
+}
+
 TEST(PackCheck, ReportsABrokenTemplateWithFileAndLine) {
     test::ContentTree tree;
     WriteContent(tree);
@@ -228,6 +252,10 @@ TEST(PackCheck, ContentErrorsNameTheirFiles) {
           {"bundles/x/Items.atlas/a.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)"}},
          "bundles/x/Items.atlas/a.svg: error: sprite name 'a' of atlas 'Items' is already taken by a.png"},
         {{{"bundles/x/Data.json", "{\"a\": 1,\n\"b\": }"}}, "bundles/x/Data.json:2: error: not valid JSON"},
+        // A number past a double is nlohmann's out_of_range, not a parse error: it used to abort the tool.
+        {{{"content.json", "{\n  \"versionNum\": 1e400\n}"}}, "content.json:2: error: not valid JSON: number overflow"},
+        {{{"bundles/x/Big.template.json", "{\"name\": \"Big\",\n \"pos\": [1e400, 0]}"}},
+         "bundles/x/Big.template.json:2: error: not valid JSON: number overflow"},
         {{{"bundles/x/Bad.png", "not a png"}}, "bundles/x/Bad.png: error: does not decode"},
         {{{"bundles/x/Ghost.sprite.json", "{}"}}, "bundles/x/Ghost.sprite.json: error: gives sprite settings for 'Ghost'"},
         {{{"bundles/x/Icon.png", disc}, {"bundles/x/Icon.sprite.json", "{\n  \"pivot\": 3\n}"}},

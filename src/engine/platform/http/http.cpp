@@ -22,6 +22,8 @@ const char* HttpOutcomeName(HttpOutcome outcome) {
             return "Truncated";
         case HttpOutcome::FileError:
             return "FileError";
+        case HttpOutcome::TooLarge:
+            return "TooLarge";
         case HttpOutcome::Canceled:
             return "Canceled";
     }

@@ -34,6 +34,7 @@ enum class HttpOutcome {
     TimedOut,         // the time limit passed, or no data arrived for the stall limit
     Truncated,        // the connection closed before the announced body had arrived
     FileError,        // the body could not be written, or the file not put in place
+    TooLarge,         // the body passed HttpOptions::maxBodyBytes
     Canceled,         // Cancel(), a cancelled token, or Engine::Reset
 };
 
@@ -58,6 +59,12 @@ struct HttpOptions {
     // Called at most once per frame while the received byte count grows, and once more before completion
     // when the last bytes arrived since. `received` never goes down.
     HttpProgressCallback onProgress{};
+    // Also reads a "file://" URL from the local disk (a content tree on this machine); such a transfer has no
+    // status and succeeds when the whole file was read. Redirects never lead to a file.
+    bool allowFileUrls = false;
+    // Ends the transfer as TooLarge once the body passes this many bytes, so a server cannot fill the memory
+    // or the disk; 0 means no limit.
+    uint64_t maxBodyBytes = 0;
 };
 
 struct HttpResponse {

@@ -1,5 +1,6 @@
 #include "engine/platform/http/transfer.h"
 
+#include <strings.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,7 +51,7 @@ std::optional<HttpTransfer::Failure> HttpTransfer::Open() {
     if (!easy_) return Failure{HttpOutcome::ConnectionError, Url() + ": libcurl could not make a transfer"};
     curl_easy_setopt(easy_, CURLOPT_URL, Url().c_str());
     curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, options_.allowFileUrls ? "http,https,file" : "http,https");
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaxRedirects);
@@ -92,13 +93,16 @@ size_t HttpTransfer::OnData(char* data, size_t size, size_t count, void* self) {
 }
 
 size_t HttpTransfer::Write(const char* data, size_t length) {
+    if (options_.maxBodyBytes && received_ + length > options_.maxBodyBytes) {
+        tooLarge_ = true;
+        return 0;  // libcurl ends the transfer with CURLE_WRITE_ERROR
+    }
     if (!file_) {
         response_.body.insert(response_.body.end(), data, data + length);
         received_ += length;
         return length;
     }
-    long status = 0;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    const long status = StatusCode();
     if (status < 200 || status > 299) return length;  // an error page never goes into the file
     if (std::fwrite(data, 1, length, file_) != length) {
         writeError_ = std::strerror(errno);
@@ -106,6 +110,20 @@ size_t HttpTransfer::Write(const char* data, size_t length) {
     }
     received_ += length;
     return length;
+}
+
+long HttpTransfer::StatusCode() const {
+    long status = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+    // A file read has no status; it stands for a plain 200, and a missing file fails the transfer itself.
+    if (status == 0 && options_.allowFileUrls) {
+        const char* scheme = nullptr;
+        if (curl_easy_getinfo(easy_, CURLINFO_SCHEME, &scheme) == CURLE_OK && scheme &&
+            ::strcasecmp(scheme, "file") == 0) {
+            return 200;
+        }
+    }
+    return status;
 }
 
 std::optional<uint64_t> HttpTransfer::AnnouncedLength() const {
@@ -140,7 +158,7 @@ void HttpTransfer::DeleteFile() {
 
 void HttpTransfer::Finish(CURLcode code) {
     response_.curlCode = code;
-    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &response_.statusCode);
+    response_.statusCode = StatusCode();
     bool statusOk = response_.statusCode >= 200 && response_.statusCode <= 299;
     if (statusOk) total_ = AnnouncedLength();
 
@@ -148,6 +166,10 @@ void HttpTransfer::Finish(CURLcode code) {
     const std::string& url = Url();
     std::string where = target_.writePath.string();
 
+    if (code == CURLE_WRITE_ERROR && tooLarge_) {
+        return Fail(HttpOutcome::TooLarge, url + ": the body passes its limit of " +
+                                               std::to_string(options_.maxBodyBytes) + " bytes");
+    }
     if (code == CURLE_WRITE_ERROR && !writeError_.empty()) {
         return Fail(HttpOutcome::FileError, "cannot write " + where + " for " + url + ": " + writeError_);
     }

@@ -58,6 +58,8 @@ class HttpTransfer {
     size_t Write(const char* data, size_t length);
     bool CloseFile(bool flush);
     void DeleteFile();
+    // The HTTP status; 200 for a file read.
+    long StatusCode() const;
     std::optional<uint64_t> AnnouncedLength() const;
     void Complete(HttpOutcome outcome, std::string error);
 
@@ -69,6 +71,7 @@ class HttpTransfer {
     char errorBuffer_[CURL_ERROR_SIZE] = {};
     bool createdFile_ = false;  // only a file this transfer made is ever deleted
     std::string writeError_;    // why the last write failed
+    bool tooLarge_ = false;     // the body passed options_.maxBodyBytes
 
     uint64_t received_ = 0;
     std::optional<uint64_t> total_;

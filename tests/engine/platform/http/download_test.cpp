@@ -155,6 +155,25 @@ TEST_F(HttpTest, DownloadToTemporaryLeavesTheFileForTheCaller) {
     EXPECT_EQ(ReadFile(final), "good") << "the final move is the caller's";
 }
 
+TEST_F(HttpTest, AFileUrlIsReadWhenAllowed) {
+    const std::string body = httptest::Pattern(50'000);
+    WriteFile(folder_ / "served.bundle", body);
+    auto file = folder_ / "copy.bundle";
+    HttpRequest request = Http::Download("file://" + (folder_ / "served.bundle").string(), file, {.allowFileUrls = true});
+    ASSERT_TRUE(Finish(request));
+    ASSERT_TRUE(request.Response().Succeeded()) << request.Response().error;
+    EXPECT_EQ(request.Response().statusCode, 200);
+    EXPECT_EQ(ReadFile(file), body);
+}
+
+TEST_F(HttpTest, AMissingFileUrlFailsAndWritesNothing) {
+    auto file = folder_ / "copy.bundle";
+    HttpRequest request = Http::Download("file://" + (folder_ / "absent.bundle").string(), file, {.allowFileUrls = true});
+    ASSERT_TRUE(Finish(request));
+    EXPECT_EQ(request.Response().outcome, HttpOutcome::ConnectionError);
+    EXPECT_EQ(FilesIn(folder_.Path()), std::vector<std::string>{});
+}
+
 TEST_F(HttpTest, AFileThatCannotBeCreatedIsAFileError) {
     server_.SetRoute("/b", "x");
     WriteFile(folder_ / "blocker", "a file where a folder should be");

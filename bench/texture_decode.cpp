@@ -1,0 +1,193 @@
+// Decoding one 4096 x 2048 background: PNG the way the engine decoded it before (SDL_image into a surface,
+// then a zero-filled copy), a plain libpng decode into fresh memory, the engine's PNG decoder, the bundles'
+// rgba-lz4 encoding, and a memcpy of the decoded bytes into fresh and into already-used memory. Every
+// iteration times all of them back to back, so a loaded machine slows them alike; the counters give each
+// time in ms and the ratios the targets name.
+//
+// The picture is a hidden-object scene made like the content's: the level art's background rasterised at
+// 4096 wide, strewn with 400 of its objects at assorted sizes.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "engine/bundle/lz4_texture.h"
+#include "engine/bundle/texture.h"
+#include "pack/image.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 4096;
+constexpr int kHeight = 2048;
+
+engine::platform::Bytes ReadArt(const char* relative) {
+    std::ifstream in(std::string(FINDSCAPE_SOURCE_DIR) + "/assets/bundles/levels/level101/" + relative, std::ios::binary);
+    if (!in) throw std::runtime_error(std::string("missing art: ") + relative);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Straight-alpha "over" of `object` onto `scene` at (x, y), clipped to the scene.
+void DrawOver(const pack::Image& object, pack::Image& scene, int x, int y) {
+    for (int row = 0; row < object.height; ++row) {
+        const int sy = y + row;
+        if (sy < 0 || sy >= scene.height) continue;
+        for (int col = 0; col < object.width; ++col) {
+            const int sx = x + col;
+            if (sx < 0 || sx >= scene.width) continue;
+            const uint8_t* src = &object.rgba[(static_cast<size_t>(row) * object.width + col) * 4];
+            uint8_t* dst = &scene.rgba[(static_cast<size_t>(sy) * scene.width + sx) * 4];
+            const int a = src[3];
+            for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>((src[c] * a + dst[c] * (255 - a) + 127) / 255);
+        }
+    }
+}
+
+pack::Image MakeScene() {
+    const pack::Image tall = pack::RasteriseSvg(ReadArt("Background.svg"), kWidth / 1600.f);
+    pack::Image scene(kWidth, kHeight);
+    const size_t skip = static_cast<size_t>(tall.height - kHeight) / 2 * kWidth * 4;  // the middle band
+    std::memcpy(scene.rgba.data(), tall.rgba.data() + skip, scene.rgba.size());
+    const char* objects[] = {"Objects.atlas/Key.svg", "Objects.atlas/Book.svg", "Objects.atlas/Leaf.svg",
+                             "Objects.atlas/Teacup.svg"};
+    std::vector<pack::Image> sprites;
+    for (const char* object : objects) {
+        for (float scale : {0.6f, 1.f, 1.7f, 2.6f}) sprites.push_back(pack::RasteriseSvg(ReadArt(object), scale));
+    }
+    uint32_t seed = 2024;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int i = 0; i < 400; ++i) {
+        const pack::Image& sprite = sprites[next() % sprites.size()];
+        DrawOver(sprite, scene, static_cast<int>(next() % kWidth) - sprite.width / 2,
+                 static_cast<int>(next() % kHeight) - sprite.height / 2);
+    }
+    return scene;
+}
+
+struct Data {
+    pack::Image scene = MakeScene();
+    engine::platform::Bytes png = pack::EncodePng(scene);
+    engine::platform::Bytes lz4 = pack::EncodeLz4Texture(scene);
+};
+
+const Data& TheData() {
+    static Data data;
+    return data;
+}
+
+// The engine's PNG path before its decoder wrote into the texture: an SDL surface, then a zero-filled
+// vector, then a copy row by row.
+std::vector<uint8_t> DecodeThroughSurface(engine::platform::ByteView png) {
+    SDL_RWops* stream = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+    SDL_Surface* decoded = IMG_LoadPNG_RW(stream);
+    SDL_RWclose(stream);
+    if (!decoded) throw std::runtime_error(SDL_GetError());
+    SDL_Surface* rgba = decoded;
+    if (decoded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(decoded);
+    }
+    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+    std::vector<uint8_t> out(rowBytes * static_cast<size_t>(rgba->h));
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(out.data() + rowBytes * static_cast<size_t>(y),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(rgba->pitch) * y, rowBytes);
+    }
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+struct MemoryReader {
+    const uint8_t* data;
+    size_t size;
+    size_t offset;
+};
+
+void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->size - reader->offset) png_error(png, "short");
+    std::memcpy(out, reader->data + reader->offset, length);
+    reader->offset += length;
+}
+
+// The reference: libpng's simplest full decode of an RGBA PNG into memory fresh from the allocator.
+std::unique_ptr<uint8_t[]> PlainLibpng(engine::platform::ByteView bytes) {
+    auto pixels = std::unique_ptr<uint8_t[]>(new uint8_t[static_cast<size_t>(kWidth) * kHeight * 4]);
+    std::vector<png_bytep> rows(kHeight);
+    for (int y = 0; y < kHeight; ++y) rows[y] = pixels.get() + static_cast<size_t>(y) * kWidth * 4;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw std::runtime_error("libpng failed");
+    }
+    MemoryReader reader{bytes.data(), bytes.size(), 0};
+    png_set_read_fn(png, &reader, ReadFromMemory);
+    png_read_info(png, info);
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    return pixels;
+}
+
+template <class Work>
+double Millis(Work&& work) {
+    const Clock::time_point start = Clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void BM_DecodeBackground4096x2048(benchmark::State& state) {
+    const Data& data = TheData();
+    const size_t bytes = data.scene.rgba.size();
+    std::vector<uint8_t> used(bytes, 1);  // memory already touched, for the warm memcpy
+    double surface = 0, libpng = 0, enginePng = 0, lz4 = 0, fresh = 0, warm = 0;
+    bool same = true;
+    for (auto _ : state) {
+        surface += Millis([&] { benchmark::DoNotOptimize(DecodeThroughSurface(data.png).data()); });
+        libpng += Millis([&] { benchmark::DoNotOptimize(PlainLibpng(data.png).get()); });
+        enginePng += Millis([&] {
+            engine::DecodedImage image = engine::DecodePng(data.png);
+            benchmark::DoNotOptimize(image.rgba.Data());
+        });
+        engine::DecodedImage decoded;
+        lz4 += Millis([&] { decoded = engine::DecodeLz4Texture(data.lz4); });
+        same = same && std::memcmp(decoded.rgba.Data(), data.scene.rgba.data(), bytes) == 0;
+        fresh += Millis([&] {
+            auto copy = std::unique_ptr<uint8_t[]>(new uint8_t[bytes]);
+            std::memcpy(copy.get(), data.scene.rgba.data(), bytes);
+            benchmark::DoNotOptimize(copy.get());
+            benchmark::ClobberMemory();
+        });
+        warm += Millis([&] {
+            std::memcpy(used.data(), data.scene.rgba.data(), bytes);
+            benchmark::DoNotOptimize(used.data());
+            benchmark::ClobberMemory();
+        });
+    }
+    if (!same) state.SkipWithError("rgba-lz4 does not give back the pixels");
+    const double n = static_cast<double>(state.iterations());
+    state.counters["png_sdl_surface_ms"] = surface / n;
+    state.counters["png_plain_libpng_ms"] = libpng / n;
+    state.counters["png_engine_ms"] = enginePng / n;
+    state.counters["lz4_engine_ms"] = lz4 / n;
+    state.counters["memcpy_fresh_ms"] = fresh / n;
+    state.counters["memcpy_warm_ms"] = warm / n;
+    state.counters["png_over_lz4"] = enginePng / lz4;
+    state.counters["lz4_over_memcpy_fresh"] = lz4 / fresh;
+    state.counters["lz4_over_memcpy_warm"] = lz4 / warm;
+    state.counters["png_engine_over_plain_libpng"] = enginePng / libpng;
+    state.counters["png_engine_over_sdl_surface"] = enginePng / surface;
+    state.counters["png_MiB"] = static_cast<double>(data.png.size()) / (1 << 20);
+    state.counters["lz4_MiB"] = static_cast<double>(data.lz4.size()) / (1 << 20);
+}
+BENCHMARK(BM_DecodeBackground4096x2048)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// --level N: once the main screen has shown, the level starts (a frame later, outside the screen's own
+// opening), and the run says when the level is announced or why it could not be loaded.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "engine/task/task.h"
+#include "events/event_subscriber.h"
+
+namespace app {
+
+class LevelStart {
+public:
+    // A level of 0 starts nothing and only reports failed loads.
+    LevelStart(std::ostream& out, int32_t level) : out_(out), level_(level) {}
+    LevelStart(const LevelStart&) = delete;
+
+    // Starts listening; call once the start scene exists.
+    void Attach();
+
+    // The frame in which the level was announced, once it has been.
+    std::optional<int64_t> AnnouncedFrame() const { return announcedFrame_; }
+    // The load ended without the level.
+    bool Failed() const { return failed_; }
+
+private:
+    void Line(const std::string& text);
+    engine::Task<> StartNextFrame();
+
+    std::ostream& out_;
+    int32_t level_;
+    bool started_ = false;
+    bool failed_ = false;
+    std::optional<int64_t> announcedFrame_;
+    std::unique_ptr<Tolmar::EventCenter::EventSubscriber> subscriber_;
+};
+
+}  // namespace app

@@ -1,0 +1,172 @@
+// Building and tearing down a level's scene from its description: the background, one node per target of
+// the sequence, the covers. A fault in the content ends the load with LevelContentError before the level is
+// announced, so nobody waits for a scene that will never be complete.
+
+#include <unordered_map>
+
+#include "content/asset_bundle_manager.h"
+#include "content/asset_bundle_utility.h"
+#include "content/asset_ref.h"
+#include "engine/bundle/assets.h"
+#include "engine/core/node.h"
+#include "engine/task/awaiters.h"
+#include "events/event_center.h"
+#include "gameplay/game.h"
+#include "gameplay/gameplay_events.h"
+#include "gameplay/level_scene_config.h"
+#include "gameplay/level_target.h"
+
+namespace App::GamePlay {
+
+namespace {
+
+using Tolmar::ABM::AssetBundleManager;
+using Tolmar::ABM::AssetBundleUtility;
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+engine::render::SpriteRenderer* AddSpriteNode(const std::string& name, engine::Transform* parent,
+                                               const std::shared_ptr<engine::Sprite>& sprite, int32_t sortingOrder) {
+    engine::Node* node = engine::Node::CreateChild(name, parent->GetNode());
+    auto* renderer = node->AddComponent<engine::render::SpriteRenderer>();
+    renderer->SetSprite(sprite);
+    renderer->SetSortingOrder(sortingOrder);
+    return renderer;
+}
+
+}  // namespace
+
+engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::CancellationToken token) {
+    engine::Node* scene = engine::Node::CreateChild("Scene", root->GetNode());
+    _root = scene->GetTransform();
+
+    const std::shared_ptr<Tolmar::ABM::AssetRef>& reference = _levelConfig.Scene();
+    if (!reference) {
+        throw LevelContentError("Level " + std::to_string(_levelID) + ": LevelConfig has no Scene");
+    }
+    const std::string scenePath = reference->AssetBundlePath() + "/" + reference->AssetName();
+    auto fault = [&scenePath](const std::string& problem) { return LevelContentError(scenePath + ": " + problem); };
+
+    // The reference counts the load whatever its outcome; UnloadGame gives it back.
+    _sceneReferenceLoaded = true;
+    std::shared_ptr<engine::TextAsset> text = co_await reference->LoadAsync<engine::TextAsset>();
+    if (!text) throw fault("the scene description could not be loaded");
+    LevelSceneConfig config;
+    try {
+        config = LevelSceneConfig::FromJson(text->Text());
+    } catch (const LevelSceneConfigError& error) {
+        throw fault(error.what());
+    }
+
+    std::unordered_map<int32_t, const LevelSceneConfig::TargetConfig*> targetConfigs;
+    std::unordered_map<int32_t, size_t> targetIndex;
+    for (size_t i = 0; i < config.Targets.size(); ++i) {
+        const LevelSceneConfig::TargetConfig& target = config.Targets[i];
+        const std::string where = "Targets[" + std::to_string(i) + "].Id";
+        if (target.Id == 0) throw fault(where + ": 0 is not a target id");
+        auto [it, added] = targetIndex.emplace(target.Id, i);
+        if (!added) {
+            throw fault(where + ": target " + std::to_string(target.Id) + " is listed twice (first at Targets[" +
+                        std::to_string(it->second) + "])");
+        }
+        targetConfigs.emplace(target.Id, &target);
+    }
+
+    AssetBundleManager* bundles = AssetBundleManager::Instance();
+    std::string backgroundBundle;
+    std::string backgroundAsset;
+    if (!AssetBundleUtility::TrySplitPath(config.BackgroundPath, backgroundBundle, backgroundAsset)) {
+        throw fault("BackgroundPath " + Quoted(config.BackgroundPath) + " is not a content path");
+    }
+    bool backgroundRetained = false;
+    std::shared_ptr<engine::Object> backgroundObject = co_await bundles->LoadAssetCountedAsync(
+        backgroundBundle, backgroundAsset, engine::AssetTypeFor<engine::Sprite>::value, {}, backgroundRetained);
+    if (backgroundRetained) _loadedBackgroundBundle = backgroundBundle;
+    auto background = std::dynamic_pointer_cast<engine::Sprite>(backgroundObject);
+    if (!background) throw fault("BackgroundPath " + Quoted(config.BackgroundPath) + " could not be loaded");
+    _backgroundRenderer = AddSpriteNode("Background", _root.Get(), background, 0);
+
+    std::string atlasBundle;
+    std::string atlasAsset;
+    if (!AssetBundleUtility::TrySplitPath(config.AtlasPath, atlasBundle, atlasAsset)) {
+        throw fault("AtlasPath " + Quoted(config.AtlasPath) + " is not a content path");
+    }
+    std::optional<std::vector<std::shared_ptr<engine::Sprite>>> atlas;
+    try {
+        atlas = co_await bundles->LoadAssetWithSubAssetsAsync<engine::Sprite>(atlasBundle, atlasAsset);
+    } catch (const std::exception& error) {
+        throw fault("AtlasPath " + Quoted(config.AtlasPath) + " could not be loaded (" + error.what() + ")");
+    }
+    // The bundle opened, so the load holds a reference even when the atlas is missing from it.
+    _loadedAtlasBundle = atlasBundle;
+    if (!atlas || atlas->empty()) throw fault("AtlasPath " + Quoted(config.AtlasPath) + " holds no sprites");
+
+    std::unordered_map<std::string, std::shared_ptr<engine::Sprite>> sprites;
+    for (const std::shared_ptr<engine::Sprite>& sprite : *atlas) {
+        if (!sprites.emplace(sprite->Name(), sprite).second) {
+            throw fault("AtlasPath " + Quoted(config.AtlasPath) + " has two sprites named " + Quoted(sprite->Name()));
+        }
+    }
+    auto spriteFor = [&](const std::string& name, const std::string& where) {
+        auto it = sprites.find(name);
+        if (it == sprites.end()) {
+            throw fault(where + ": " + Quoted(name) + " is not a sprite of " + Quoted(config.AtlasPath));
+        }
+        return it->second;
+    };
+
+    _targetSprites.clear();
+    std::unordered_map<int32_t, LevelTarget*> targets;
+    for (const std::vector<int32_t>& segment : _targets) {
+        for (int32_t id : segment) {
+            auto found = targetConfigs.find(id);
+            if (found == targetConfigs.end()) {
+                throw fault("Targets: no target has the Id " + std::to_string(id) + " of the level's TargetSequence");
+            }
+            const LevelSceneConfig::TargetConfig& target = *found->second;
+            const std::string where = "Targets[" + std::to_string(targetIndex.at(id)) + "].SpritePath";
+            std::shared_ptr<engine::Sprite> sprite = spriteFor(target.SpritePath, where);
+            _targetSprites[id] = sprite;
+            auto* renderer = AddSpriteNode("Target_" + std::to_string(id), _root.Get(), sprite, target.SortingOrder);
+            engine::Transform* transform = renderer->GetTransform();
+            transform->SetPosition({target.Position.x, target.Position.y, 0});
+            transform->SetRotation(target.Rotation);
+            transform->SetLocalScale({target.ScaleX, target.ScaleY, 1});
+            auto* levelTarget = renderer->GetNode()->AddComponent<LevelTarget>();
+            levelTarget->Id = id;
+            targets[id] = levelTarget;
+        }
+    }
+
+    for (size_t i = 0; i < config.Covers.size(); ++i) {
+        const LevelSceneConfig::TargetCoverConfig& cover = config.Covers[i];
+        engine::Transform* parent = _root.Get();
+        if (cover.FollowTargetID >= 1) {
+            auto followed = targets.find(cover.FollowTargetID);
+            if (followed == targets.end()) continue;  // its target is not played in this level
+            parent = followed->second->GetTransform();
+        }
+        std::shared_ptr<engine::Sprite> sprite =
+            spriteFor(cover.SpritePath, "Covers[" + std::to_string(i) + "].SpritePath");
+        auto* renderer = AddSpriteNode("Cover_" + cover.SpritePath, parent, sprite, cover.SortingOrder);
+        renderer->GetTransform()->SetLocalPosition({cover.LocalPosition.x, cover.LocalPosition.y, 0});
+    }
+
+    // Every target adds its collider before its first frame, so it is there before the first activation.
+    co_await engine::NextFrame(token);
+    Tolmar::EventCenter::EventSender::DispatchEvent(this, Tolmar::EventCenter::Witness<LevelLoadedEvent>::_, this);
+}
+
+void Game::UnloadGame() {
+    AssetBundleManager* bundles = AssetBundleManager::Instance();
+    if (!_loadedAtlasBundle.empty()) bundles->UnloadAssetBundle(std::exchange(_loadedAtlasBundle, {}));
+    if (!_loadedBackgroundBundle.empty()) bundles->UnloadAssetBundle(std::exchange(_loadedBackgroundBundle, {}));
+    if (_sceneReferenceLoaded && _levelConfig.Scene()) _levelConfig.Scene()->Release(false);
+    _sceneReferenceLoaded = false;
+    if (engine::Transform* root = _root.TryGet()) engine::Object::Destroy(root->GetNode());
+    _root.Reset();
+    _backgroundRenderer.Reset();
+    _targetSprites.clear();
+}
+
+}  // namespace App::GamePlay

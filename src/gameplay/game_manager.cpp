@@ -1,0 +1,125 @@
+#include "gameplay/game_manager.h"
+
+#include <optional>
+
+#include "config/config_manager.h"
+#include "config/level_config_table.h"
+#include "data/db.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "layers/layer_controller.h"
+#include "layers/layer_manager.h"
+#include "layers/layer_tag.h"
+
+namespace App::GamePlay {
+
+using App::UI::LayerTag;
+using Tolmar::Layer::LayerManager;
+
+namespace {
+
+std::shared_ptr<App::Config::LevelConfigTable> LevelTable() {
+    return App::Config::ConfigManager::Instance().GetConfig<App::Config::LevelConfigTable>();
+}
+
+}  // namespace
+
+void GameManager::LoadLevel(int32_t levelID) {
+    auto table = LevelTable();
+    std::shared_ptr<App::Config::LevelConfig> row = table ? table->GetRowData(levelID) : nullptr;
+    if (!row) {
+        engine::Debug::LogError("Level " + std::to_string(levelID) + " not found");
+        return;
+    }
+    _game = std::make_shared<GamePlay::Game>(*row);
+    _game->AddGameEndHandler([this](GamePlay::Game& game, bool win) { OnGameEnd(game, win); });
+    engine::Forget(LoadLevelAsync());
+}
+
+engine::Task<> GameManager::LoadLevelAsync() {
+    // Held for the whole load: a replay or an exit meanwhile drops the manager's reference.
+    std::shared_ptr<GamePlay::Game> game = _game;
+    if (!game) co_return;
+    _lastLoadError.clear();
+    try {
+        LayerManager* layers = LayerManager::Instance();
+        engine::Ptr<Tolmar::Layer::LayerContent> screen =
+            co_await layers->LoadContentAsync(LayerTag::GamePlay, GamePlayLayerPath);
+        // The scene is still built without its screen, so a level can be looked at before the screen exists.
+        if (screen.IsNull()) engine::Debug::LogError(std::string("The gameplay screen ") + GamePlayLayerPath + " is missing");
+        engine::Node* root = engine::Node::Create("GameRoot");
+        _root = root->GetTransform();
+        co_await game->LoadGameAsync(root->GetTransform(), {});
+        layers->SetLayerVisible(LayerTag::Main, false);
+    } catch (const std::exception& error) {
+        _lastLoadError = "Level " + std::to_string(game->LevelID()) + " could not be loaded: " + error.what();
+    }
+    if (_lastLoadError.empty()) co_return;
+    engine::Debug::LogError(_lastLoadError);
+    // Only the level that failed goes: a newer load may have replaced it meanwhile.
+    if (_game != game) co_return;
+    BackToMain();
+    if (_loadFailed) _loadFailed(_lastLoadError);
+}
+
+void GameManager::NextLevel() {
+    if (!_game) return;
+    const int32_t next = _game->LevelID() + 1;
+    DropGame();
+    LoadLevel(next);
+    // Past the last level nothing starts: the player goes back to the main screen.
+    if (!_game) BackToMain();
+}
+
+void GameManager::ReplayGame() {
+    if (!_game) return;
+    const int32_t levelID = _game->LevelID();
+    if (auto* controller = LayerManager::Instance()->GetLayerController(LayerTag::GamePlay)) controller->CloseAll();
+    DropGame();
+    LoadLevel(levelID);
+}
+
+void GameManager::ExitLevel() {
+    if (!_game) return;
+    BackToMain();
+}
+
+void GameManager::BackToMain() {
+    LayerManager* layers = LayerManager::Instance();
+    if (auto* controller = layers->GetLayerController(LayerTag::GamePlay)) controller->CloseAll();
+    layers->SetLayerVisible(LayerTag::Main, true);
+    DropGame();
+}
+
+void GameManager::DropGame() {
+    if (!_game) return;
+    _game->UnloadGame();
+    _game.reset();
+}
+
+void GameManager::OnGameEnd(GamePlay::Game&, bool win) {
+    if (!win) {
+        if (ResultScreensHooks().fail) ResultScreensHooks().fail();
+        return;
+    }
+    if (ResultScreensHooks().victory) ResultScreensHooks().victory(true);
+    App::Data::UserDataBlock& user = App::Data::DB::User();
+    user.SetLevel(user.Level() + 1);
+}
+
+GameManager::ResultScreens& GameManager::ResultScreensHooks() {
+    static ResultScreens screens;
+    return screens;
+}
+
+int32_t GameManager::PlayableLevel(int32_t savedLevel) {
+    auto table = LevelTable();
+    if (!table || table->Rows().Contains(savedLevel)) return savedLevel;
+    std::optional<int32_t> last;
+    for (const auto& [id, row] : table->Rows()) {
+        if (id < savedLevel && (!last || id > *last)) last = id;
+    }
+    return last.value_or(savedLevel);
+}
+
+}  // namespace App::GamePlay
