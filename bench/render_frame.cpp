@@ -2,20 +2,28 @@
 // (support/scenes.h): a 4096 x 2048 background sprite that fills the view's height, 60 sprites from one atlas
 // over it (10 of them moved by running tweens), drawn through the null renderer and through the software
 // renderer at 1080 x 1920. ui_frame.cpp adds the screen's UI over the same world.
+//
+// WindowFrame draws it in a 1080 x 1920 window through the SDL renderer (the system's GL, vsync off, so the
+// figure is the frame's own cost) with a fully opaque background: /opaque:0 blends it as every texture was
+// blended before, /opaque:1 marks it opaque as the content build does, so it is drawn with blending off. It
+// needs a display: `xvfb-run -s "-screen 0 1200x2000x24" build/bin/bench_render_frame`.
 #include <benchmark/benchmark.h>
+
+#include <SDL.h>
 
 #include <memory>
 
 #include "engine/core/engine.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/render/software_renderer.h"
 #include "support/scenes.h"
 
 namespace {
 
-void RunFrames(benchmark::State& state, std::unique_ptr<engine::render::Renderer> renderer) {
-    bench::LevelArt art;
+void RunFrames(benchmark::State& state, std::unique_ptr<engine::render::Renderer> renderer,
+               const bench::LevelArt& art = bench::LevelArt()) {
     bench::BuildWorld(art);
     engine::render::SetRenderer(std::move(renderer));
     engine::Engine& e = engine::Engine::Get();
@@ -33,7 +41,30 @@ void SoftwareRendererFrame(benchmark::State& state) {
     RunFrames(state, std::make_unique<engine::render::SoftwareRenderer>());
 }
 
+void WindowFrame(benchmark::State& state) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display (run it under xvfb-run)");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench_render_frame", 0, 0, 1080, 1920, 0);
+    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    if (!sdl) {
+        state.SkipWithError(SDL_GetError());
+    } else {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(sdl, &info);
+        state.SetLabel(info.name);
+        bench::LevelArt art(true);
+        art.backgroundTexture->SetOpaque(state.range(0) != 0);
+        RunFrames(state, std::make_unique<engine::render::SdlRenderer>(sdl), art);
+        SDL_DestroyRenderer(sdl);
+    }
+    if (window) SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 }  // namespace
 
 BENCHMARK(NullRendererFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(SoftwareRendererFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(WindowFrame)->ArgName("opaque")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -12,7 +12,7 @@
 
 namespace bench {
 
-std::shared_ptr<engine::Texture> PatternTexture(int width, int height) {
+std::shared_ptr<engine::Texture> PatternTexture(int width, int height, bool opaque) {
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -20,7 +20,7 @@ std::shared_ptr<engine::Texture> PatternTexture(int width, int height) {
             p[0] = static_cast<uint8_t>(x);
             p[1] = static_cast<uint8_t>(y);
             p[2] = static_cast<uint8_t>((x ^ y) >> 3);
-            p[3] = (x % 128 < 8 || y % 128 < 8) ? 160 : 255;
+            p[3] = !opaque && (x % 128 < 8 || y % 128 < 8) ? 160 : 255;
         }
     }
     return std::make_shared<engine::Texture>(width, height, std::move(rgba));
@@ -31,8 +31,8 @@ std::shared_ptr<engine::Sprite> GridCell(const std::shared_ptr<engine::Texture>&
     return std::make_shared<engine::Sprite>(texture, rect, engine::Vector2{0.5f, 0.5f}, 100.f, std::vector<engine::Polygon>{});
 }
 
-LevelArt::LevelArt()
-    : backgroundTexture(PatternTexture(4096, 2048)),
+LevelArt::LevelArt(bool opaqueBackground)
+    : backgroundTexture(PatternTexture(4096, 2048, opaqueBackground)),
       background(std::make_shared<engine::Sprite>(backgroundTexture, engine::Rect{0, 0, 4096, 2048},
                                                   engine::Vector2{0.5f, 0.5f}, 100.f, std::vector<engine::Polygon>{})),
       atlas(PatternTexture(1024, 1024)) {
