@@ -9,6 +9,7 @@
 #include "content/asset_bundle_manager.h"
 #include "content/template_asset_resolver.h"
 #include "data/db.h"
+#include "engine/core/registry.h"
 #include "engine/input/input.h"
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
