@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_bot.h"
 #include "app/command_line.h"
 #include "app/level_start.h"
 #include "app/start_scene.h"
@@ -71,6 +72,13 @@ int main(int argc, char** argv) {
 
     app::StartupPrinter printer(std::cout);
     app::LevelStart levelStart(std::cout, options.level.value_or(0));
+    std::optional<app::AutoplayBot> bot;
+    if (options.autoplay) {
+        app::AutoplaySettings settings;
+        settings.levels = options.levels;
+        settings.seed = options.seed.value_or(1);
+        bot.emplace(std::cout, settings);
+    }
     app::RunOptions run;
     run.width = options.width;
     run.height = options.height;
@@ -84,6 +92,7 @@ int main(int argc, char** argv) {
             printer.Attach();
             Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(ContentServer(options));
             levelStart.Attach();
+            if (bot) bot->Attach();
             if (auto* initializer = scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()) {
                 if (options.seed) initializer->SetRandomSeed(*options.seed);
             }
@@ -91,7 +100,12 @@ int main(int argc, char** argv) {
             printer.Fail(error.what());
         }
     };
-    if (options.headless && !options.frames) {
+    if (bot && options.headless && !options.frames) {
+        run.finished = [&] {
+            if (printer.Failed() || bot->Done()) return true;
+            return !printer.MainScreenFrame() && engine::Time::FrameCount() >= kStartupFrameLimit;
+        };
+    } else if (options.headless && !options.frames) {
         run.finished = [&] {
             if (printer.Failed()) return true;
             const int64_t frame = engine::Time::FrameCount();
@@ -108,6 +122,7 @@ int main(int argc, char** argv) {
     // Headless frames wait for the loads in flight, so a run takes the same frames on any machine.
     if (options.headless) engine::MainThread::SetWaitForBackgroundWork(true);
     const int code = options.headless ? app::RunHeadless(run) : app::RunWindow(run);
+    if (bot) bot->Finish();
     if (printer.Failed()) {
         std::cerr << "findscape: the start-up failed: " << printer.FirstFailure() << "\n";
         return 1;
