@@ -55,6 +55,7 @@ std::string Usage() {
            "                     default: the content-server tree the build wrote beside the program)\n"
            "  --levels A-B       the levels the bot plays (default: from the saved level on)\n"
            "  --ads MODE         test ads fill: ok, fail (no ads) or slow (ads load in seconds)\n"
+           "  --consent yes|no   answer the personalised-ads question (default: ask once; headless: no)\n"
            "  --help             show this text\n";
 }
 
@@ -133,6 +134,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.ads)) return result;
             if (o.ads != "ok" && o.ads != "fail" && o.ads != "slow") {
                 result.error = "--ads takes ok, fail or slow, not '" + o.ads + "'";
+                return result;
+            }
+        } else if (arg == "--consent") {
+            if (!value(o.consent)) return result;
+            if (o.consent != "yes" && o.consent != "no") {
+                result.error = "--consent takes yes or no, not '" + o.consent + "'";
                 return result;
             }
         } else if (arg == "--script") {

@@ -19,6 +19,7 @@
 #include "engine/platform/paths.h"
 #include "engine/task/main_thread.h"
 #include "services/ad_test_provider.h"
+#include "services/desktop_consent_plugin.h"
 #include "startup/application_initializer.h"
 
 namespace {
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
     // Warnings and errors always reach this file, whatever the game does with its log switch.
     engine::Debug::SetLogFile(engine::platform::Paths::WritableFolder() / LogFileName);
     if (!options.ads.empty()) App::SDK::TestAdProvider::SetFillOverride(App::SDK::ParseTestAdFill(options.ads));
+    if (!options.consent.empty()) App::SDK::DesktopConsentPlugin::SetAnswerSetting(options.consent);
+    App::SDK::DesktopConsentPlugin::SetAskWithPopup(!options.headless);
 
     std::shared_ptr<engine::Template> startScene;
     std::optional<engine::input::InputScript> script;
