@@ -214,12 +214,17 @@ def covered_fraction(target, cover, ox, oy):
     return hidden / solid if solid else 1.0
 
 
-def radius(obj, ox=0.0, oy=0.0, cover=None):
-    """Distance from the target's centre to the farthest corner of it and its cover, in its own pixels."""
-    corners = [(sx * obj.width / 2, sy * obj.height / 2) for sx in (-1, 1) for sy in (-1, 1)]
+def footprint(obj, x, y, scale, angle, cover=None):
+    """Circles (x, y, r) in background pixels around the target and its cover, each circle the half-diagonal of
+    its sprite: whatever the turn, nothing of the sprite lies outside."""
+    circles = [(x, y, scale * math.hypot(obj.width, obj.height) / 2)]
     if cover:
-        corners += [(ox + sx * cover.width / 2, oy + sy * cover.height / 2) for sx in (-1, 1) for sy in (-1, 1)]
-    return max(math.hypot(x, y) for x, y in corners)
+        c, ox, oy = cover
+        a = math.radians(angle)
+        cx = x + scale * (ox * math.cos(a) - oy * math.sin(a))
+        cy = y + scale * (ox * math.sin(a) + oy * math.cos(a))
+        circles.append((cx, cy, scale * math.hypot(c.width, c.height) / 2))
+    return circles
 
 
 def choose_cover(rng, target, covers, hardness):
@@ -257,23 +262,23 @@ def lay_out_level(level, scene, objects, places, rng):
     length = sequence_length(level)
     chosen = rng.sample(pool, length)
     weights = [place_weight(p) for p in places]
-    laid = []  # (x, y, footprint radius)
+    laid = []  # the footprint circles of the targets placed so far
     targets, cover_rows, drawn = [], [], []
     for index, name in enumerate(chosen, start=1):
         obj = objects[name]
-        cover = choose_cover(rng, obj, covers, hardness) if rng.random() < 0.3 + 0.45 * hardness else None
+        cover = choose_cover(rng, obj, covers, hardness) if rng.random() < 0.4 + 0.45 * hardness else None
         for _ in range(1500):
             scale = rng.uniform(0.9 - 0.15 * hardness, 1.1 - 0.1 * hardness)
             place = rng.choices(places, weights)[0]
             x, y, angle = place_spot(rng, place, obj, scale, 25 + 45 * hardness)
-            reach = scale * (radius(obj, cover[1], cover[2], cover[0]) if cover else radius(obj))
-            if not (SIDE + reach <= x <= W - SIDE - reach and TOP + reach <= y <= BOTTOM - reach):
+            circles = footprint(obj, x, y, scale, angle, cover)
+            if not all(SIDE + r <= cx <= W - SIDE - r and TOP + r <= cy <= BOTTOM - r for cx, cy, r in circles):
                 continue
-            if all(math.hypot(x - lx, y - ly) >= reach + lr + 12 for lx, ly, lr in laid):
+            if all(math.hypot(cx - lx, cy - ly) >= r + lr + 12 for cx, cy, r in circles for lx, ly, lr in laid):
                 break
         else:
             raise NoRoom(f"no room for target {name} (the {index}th) in the {scene} scene")
-        laid.append((x, y, reach))
+        laid += circles
         targets.append({
             "Id": index, "SpritePath": name,
             "Position": {"x": f3((x - W / 2) / PIXELS_PER_UNIT), "y": f3((H / 2 - y) / PIXELS_PER_UNIT)},

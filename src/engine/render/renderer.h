@@ -120,6 +120,9 @@ public:
     virtual void InvalidateTexture(const Texture& /*texture*/) {}
     // A texture just loaded: backends that keep a copy of their own make it now, not at its first draw.
     virtual void Prepare(Texture& /*texture*/) {}
+    // The pixels of an uploaded texture whose CPU copy is gone (RGBA rows from the top); false when the
+    // backend cannot read them back.
+    virtual bool ReadTexturePixels(const Texture& /*texture*/, std::vector<uint8_t>& /*rgba*/) { return false; }
 
 protected:
     // One batch in device space: `texture` (or null) with `indices` into `vertices`.

@@ -194,4 +194,30 @@ void SdlRenderer::OnEndFrame() {
     DropExpired();
 }
 
+bool SdlRenderer::ReadTexturePixels(const Texture& texture, std::vector<uint8_t>& rgba) {
+    auto it = cache_.find(&texture);
+    if (it == cache_.end()) return false;
+    SDL_Texture* source = it->second.texture;
+    int width = 0, height = 0;
+    if (SDL_QueryTexture(source, nullptr, nullptr, &width, &height) != 0) return false;
+    if (width != texture.Width() || height != texture.Height()) return false;  // drawn smaller than it is
+    SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!target) return false;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(source, &blend);
+    bool read = SDL_SetRenderTarget(renderer_, target) == 0;
+    if (read) {
+        // Copied as it is: no blending, so the alpha comes back unchanged.
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        read = SDL_RenderCopy(renderer_, source, nullptr, nullptr) == 0 &&
+               SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) == 0;
+        SDL_SetTextureBlendMode(source, blend);
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_DestroyTexture(target);
+    return read;
+}
+
 }  // namespace engine::render

@@ -33,6 +33,8 @@ public:
     void SetKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
     bool ReadPixels(Bitmap& out) const override;
     void InvalidateTexture(const Texture& texture) override;
+    // Draws the uploaded texture into a target texture and reads that back.
+    bool ReadTexturePixels(const Texture& texture, std::vector<uint8_t>& rgba) override;
     void Prepare(Texture& texture) override;
 
     // Uploaded textures, for tests and diagnostics.

@@ -11,7 +11,7 @@
 namespace engine::ui {
 
 Graphic::Graphic(const Graphic& other)
-    : UIBehaviour(other), color_(other.color_), raycastTarget_(other.raycastTarget_), tint_(other.tint_) {}
+    : UIBehaviour(other), color_(other.color_), raycastTarget_(other.raycastTarget_), tint_(other.tint_), material_(other.material_) {}
 
 Graphic::~Graphic() = default;
 
@@ -134,7 +134,27 @@ void Graphic::Draw(render::Renderer& renderer, float alpha) {
     if (multiplier.a <= 0) return;
     if (batchesDirty_ || multiplier != builtMultiplier_) BuildBatches(multiplier);
     const Affine2D& toWorld = rt->LocalToWorld();
-    for (const Batch& b : batches_) renderer.DrawMesh(b.texture.get(), b.vertices, b.indices, toWorld);
+    const float grey = material_ ? material_->GrayscaleAmount() : 0.f;
+    for (const Batch& b : batches_) {
+        if (grey < 1) renderer.DrawMesh(b.texture.get(), b.vertices, b.indices, toWorld);
+        if (grey > 0) DrawGrey(renderer, b, grey, toWorld);
+    }
+}
+
+// The grey-scale shader's stand-in: the grey twin of the picture, with grey vertex colours, over the colour
+// picture at the effect's amount (alone when fully grey).
+void Graphic::DrawGrey(render::Renderer& renderer, const Batch& batch, float amount, const Affine2D& toWorld) {
+    std::shared_ptr<const Texture> twin = batch.texture ? GrayscaleTwin(renderer, batch.texture) : nullptr;
+    if (batch.texture && !twin) {
+        if (amount >= 1) renderer.DrawMesh(batch.texture.get(), batch.vertices, batch.indices, toWorld);
+        return;
+    }
+    greyVertices_.assign(batch.vertices.begin(), batch.vertices.end());
+    for (render::Vertex& v : greyVertices_) {
+        const auto l = static_cast<uint8_t>(std::lround(Luminance(v.color.r, v.color.g, v.color.b)));
+        v.color = {l, l, l, static_cast<uint8_t>(std::lround(v.color.a * amount))};
+    }
+    renderer.DrawMesh(twin.get(), greyVertices_, batch.indices, toWorld);
 }
 
 void Graphic::Register(Registration<Graphic>& r) {

@@ -13,6 +13,7 @@
 #include "engine/core/registry.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/material.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/vertex_helper.h"
 
@@ -36,6 +37,8 @@ public:
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
     // Clipped by the rectangle masks above it (MaskableGraphic may switch it off).
     virtual bool Maskable() const { return true; }
+    // Shown only outside the rectangle masks above it, when its own node has none (a hole in a mask).
+    virtual bool InvertsMask() const { return false; }
 
     // The nearest enabled canvas above the node.
     Canvas* GetCanvas() const;
@@ -51,6 +54,10 @@ public:
     bool Raycast(Vector2 screen, const Affine2D& canvasToScreen) const;
     // `local` is inside the rectangle; subclasses may refuse parts of it.
     virtual bool IsRaycastLocationValid(Vector2 /*local*/) const { return true; }
+
+    // The material it draws with; null is the default one.
+    const std::shared_ptr<Material>& GetMaterial() const { return material_; }
+    void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
     Color TintColor() const { return tint_; }
     // Fades the tint to `target` (only its colour channels unless `useAlpha`) over `duration` seconds.
@@ -90,6 +97,7 @@ private:
         std::vector<uint32_t> indices;
     };
     void BuildBatches(Color multiplier);
+    void DrawGrey(render::Renderer& renderer, const Batch& batch, float amount, const Affine2D& toWorld);
     void SetTint(Color tint) { tint_ = tint; }
 
     VertexHelper mesh_;
@@ -100,6 +108,8 @@ private:
     Color builtMultiplier_{-1, -1, -1, -1};
     Color tint_ = Color::White();
     tween::Tween fade_;
+    std::shared_ptr<Material> material_;
+    std::vector<render::Vertex> greyVertices_;  // reused while a grey material draws
 };
 
 // A graphic that rectangle masks may clip (the base of Image and Text).

@@ -87,7 +87,7 @@ protected:
     // Shows `state`; `instant` skips the fade.
     virtual void DoStateTransition(SelectionState state, bool instant);
     // Back to the normal look at once, forgetting the pointer.
-    void InstantClearState();
+    virtual void InstantClearState();
     void EvaluateAndTransition(bool instant = false);
 
     bool interactable_ = true;

@@ -46,6 +46,8 @@ struct Walker {
     void Walk(const Node& node, CanvasLayer& layer, const Canvas* nearest, CanvasGroup::Effect effect, Clip clip) {
         if (!node.ActiveInHierarchy()) return;
         const size_t firstItem = layer.items.size();
+        const Clip inherited = clip;
+        bool ownMask = false;
         for (const auto& c : node.Components()) {
             Component* component = c.get();
             if (component->IsDestroyed() || !component->Enabled()) continue;
@@ -62,6 +64,7 @@ struct Walker {
                 const Rect r = mask->ScreenRect(layer.toScreen);
                 clip.rect = clip.on ? Intersect(clip.rect, r) : r;
                 clip.on = true;
+                ownMask = true;
             }
         }
         // Graphics after the node's groups and masks, whatever the component order.
@@ -73,6 +76,10 @@ struct Walker {
             item.alpha = effect.alpha;
             item.clipped = clip.on && graphic->Maskable();
             item.clip = clip.rect;
+            if (graphic->InvertsMask() && item.clipped && !ownMask) {
+                item.inverted = true;
+                item.clip = inherited.rect;
+            }
             item.raycastable = graphic->RaycastTarget() && effect.blocksRaycasts && HasRaycaster(nearest);
             layer.items.push_back(item);
         }
@@ -97,6 +104,31 @@ struct Walker {
 
 void LayoutCanvases() { Canvas::ForceUpdateCanvases(); }
 
+void DrawGuarded(render::Renderer& renderer, const DrawItem& item) {
+    try {
+        item.graphic->Draw(renderer, item.alpha);
+    } catch (...) {
+        Debug::LogException(std::current_exception(), item.graphic->Describe());
+    }
+}
+
+// A graphic with a hole where the masks above it show: drawn through the four bands of the screen around
+// the masks' rectangle.
+void DrawOutside(render::Renderer& renderer, const DrawItem& item) {
+    const float w = static_cast<float>(renderer.Width()), h = static_cast<float>(renderer.Height());
+    const Rect& c = item.clip;
+    const Rect bands[] = {{0, c.yMax(), w, h - c.yMax()},
+                          {0, 0, w, c.y},
+                          {0, c.y, c.x, c.height},
+                          {c.xMax(), c.y, w - c.xMax(), c.height}};
+    for (const Rect& band : bands) {
+        if (band.width <= 0 || band.height <= 0) continue;
+        renderer.PushClipRect(band);
+        DrawGuarded(renderer, item);
+        renderer.PopClipRect();
+    }
+}
+
 void DrawCanvases(render::Renderer& renderer) {
     const std::vector<CanvasLayer>& layers = CollectCanvasLayers();
     for (const CanvasLayer& layer : layers) {
@@ -104,20 +136,20 @@ void DrawCanvases(render::Renderer& renderer) {
         bool pushed = false;
         Rect current{};
         for (const DrawItem& item : layer.items) {
-            if (pushed && (!item.clipped || !(item.clip == current))) {
+            if (pushed && (!item.clipped || item.inverted || !(item.clip == current))) {
                 renderer.PopClipRect();
                 pushed = false;
+            }
+            if (item.inverted) {
+                DrawOutside(renderer, item);
+                continue;
             }
             if (item.clipped && !pushed) {
                 renderer.PushClipRect(item.clip);
                 current = item.clip;
                 pushed = true;
             }
-            try {
-                item.graphic->Draw(renderer, item.alpha);
-            } catch (...) {
-                Debug::LogException(std::current_exception(), item.graphic->Describe());
-            }
+            DrawGuarded(renderer, item);
         }
         if (pushed) renderer.PopClipRect();
     }
@@ -157,7 +189,7 @@ std::vector<RaycastResult> RaycastAll(Vector2 screen) {
         for (auto item = layer->items.rbegin(); item != layer->items.rend(); ++item) {
             --depth;
             if (!item->raycastable) continue;
-            if (item->clipped && !item->clip.Contains(screen)) continue;
+            if (item->clipped && item->clip.Contains(screen) == item->inverted) continue;
             if (!item->graphic->Raycast(screen, layer->toScreen)) continue;
             RaycastResult hit;
             hit.node = Ptr<Node>(item->graphic->GetNode());

@@ -22,8 +22,9 @@ class Graphic;
 struct DrawItem {
     Graphic* graphic = nullptr;
     float alpha = 1;       // the canvas groups' product
-    bool clipped = false;  // `clip` applies
-    Rect clip{};           // screen space
+    bool clipped = false;   // `clip` applies
+    bool inverted = false;  // the graphic shows only outside `clip` (a hole in the masks above it)
+    Rect clip{};            // screen space
     bool raycastable = false;
 };
 

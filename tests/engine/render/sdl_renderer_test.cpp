@@ -161,6 +161,20 @@ TEST_F(SdlRendererTest, ALoadedTextureUploadsAtOnceAndLosesItsCpuCopy) {
     EXPECT_EQ(PixelAt(frame, 16, 16), (Color32{255, 0, 0, 255})) << "drawn from the uploaded copy";
 }
 
+TEST_F(SdlRendererTest, AnUploadedTextureReadsBackWhenItsCpuCopyIsGone) {
+    auto texture = SolidTexture(4, 4, {200, 40, 10, 128});
+    texture->SetReadable(false);
+    renderer->Prepare(*texture);
+    ASSERT_TRUE(texture->Pixels().empty());
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(renderer->ReadTexturePixels(*texture, rgba));
+    ASSERT_EQ(rgba.size(), 4u * 4 * 4);
+    EXPECT_EQ((std::vector<uint8_t>(rgba.begin(), rgba.begin() + 4)), (std::vector<uint8_t>{200, 40, 10, 128}))
+        << "colour and alpha as uploaded";
+    auto never = SolidTexture(2, 2, {0, 0, 0, 255});
+    EXPECT_FALSE(renderer->ReadTexturePixels(*never, rgba)) << "a texture it never uploaded";
+}
+
 TEST_F(SdlRendererTest, TheRenderSystemUploadsTexturesAsTheyAreLoaded) {
     SdlRenderer* sdl = renderer.get();
     engine::render::SetRenderer(std::move(renderer));
