@@ -201,9 +201,15 @@ TEST_F(AlteredContentTest, AConfigurationLoadThatFaultsStillReachesTheMainScreen
     // A config/tables bundle, enciphered like the real one, whose level table cannot be parsed.
     test::ContentTree broken;
     broken.Write("content.json", nlohmann::json{{"password", SourcePassword()}, {"encrypted", {"config/tables"}}}.dump());
-    std::ifstream levels(fs::path(FINDSCAPE_SOURCE_DIR) / "assets/bundles/config/tables/LevelConfig.csv");
-    std::string text((std::istreambuf_iterator<char>(levels)), std::istreambuf_iterator<char>());
-    broken.Write("bundles/config/tables/LevelConfig.csv", text + "x2,levels/b/B,1,1\n");
+    // The content build checks the table's rows against their levels, so the rows name a small level of the
+    // tree's own.
+    broken.Write("bundles/config/tables/LevelConfig.csv",
+                 "#Id,Scene,TargetSequence,TargetSegment\n1,levels/b/B,1,1\nx2,levels/b/B,1,1\n");
+    broken.Write("bundles/levels/b/Background.png", test::MakePng(64, 64, [](int, int) { return 0x808080FFu; }));
+    broken.Write("bundles/levels/b/Objects.atlas/Dot.png", test::MakeDiscPng(8, 0xFF0000FFu));
+    broken.Write("bundles/levels/b/B.json",
+                 R"({"BackgroundPath": "levels/b/Background", "AtlasPath": "levels/b/Objects",
+                     "Targets": [{"Id": 1, "SpritePath": "Dot"}]})");
     ASSERT_EQ(broken.Pack().exitCode, 0) << broken.Errors();
     fs::copy_file(broken.Out() / "bundles" / "config" / "tables.bytes", Packaged() / "bundles" / "config" / "tables.bytes",
                   fs::copy_options::overwrite_existing);

@@ -1,5 +1,7 @@
 #include "pack/content_checks.h"
 
+#include "pack/level_checks.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -143,10 +145,13 @@ void RemoveContentCheck(const std::string& name) {
 }
 
 void RunContentChecks(ContentModel& model, Diagnostics& diagnostics) {
-    // Order matters only in that the template check fills the dependencies the cycle check reads.
+    // Order matters only in that the template and scene-description checks fill the dependencies the cycle
+    // check reads.
     static const NamedCheck kBuiltIn[] = {
         {"bundle lists", CheckBundleLists},
         {"templates", CheckTemplates},
+        {"scene descriptions", CheckSceneDescriptions},
+        {"level table", CheckLevelTable},
         {"dependency cycles", CheckDependencyCycles},
         {"JSON texts", CheckJsonTexts},
     };

@@ -2,11 +2,12 @@
 // The content checks, run before every build and by --check. Each check reads the whole content model and
 // reports problems as errors naming the file and line.
 //
-// Built in: templates parse and are objects, their "@bundle/asset" references resolve, bundle dependencies
-// have no cycle (a cycle would make the bundle manager wait for itself), JSON text assets parse, and the
-// bundle lists of content.json name existing bundles. (Names that files share are caught by the scan.)
+// Built in: templates parse and are objects, their "@bundle/asset" references resolve, the level checks
+// (level_checks.h: scene descriptions and the level table against them), bundle dependencies have no cycle
+// (a cycle would make the bundle manager wait for itself), JSON text assets parse, and the bundle lists of
+// content.json name existing bundles. (Names that files share are caught by the scan.)
 //
-// Adding a check (level tables against scene descriptions, segment sums, sound keys, language keys, ...):
+// Adding a check (sound keys, language keys, ...):
 // write `void CheckSomething(const ContentModel&, Diagnostics&)` in its own file here and add it to the
 // list in content_checks.cpp; a check a program needs only at run time can be added with AddContentCheck.
 
@@ -40,7 +41,8 @@ public:
 
     // The references of each bundle's templates (filled by the template check).
     std::map<std::string, std::vector<std::pair<std::filesystem::path, AssetReference>>> references;
-    // The bundles each bundle depends on, by name, sorted.
+    // The bundles each bundle depends on, by name, sorted: from its templates' references and its scene
+    // descriptions' background and atlas.
     std::map<std::string, std::set<std::string>> dependencies;
 
 private:
