@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
+#include <typeindex>
 #include <typeinfo>
 
 #include "events/event.h"
@@ -34,6 +35,15 @@ public:
             ThrowInvalidCast(typeid(TEvent));
         }
     }
+
+    // How a handler list of one event class calls this handler, worked out once when it is registered.
+    enum class Fit : std::uint8_t { Exact, AnyEvent, Mismatch };
+    Fit FitFor(std::type_index eventType) const {
+        return _takesAnyEvent ? Fit::AnyEvent : std::type_index(*_argType) == eventType ? Fit::Exact : Fit::Mismatch;
+    }
+    // Calls the handler with `evt` already cast to the class it takes (FitFor said which).
+    void InvokeFitted(void* evt) const { _invoke(*this, evt); }
+    [[noreturn]] void ThrowInvalidCast(const std::type_info& eventType) const;
 
 protected:
     // Gets the delegate and the event, as a pointer to the class the handler takes.
@@ -61,8 +71,6 @@ protected:
     std::shared_ptr<void> _callable;
 
 private:
-    [[noreturn]] void ThrowInvalidCast(const std::type_info& eventType) const;
-
     // The class the handler takes: the event class it was made for, or IEvent.
     const std::type_info* _argType;
     bool _takesAnyEvent;

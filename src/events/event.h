@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <tuple>
 
+#include "engine/core/time.h"
+
 namespace Tolmar::EventCenter {
+
+class EventPool;
 
 class IEvent {
 public:
@@ -18,6 +22,11 @@ public:
 
     // Called when the event goes back to the pool.
     virtual void Release() = 0;
+
+private:
+    friend class EventPool;
+    // The next idle event of the same class while this one is in the pool.
+    IEvent* _nextIdle = nullptr;
 };
 
 // Prepares an event with the given values (none for IEventBase<>).
@@ -61,7 +70,8 @@ class Event : public virtual IEvent {
 public:
     // The platform's millisecond tick count (it wraps) when the event was last initialised.
     int32_t Timestamp() const { return _timestamp; }
-    void Initialize();
+    // Inline: every send stamps the event, so the clock read is all it costs.
+    void Initialize() { _timestamp = engine::Time::TickCount(); }
     // Clears nothing: a pooled event keeps its values until its next Initialize.
     void Release() override {}
 

@@ -6,26 +6,11 @@ namespace Tolmar::EventCenter {
 
 namespace {
 constexpr std::size_t kInitialListRoom = 4;
-
-// The global bus and the shared pool live to the end of the process: nothing clears them, and objects
-// destroyed during shutdown may still unsubscribe.
-struct EventCenterStatics {
-    EventPool pool;
-    EventDispatcher global;
-};
-
-EventCenterStatics& Statics() {
-    static EventCenterStatics* statics = new EventCenterStatics();
-    return *statics;
-}
 }  // namespace
 
-EventDispatcher& EventDispatcher::Global() {
-    return Statics().global;
-}
-
-EventPool& EventDispatcher::Pool() {
-    return Statics().pool;
+void EventDispatcher::MakeSlots(HandlerList& list, std::type_index type) {
+    list.slots.clear();
+    for (const Delegate& handler : list.handlers) list.slots.push_back({&handler, handler.FitFor(type)});
 }
 
 void EventDispatcher::Register(std::type_index type, const Delegate& action) {
@@ -35,8 +20,11 @@ void EventDispatcher::Register(std::type_index type, const Delegate& action) {
     if (!list) {
         list = std::make_unique<HandlerList>();
         list->handlers.reserve(kInitialListRoom);
+        list->slots.reserve(kInitialListRoom);
     }
+    list->slots.reserve(list->handlers.size() + 1);  // so the slots cannot fail to follow the handlers
     list->handlers.push_back(action);
+    MakeSlots(*list, type);
     ++list->version;
 }
 
@@ -48,6 +36,7 @@ void EventDispatcher::Unregister(std::type_index type, const Delegate& action) {
     if (equal == list.handlers.end()) return;
     if (list.dispatching > 0) list.retired.push_back(std::move(*equal));
     list.handlers.erase(equal);
+    MakeSlots(list, type);
     ++list.version;
 }
 

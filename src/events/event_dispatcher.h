@@ -40,8 +40,16 @@ public:
 private:
     friend class EventSender;
 
+    // A handler as a dispatch calls it: resolved once, at registration, for the list's class.
+    struct Slot {
+        const Delegate* handler;
+        Delegate::Fit fit;
+    };
+
     struct HandlerList {
         std::vector<Delegate> handlers;
+        // One slot per handler, in order; remade whenever the handlers change.
+        std::vector<Slot> slots;
         // Bumped by every change, so a dispatch can tell that its list changed under it.
         std::uint64_t version = 0;
         int dispatching = 0;
@@ -66,16 +74,43 @@ private:
 
     // The one pool shared by all dispatchers; only the send takes events from it.
     static EventPool& Pool();
+    // The global bus and the shared pool live to the end of the process: nothing clears them, and objects
+    // destroyed during shutdown may still unsubscribe.
+    struct StaticParts;
+    static StaticParts& Statics();
+    static void MakeSlots(HandlerList& list, std::type_index type);
     [[noreturn]] static void ThrowModified(const std::type_info& type);
 
     HandlerList* Find(const EventClassKey& key) const {
         return key.Number() < _actions.size() ? _actions[key.Number()].get() : nullptr;
     }
 
+    // Runs the handlers of exactly TEvent over `evt`. False when the class has no list.
+    template <class TEvent>
+    bool Run(TEvent& evt);
+
     // By class number; null for a class that never had a handler here. Each list is held by pointer, so it
     // stays where it is while handlers register for other classes.
     std::vector<std::unique_ptr<HandlerList>> _actions;
 };
+
+struct EventDispatcher::StaticParts {
+    EventPool pool;
+    EventDispatcher global;
+};
+
+inline EventDispatcher::StaticParts& EventDispatcher::Statics() {
+    static StaticParts* statics = new StaticParts();
+    return *statics;
+}
+
+inline EventDispatcher& EventDispatcher::Global() {
+    return Statics().global;
+}
+
+inline EventPool& EventDispatcher::Pool() {
+    return Statics().pool;
+}
 
 // What sends events; its events go out on its Dispatcher.
 class IEventSender {
@@ -93,26 +128,54 @@ public:
     template <class TEvent, class... TParams>
     static void DispatchEvent(const IEventSender* sender, TEvent* witness, TParams&&... params) {
         if (sender == nullptr) throw std::invalid_argument("EventSender::DispatchEvent: the sender is empty");
+        (void)witness;
         EventDispatcher& dispatcher = sender->Dispatcher();
-        dispatcher.DoFire(EventDispatcher::Pool().Get(witness, std::forward<TParams>(params)...));
+        EventPool& pool = EventDispatcher::Pool();
+        // DoFire's work without the unique_ptr: the event is ours until it goes back to the pool.
+        TEvent* evt = pool.Take<TEvent>();
+        bool ran;
+        try {
+            evt->Initialize(std::forward<TParams>(params)...);
+            ran = dispatcher.Run(*evt);
+        } catch (...) {
+            delete evt;  // a failing dispatch drops the event
+            throw;
+        }
+        if (!ran) {
+            delete evt;  // a class without handlers here drops it, as DoFire does
+            return;
+        }
+        pool.PutTaken(evt);
     }
 };
 
 template <class TEvent>
+bool EventDispatcher::Run(TEvent& evt) {
+    HandlerList* const found = Find(EventClassKey::Of<TEvent>());
+    if (found == nullptr) return false;
+    HandlerList& list = *found;
+    DispatchScope scope(list);
+    const std::uint64_t version = list.version;
+    void* const exact = std::addressof(evt);
+    void* const any = static_cast<IEvent*>(std::addressof(evt));
+    // By index: a nested send of this class runs over the same list. A handler that changes the list ends
+    // the loop before its slots are read again.
+    for (std::size_t i = 0; i < list.slots.size(); ++i) {
+        const Slot& slot = list.slots[i];
+        switch (slot.fit) {
+            case Delegate::Fit::Exact: slot.handler->InvokeFitted(exact); break;
+            case Delegate::Fit::AnyEvent: slot.handler->InvokeFitted(any); break;
+            case Delegate::Fit::Mismatch: slot.handler->ThrowInvalidCast(typeid(TEvent));
+        }
+        if (list.version != version) ThrowModified(typeid(TEvent));
+    }
+    return true;
+}
+
+template <class TEvent>
 void EventDispatcher::DoFire(std::unique_ptr<TEvent> arg) {
     if (!arg) throw std::invalid_argument("EventDispatcher::DoFire: the event is empty");
-    HandlerList* const found = Find(EventClassKey::Of<TEvent>());
-    if (found == nullptr) return;
-    HandlerList& list = *found;
-    {
-        DispatchScope scope(list);
-        const std::uint64_t version = list.version;
-        // By index: a nested send of this class runs over the same list.
-        for (std::size_t i = 0; i < list.handlers.size(); ++i) {
-            list.handlers[i].Invoke(*arg);
-            if (list.version != version) ThrowModified(typeid(TEvent));
-        }
-    }
+    if (!Run(*arg)) return;
     Pool().Recycle(std::move(arg));
 }
 

@@ -2,26 +2,27 @@
 
 namespace Tolmar::EventCenter {
 
-namespace {
-constexpr std::size_t kInitialStackRoom = 4;
+void EventPool::Clear() {
+    for (IEvent*& head : _idle) {
+        while (head != nullptr) {
+            IEvent* next = head->_nextIdle;
+            delete head;
+            head = next;
+        }
+    }
 }
 
-std::unique_ptr<IEvent> EventPool::Pop(const EventClassKey& key) {
-    if (key.Number() >= _recycler.size()) return nullptr;
-    Stack& stack = _recycler[key.Number()];
-    if (stack.empty()) return nullptr;
-    std::unique_ptr<IEvent> evt = std::move(stack.back());
-    stack.pop_back();
-    return evt;
+void EventPool::Grow(std::size_t number) {
+    _idle.resize(number + 1, nullptr);
 }
 
-void EventPool::Push(const EventClassKey& key, std::unique_ptr<IEvent> evt) {
-    // Released first: nothing it might do can move the stack under us.
-    evt->Release();
-    if (key.Number() >= _recycler.size()) _recycler.resize(key.Number() + 1);
-    Stack& stack = _recycler[key.Number()];
-    if (stack.capacity() == 0) stack.reserve(kInitialStackRoom);
-    stack.push_back(std::move(evt));
+std::size_t EventPool::KeyNumber(const std::type_info& type, IEvent* evt) {
+    try {
+        return EventClassKey(type).Number();
+    } catch (...) {
+        delete evt;
+        throw;
+    }
 }
 
 }  // namespace Tolmar::EventCenter

@@ -1,6 +1,7 @@
 #pragma once
 // Idle events, one stack per exact event class, so that steady sends reuse instances instead of making
-// new ones. The pool owns the idle events; an event taken out belongs to whoever took it.
+// new ones. The pool owns the idle events; an event taken out belongs to whoever took it. Each stack is an
+// intrusive list through the idle events themselves, so taking and putting back touch no other memory.
 
 #include <memory>
 #include <stdexcept>
@@ -19,22 +20,18 @@ public:
     EventPool() = default;
     EventPool(const EventPool&) = delete;
     EventPool& operator=(const EventPool&) = delete;
+    ~EventPool() { Clear(); }
 
     // Drops all idle events of all classes.
-    void Clear() { _recycler.clear(); }
+    void Clear();
 
     // The most recently recycled idle event of exactly `type`, or null.
-    std::unique_ptr<IEvent> Get(std::type_index type) { return Pop(EventClassKey(type)); }
+    std::unique_ptr<IEvent> Get(std::type_index type) { return std::unique_ptr<IEvent>(Pop(EventClassKey(type).Number())); }
 
     // An idle T, or a new one.
     template <class T>
     std::unique_ptr<T> GetOrCreate() {
-        static_assert(std::is_base_of_v<IEvent, T>);
-        if (std::unique_ptr<IEvent> idle = Pop(EventClassKey::Of<T>())) {
-            // The stack holds events of exactly T; IEvent is a virtual base, so go through the whole object.
-            return std::unique_ptr<T>(static_cast<T*>(dynamic_cast<void*>(idle.release())));
-        }
-        return std::make_unique<T>();
+        return std::unique_ptr<T>(Take<T>());
     }
 
     // An idle or new TEvent, initialised with the values. The witness only names the class.
@@ -50,23 +47,61 @@ public:
     template <class T>
     void Recycle(std::unique_ptr<T> evt) {
         if (!evt) throw std::invalid_argument("EventPool::Recycle: the event is empty");
-        const std::type_info& type = typeid(*evt);
-        // A send recycles an event of exactly the class it names, whose key is at hand.
-        if (type == typeid(T)) {
-            Push(EventClassKey::Of<T>(), std::move(evt));
-        } else {
-            Push(EventClassKey(type), std::move(evt));
+        Put(evt.release());
+    }
+
+    // The send's own forms, without the unique_ptr: Take gives an idle or new T that the caller owns until
+    // it Puts it back (or deletes it); Put takes ownership.
+    template <class T>
+    T* Take() {
+        static_assert(std::is_base_of_v<IEvent, T>);
+        if (IEvent* idle = Pop(EventClassKey::Of<T>().Number())) {
+            // The stack holds events of exactly T; IEvent is a virtual base, so go through the whole object.
+            return static_cast<T*>(dynamic_cast<void*>(idle));
         }
+        return new T();
+    }
+    template <class T>
+    void Put(T* evt) {
+        const std::type_info& type = typeid(*evt);
+        // A send puts back an event of exactly the class it names, whose key is at hand.
+        Push(type == typeid(T) ? EventClassKey::Of<T>().Number() : KeyNumber(type, evt), evt);
+    }
+
+    // Put for an event that Take<T> gave: its class is exactly T, so the runtime check is not needed.
+    template <class T>
+    void PutTaken(T* evt) {
+        Push(EventClassKey::Of<T>().Number(), evt);
     }
 
 private:
-    using Stack = std::vector<std::unique_ptr<IEvent>>;
+    IEvent* Pop(std::size_t number) {
+        if (number >= _idle.size()) return nullptr;
+        IEvent* evt = _idle[number];
+        if (evt != nullptr) {
+            _idle[number] = evt->_nextIdle;
+            evt->_nextIdle = nullptr;
+        }
+        return evt;
+    }
+    void Push(std::size_t number, IEvent* evt) {
+        // Released first: nothing it might do can change the stack under us.
+        try {
+            evt->Release();
+            if (number >= _idle.size()) Grow(number);
+        } catch (...) {
+            delete evt;
+            throw;
+        }
+        evt->_nextIdle = _idle[number];
+        _idle[number] = evt;
+    }
+    void Grow(std::size_t number);
+    // The key of a class met at run time; deletes the event when it cannot be made.
+    static std::size_t KeyNumber(const std::type_info& type, IEvent* evt);
 
-    std::unique_ptr<IEvent> Pop(const EventClassKey& key);
-    void Push(const EventClassKey& key, std::unique_ptr<IEvent> evt);
-
-    // By class number; a class's stack gets its room when its first event is recycled.
-    std::vector<Stack> _recycler;
+    // The newest idle event of each class, by class number; null for none.
+    std::vector<IEvent*> _idle;
 };
 
 }  // namespace Tolmar::EventCenter
