@@ -4,8 +4,7 @@
 // iteration times all of them back to back, so a loaded machine slows them alike; the counters give each
 // time in ms and the ratios the targets name.
 //
-// The picture is a hidden-object scene made like the content's: the level art's background rasterised at
-// 4096 wide, strewn with 400 of its objects at assorted sizes.
+// The picture is the kitchen scene of the levels, rasterised from its SVG as the content build does.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -29,46 +28,14 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 4096;
 constexpr int kHeight = 2048;
 
-engine::platform::Bytes ReadArt(const char* relative) {
-    std::ifstream in(std::string(FINDSCAPE_SOURCE_DIR) + "/assets/bundles/levels/level101/" + relative, std::ios::binary);
-    if (!in) throw std::runtime_error(std::string("missing art: ") + relative);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Straight-alpha "over" of `object` onto `scene` at (x, y), clipped to the scene.
-void DrawOver(const pack::Image& object, pack::Image& scene, int x, int y) {
-    for (int row = 0; row < object.height; ++row) {
-        const int sy = y + row;
-        if (sy < 0 || sy >= scene.height) continue;
-        for (int col = 0; col < object.width; ++col) {
-            const int sx = x + col;
-            if (sx < 0 || sx >= scene.width) continue;
-            const uint8_t* src = &object.rgba[(static_cast<size_t>(row) * object.width + col) * 4];
-            uint8_t* dst = &scene.rgba[(static_cast<size_t>(sy) * scene.width + sx) * 4];
-            const int a = src[3];
-            for (int c = 0; c < 3; ++c) dst[c] = static_cast<uint8_t>((src[c] * a + dst[c] * (255 - a) + 127) / 255);
-        }
-    }
-}
-
+// The kitchen scene of the levels, as the content build rasterises it.
 pack::Image MakeScene() {
-    const pack::Image tall = pack::RasteriseSvg(ReadArt("Background.svg"), kWidth / 1600.f);
-    pack::Image scene(kWidth, kHeight);
-    const size_t skip = static_cast<size_t>(tall.height - kHeight) / 2 * kWidth * 4;  // the middle band
-    std::memcpy(scene.rgba.data(), tall.rgba.data() + skip, scene.rgba.size());
-    const char* objects[] = {"Objects.atlas/Key.svg", "Objects.atlas/Book.svg", "Objects.atlas/Leaf.svg",
-                             "Objects.atlas/Teacup.svg"};
-    std::vector<pack::Image> sprites;
-    for (const char* object : objects) {
-        for (float scale : {0.6f, 1.f, 1.7f, 2.6f}) sprites.push_back(pack::RasteriseSvg(ReadArt(object), scale));
-    }
-    uint32_t seed = 2024;
-    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-    for (int i = 0; i < 400; ++i) {
-        const pack::Image& sprite = sprites[next() % sprites.size()];
-        DrawOver(sprite, scene, static_cast<int>(next() % kWidth) - sprite.width / 2,
-                 static_cast<int>(next() % kHeight) - sprite.height / 2);
-    }
+    const std::string file = std::string(FINDSCAPE_SOURCE_DIR) + "/assets/bundles/levels/scenes/kitchen/Background.svg";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("missing art: " + file);
+    const engine::platform::Bytes svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    pack::Image scene = pack::RasteriseSvg(svg, 1.f);
+    if (scene.width != kWidth || scene.height != kHeight) throw std::runtime_error(file + " is not 4096 x 2048");
     return scene;
 }
 

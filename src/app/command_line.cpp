@@ -57,6 +57,7 @@ std::string Usage() {
            "  --ads MODE         test ads fill: ok, fail (no ads) or slow (ads load in seconds)\n"
            "  --save-soak        from the main screen on, change and save gold and level every frame, printing\n"
            "                     each save (the load of scripts/kill-test)\n"
+           "  --consent yes|no   answer the personalised-ads question (default: ask once; headless: no)\n"
            "  --help             show this text\n";
 }
 
@@ -137,6 +138,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.ads)) return result;
             if (o.ads != "ok" && o.ads != "fail" && o.ads != "slow") {
                 result.error = "--ads takes ok, fail or slow, not '" + o.ads + "'";
+                return result;
+            }
+        } else if (arg == "--consent") {
+            if (!value(o.consent)) return result;
+            if (o.consent != "yes" && o.consent != "no") {
+                result.error = "--consent takes yes or no, not '" + o.consent + "'";
                 return result;
             }
         } else if (arg == "--script") {

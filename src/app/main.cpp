@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_bot.h"
 #include "app/command_line.h"
 #include "app/level_start.h"
 #include "app/save_soak.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/paths.h"
 #include "engine/task/main_thread.h"
 #include "services/ad_test_provider.h"
+#include "services/desktop_consent_plugin.h"
 #include "startup/application_initializer.h"
 
 namespace {
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
     // Warnings and errors always reach this file, whatever the game does with its log switch.
     engine::Debug::SetLogFile(engine::platform::Paths::WritableFolder() / LogFileName);
     if (!options.ads.empty()) App::SDK::TestAdProvider::SetFillOverride(App::SDK::ParseTestAdFill(options.ads));
+    if (!options.consent.empty()) App::SDK::DesktopConsentPlugin::SetAnswerSetting(options.consent);
+    App::SDK::DesktopConsentPlugin::SetAskWithPopup(!options.headless);
 
     std::shared_ptr<engine::Template> startScene;
     std::optional<engine::input::InputScript> script;
@@ -74,6 +78,13 @@ int main(int argc, char** argv) {
     app::StartupPrinter printer(std::cout);
     app::LevelStart levelStart(std::cout, options.level.value_or(0));
     app::SaveSoak soak(std::cout);
+    std::optional<app::AutoplayBot> bot;
+    if (options.autoplay) {
+        app::AutoplaySettings settings;
+        settings.levels = options.levels;
+        settings.seed = options.seed.value_or(1);
+        bot.emplace(std::cout, settings);
+    }
     app::RunOptions run;
     run.width = options.width;
     run.height = options.height;
@@ -92,6 +103,7 @@ int main(int argc, char** argv) {
                     if (printer.MainScreenFrame()) soak.Step();
                 });
             }
+            if (bot) bot->Attach();
             if (auto* initializer = scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()) {
                 if (options.seed) initializer->SetRandomSeed(*options.seed);
             }
@@ -99,7 +111,12 @@ int main(int argc, char** argv) {
             printer.Fail(error.what());
         }
     };
-    if (options.headless && !options.frames) {
+    if (bot && options.headless && !options.frames) {
+        run.finished = [&] {
+            if (printer.Failed() || bot->Done()) return true;
+            return !printer.MainScreenFrame() && engine::Time::FrameCount() >= kStartupFrameLimit;
+        };
+    } else if (options.headless && !options.frames) {
         run.finished = [&] {
             if (printer.Failed()) return true;
             const int64_t frame = engine::Time::FrameCount();
@@ -116,6 +133,7 @@ int main(int argc, char** argv) {
     // Headless frames wait for the loads in flight, so a run takes the same frames on any machine.
     if (options.headless) engine::MainThread::SetWaitForBackgroundWork(true);
     const int code = options.headless ? app::RunHeadless(run) : app::RunWindow(run);
+    if (bot) bot->Finish();
     if (printer.Failed()) {
         std::cerr << "findscape: the start-up failed: " << printer.FirstFailure() << "\n";
         return 1;

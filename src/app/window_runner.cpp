@@ -7,9 +7,12 @@
 #include <iostream>
 #include <memory>
 
+#include "engine/audio/audio.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/device.h"
+#include "engine/platform/url_opener.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
@@ -148,6 +151,11 @@ int RunWindow(const RunOptions& options) {
     TakeWindowSize(w.window, renderer);
     // Every frame is read back, since closing the window may make any of them the last.
     renderer.SetKeepLastFrame(!options.screenshot.empty());
+    // Without an output the sources go on silently; the reason is logged.
+    engine::Audio::OpenSdlMixer();
+    engine::platform::UrlOpener::SetOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) != 0) engine::Debug::LogWarning("Cannot open " + url + ": " + SDL_GetError());
+    });
     if (options.setup) options.setup();
 
     FramePacer pacer(w.vsyncHz);
@@ -190,6 +198,8 @@ int RunWindow(const RunOptions& options) {
         frameStart = now;
     }
     engine::render::SetDrawing(true);
+    engine::platform::UrlOpener::SetOpener(nullptr);
+    engine::Audio::Close();
     return WriteScreenshot(options.screenshot) ? 0 : 1;
 }
 

@@ -2,6 +2,7 @@
 // the sequence, the covers. A fault in the content ends the load with LevelContentError before the level is
 // announced, so nobody waits for a scene that will never be complete.
 
+#include <filesystem>
 #include <unordered_map>
 
 #include "content/asset_bundle_manager.h"
@@ -24,6 +25,25 @@ using Tolmar::ABM::AssetBundleManager;
 using Tolmar::ABM::AssetBundleUtility;
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// Why a bundle's content could not be had, when the catalogue tells: a server-only bundle (or one it needs)
+// that is not here yet failed to download. Empty otherwise (the manager has logged the cause).
+std::string WhyNotLoaded(const std::string& bundle) {
+    AssetBundleManager* bundles = AssetBundleManager::Instance();
+    std::vector<std::string> needed{bundle};
+    if (auto dependencies = bundles->GetAssetBundleDependency(bundle)) {
+        needed.insert(needed.end(), dependencies->begin(), dependencies->end());
+    }
+    for (const std::string& name : needed) {
+        auto info = bundles->BundleInfoDict().find(name);
+        if (info == bundles->BundleInfoDict().end()) return " (there is no bundle " + Quoted(name) + ")";
+        if (info->second.Type() == Tolmar::ABM::AssetBundleStoreType::Remote &&
+            !std::filesystem::exists(bundles->GetUpdatedPath(info->second))) {
+            return " (the content server did not deliver " + Quoted(name) + ")";
+        }
+    }
+    return {};
+}
 
 engine::render::SpriteRenderer* AddSpriteNode(const std::string& name, engine::Transform* parent,
                                                const std::shared_ptr<engine::Sprite>& sprite, int32_t sortingOrder) {
@@ -50,7 +70,7 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
     // The reference counts the load whatever its outcome; UnloadGame gives it back.
     _sceneReferenceLoaded = true;
     std::shared_ptr<engine::TextAsset> text = co_await reference->LoadAsync<engine::TextAsset>();
-    if (!text) throw fault("the scene description could not be loaded");
+    if (!text) throw fault("the scene description could not be loaded" + WhyNotLoaded(reference->AssetBundlePath()));
     LevelSceneConfig config;
     try {
         config = LevelSceneConfig::FromJson(text->Text());
@@ -83,7 +103,10 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
         backgroundBundle, backgroundAsset, engine::AssetTypeFor<engine::Sprite>::value, {}, backgroundRetained);
     if (backgroundRetained) _loadedBackgroundBundle = backgroundBundle;
     auto background = std::dynamic_pointer_cast<engine::Sprite>(backgroundObject);
-    if (!background) throw fault("BackgroundPath " + Quoted(config.BackgroundPath) + " could not be loaded");
+    if (!background) {
+        throw fault("BackgroundPath " + Quoted(config.BackgroundPath) + " could not be loaded" +
+                    WhyNotLoaded(backgroundBundle));
+    }
     _backgroundRenderer = AddSpriteNode("Background", _root.Get(), background, 0);
 
     std::string atlasBundle;
@@ -95,7 +118,8 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
     try {
         atlas = co_await bundles->LoadAssetWithSubAssetsAsync<engine::Sprite>(atlasBundle, atlasAsset);
     } catch (const std::exception& error) {
-        throw fault("AtlasPath " + Quoted(config.AtlasPath) + " could not be loaded (" + error.what() + ")");
+        throw fault("AtlasPath " + Quoted(config.AtlasPath) + " could not be loaded" + WhyNotLoaded(atlasBundle) + " (" +
+                    error.what() + ")");
     }
     // The bundle opened, so the load holds a reference even when the atlas is missing from it.
     _loadedAtlasBundle = atlasBundle;

@@ -11,6 +11,7 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/gameplay_events.h"
 #include "gameplay/level_target.h"
+#include "screens/owned_task.h"
 #include "screens/game_sounds.h"
 #include "screens/ui_world.h"
 
@@ -63,7 +64,7 @@ void ActiveTargetSlot::Awake() {
             if (!target || _targetID == 0 || target->Id != _targetID) return;
             // A second tap on the same target starts nothing.
             _targetID = 0;
-            engine::Forget(CollectTargetAsync(target));
+            ForgetOwned(this, CollectTargetAsync(target));
         }));
 }
 

@@ -16,6 +16,7 @@
 #include "gameplay/gameplay_events.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
+#include "screens/owned_task.h"
 #include "screens/active_target_slot.h"
 #include "screens/game_sounds.h"
 #include "screens/pause_layer.h"
@@ -116,7 +117,7 @@ void GamePlayLayer::OnLevelLoaded() {
         }
     }
     if (auto* active = _activeSegment.TryGet()) active->GetTransform()->SetAsLastSibling();
-    engine::Forget(PostLevelLoadedAsync());
+    ForgetOwned(this, PostLevelLoadedAsync());
 }
 
 engine::Task<> GamePlayLayer::PostLevelLoadedAsync() {
@@ -189,7 +190,7 @@ void GamePlayLayer::OnSegmentFinished(int segment) {
         bar->SetFillAmount(count > 1 ? static_cast<float>(segment + 1) / static_cast<float>(count - 1) : 1.f);
     }
     // After the last segment the game manager opens the victory screen.
-    if (segment + 1 < count) engine::Forget(PostSegmentFinishedAsync(segment));
+    if (segment + 1 < count) ForgetOwned(this, PostSegmentFinishedAsync(segment));
 }
 
 engine::Task<> GamePlayLayer::PostSegmentFinishedAsync(int finishedSegment) {
@@ -222,7 +223,9 @@ engine::Task<> GamePlayLayer::PostSegmentFinishedAsync(int finishedSegment) {
         if (previous) previous();
         *closed = true;
     });
-    co_await engine::WaitUntil([closed] { return *closed; });
+    // A named predicate: a capturing lambda made inside the co_await would be destroyed twice by the compiler.
+    std::function<bool()> isClosed = [closed] { return *closed; };
+    co_await engine::WaitUntil(isClosed);
     co_await engine::Delay(0.4);
     if (self.IsNull()) co_return;
     co_await PlaySegmentStartAnimationAsync(finishedSegment + 1);

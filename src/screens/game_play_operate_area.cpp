@@ -24,6 +24,7 @@
 #include "gameplay/gameplay_events.h"
 #include "gameplay/level_target.h"
 #include "services/ad_manager.h"
+#include "screens/owned_task.h"
 #include "screens/smooth_damp.h"
 #include "screens/ui_world.h"
 
@@ -312,7 +313,7 @@ void GamePlayOperateArea::OnClickHelp() {
 
 void GamePlayOperateArea::DoHelp(engine::Ptr<LevelTarget> target) {
     _tipCancellationToken.emplace();
-    engine::Forget(FocusOnTargetAsync(std::move(target)));
+    ForgetOwned(this, FocusOnTargetAsync(std::move(target)));
 }
 
 engine::Task<> GamePlayOperateArea::FocusOnTargetAsync(engine::Ptr<LevelTarget> levelTarget) {

@@ -11,6 +11,7 @@
 #include "gameplay/game_manager.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
+#include "screens/owned_task.h"
 #include "screens/screen_text.h"
 #include "screens/title_bar_layer.h"
 
@@ -39,7 +40,7 @@ void GameVictoryLayer::OnDestroy() {
     if (auto* group = _canvasGroup.TryGet()) engine::tween::Kill(group);
 }
 
-void GameVictoryLayer::PlayAnimation() { engine::Forget(PostAnimationAsync()); }
+void GameVictoryLayer::PlayAnimation() { ForgetOwned(this, PostAnimationAsync()); }
 
 engine::Task<> GameVictoryLayer::PostAnimationAsync() {
     engine::Ptr<GameVictoryLayer> self = this;

@@ -6,6 +6,7 @@
 #include "config/game_play_const.h"
 #include "data/db.h"
 #include "gameplay/game_manager.h"
+#include "screens/owned_task.h"
 #include "screens/screen_text.h"
 #include "services/ad_manager.h"
 
@@ -43,12 +44,7 @@ void LevelPassRewardLayer::SetButtonsInteractable(bool on) {
 void LevelPassRewardLayer::ClaimRewardNormal() {
     SetButtonsInteractable(false);
     AddGold(_normalRewardCount);
-    engine::Ptr<LevelPassRewardLayer> self = this;
-    const int gold = _normalRewardCount;
-    engine::Forget([](engine::Ptr<LevelPassRewardLayer> layer, int amount) -> engine::Task<> {
-        co_await layer->DoClaimRewardAnimationAsync(amount);
-        if (auto* alive = layer.TryGet()) alive->Close();
-    }(self, gold));
+    ForgetOwned(this, ClaimAndCloseAsync(_normalRewardCount));
 }
 
 void LevelPassRewardLayer::ClaimRewardAd() {
@@ -64,10 +60,7 @@ void LevelPassRewardLayer::ClaimRewardAd() {
                 layer->Close();
                 return;
             }
-            engine::Forget([](engine::Ptr<LevelPassRewardLayer> owner, int amount) -> engine::Task<> {
-                co_await owner->DoClaimRewardAnimationAsync(amount);
-                if (auto* alive = owner.TryGet()) alive->Close();
-            }(self, result));
+            ForgetOwned(layer, layer->ClaimAndCloseAsync(result));
         },
         [self, result] {
             LevelPassRewardLayer* layer = self.TryGet();
@@ -80,6 +73,11 @@ void LevelPassRewardLayer::ClaimRewardAd() {
 
 engine::Task<> LevelPassRewardLayer::DoClaimRewardAnimationAsync(int goldCount) {
     if (TitleBarLayer* bar = _titleBarLayer.TryGet()) co_await bar->PlayCollectGoldAnimationAsync(goldCount);
+}
+
+engine::Task<> LevelPassRewardLayer::ClaimAndCloseAsync(int goldCount) {
+    co_await DoClaimRewardAnimationAsync(goldCount);
+    Close();
 }
 
 void LevelPassRewardLayer::OnClose() {

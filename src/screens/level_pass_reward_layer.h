@@ -42,6 +42,7 @@ protected:
 
 private:
     void SetButtonsInteractable(bool on);
+    engine::Task<> ClaimAndCloseAsync(int goldCount);
     void OnMultiple(float multiple);
 
     engine::Ptr<MultipleCursor> _multipleCursor;

@@ -8,6 +8,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"
 #include "gameplay/gameplay_events.h"
+#include "screens/owned_task.h"
 #include "screens/game_sounds.h"
 
 namespace App::UI {
@@ -72,7 +73,7 @@ engine::Task<> LevelSegmentMark::PlaySegmentFinishAnimation() {
     co_await sequence.AsTask();
 }
 
-void LevelSegmentMark::Finish() { engine::Forget(PlaySegmentFinishAnimation()); }
+void LevelSegmentMark::Finish() { ForgetOwned(this, PlaySegmentFinishAnimation()); }
 
 void LevelSegmentMark::Register(engine::Registration<LevelSegmentMark>& r) {
     r.Field("_finishMark", &LevelSegmentMark::_finishMark);

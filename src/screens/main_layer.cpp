@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/audio_manager.h"
 #include "data/db.h"
 #include "engine/core/node.h"
 #include "engine/input/input.h"
@@ -29,6 +30,8 @@ void MainLayer::OnShown() {
     LayerContent::OnShown();
     engine::input::Input::SetMultiTouchEnabled(false);
     TitleBarLayer::Show();
+    // The background loop starts with the main screen and plays on; showing the screen again changes nothing.
+    App::Audio::AudioManager::Instance()->PlayMusic("bgm_main");
 }
 
 void MainLayer::EnterLevel() {

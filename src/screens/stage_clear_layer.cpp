@@ -7,6 +7,7 @@
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"
+#include "screens/owned_task.h"
 #include "screens/screen_text.h"
 #include "services/ad_manager.h"
 
@@ -49,7 +50,7 @@ void StageClearLayer::ClaimRewardNormal() {
     auto constants = Constants();
     const int gold = constants ? constants->SegmentNormalRewardCount() : 0;
     AddGold(gold);
-    engine::Forget(DoClaimRewardAnimationAsync(gold));
+    ForgetOwned(this, DoClaimRewardAnimationAsync(gold));
 }
 
 void StageClearLayer::ClaimRewardAd() {
@@ -65,7 +66,7 @@ void StageClearLayer::ClaimRewardAd() {
                 return;
             }
             auto constants = Constants();
-            engine::Forget(layer->DoClaimRewardAnimationAsync(constants ? constants->SegmentAdRewardCount() : 0));
+            ForgetOwned(layer, layer->DoClaimRewardAnimationAsync(constants ? constants->SegmentAdRewardCount() : 0));
         },
         [self] {
             StageClearLayer* layer = self.TryGet();

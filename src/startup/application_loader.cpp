@@ -15,6 +15,8 @@
 #include "layers/layer_tag.h"
 #include "services/ad_iron_source_adapter.h"
 #include "services/ad_manager.h"
+#include "services/firebase_sdk.h"
+#include "services/privacy_helper.h"
 
 namespace App::Loading {
 
@@ -110,7 +112,9 @@ engine::Routine<float> ApplicationLoader::InitSDKs(std::shared_ptr<LoadStepWatch
     if (_sdkInitialized) co_return;
     auto step = watch->NewStep("InitSDKs");
     _sdkInitialized = true;
-    // The analytics plug-in starts here, and the consent check begins without being awaited.
+    App::SDK::FirebaseSDK::Initialize(false);
+    _consentAnswered = false;
+    Privacy::PrivacyHelper::Instance()->CheckUMP([](bool) { _consentAnswered = true; });
     co_yield 0.2f;
     co_yield 0.6f;
     // The ad adapter becomes the ad manager's rewarded, interstitial and banner source. The manager only

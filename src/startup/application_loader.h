@@ -67,6 +67,8 @@ public:
     // Set by the first run of InitSDKs; later runs of that step skip all of its work.
     static bool SdkInitialized() { return _sdkInitialized; }
     static void SetSdkInitialized(bool initialized) { _sdkInitialized = initialized; }
+    // Whether the consent check has answered (nothing waits for it).
+    static bool ConsentAnswered() { return _consentAnswered; }
 
     // Hears every step's timing (name, milliseconds since the run began, milliseconds of the step); the
     // start-up itself does nothing with them. None by default.
@@ -84,6 +86,7 @@ public:
 
 private:
     static inline bool _sdkInitialized = false;
+    static inline bool _consentAnswered = false;
     static inline std::shared_ptr<App::SDK::IronSourceAdapter> _adAdapter;
     static inline LoadStepWatch::StepCallback _stepTimingListener;
     static inline FailureListener _failureListener;

@@ -327,9 +327,9 @@ TEST_F(GameManagerTest, ALevelThatCannotBeDownloadedLeavesThePlayerOnTheMainScre
     EXPECT_EQ(GamePlayScreens(), 0);
     EXPECT_TRUE(announced_.empty());
     const std::string& error = Manager().LastLoadError();
-    EXPECT_NE(error.find("Level 2 could not be loaded: levels/far/Level002: BackgroundPath \"levels/farscene/Background\""),
-              std::string::npos)
-        << error;
+    EXPECT_EQ(error,
+              "Level 2 could not be loaded: levels/far/Level002: BackgroundPath \"levels/farscene/Background\" could "
+              "not be loaded (the content server did not deliver \"levels/farscene\")");
     EXPECT_EQ(told, std::vector<std::string>{error});
     // Nothing half-written: the scene's bundle is not in the writable folder, and no bundle stays open.
     const auto& farscene = AssetBundleManager::Instance()->BundleInfoDict().at("levels/farscene");
