@@ -1,0 +1,394 @@
+// The real game headless over the built content, played by the bot through the pointer input: the start-up,
+// the play button, levels 1 to 3 won (level 2 lost once by five wrong taps and revived through a rewarded
+// test ad; the stage rewards claimed through ads), the level-pass reward after level 3, then the pause and
+// quit screens back to the main screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/autoplay_bot.h"
+#include "app/start_scene.h"
+#include "config/config_manager.h"
+#include "content/asset_bundle_manager.h"
+#include "config/game_play_const.h"
+#include "data/db.h"
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/physics2d/physics_2d.h"
+#include "engine/platform/device.h"
+#include "engine/render/camera.h"
+#include "engine/platform/paths.h"
+#include "engine/task/main_thread.h"
+#include "engine/ui/button.h"
+#include "events/event_subscriber.h"
+#include "gameplay/game_manager.h"
+#include "gameplay/gameplay_events.h"
+#include "gameplay/level_target.h"
+#include "layers/layer_controller.h"
+#include "layers/layer_manager.h"
+#include "layers/layer_tag.h"
+#include "screens/game_play_layer.h"
+#include "screens/game_quit_layer.h"
+#include "screens/main_layer.h"
+#include "screens/pause_layer.h"
+#include "services/ad_mediation.h"
+#include "services/ad_test_provider.h"
+#include "startup/application_initializer.h"
+#include "startup/application_loader.h"
+
+namespace {
+
+using App::UI::LayerTag;
+using Tolmar::EventCenter::EventHandler;
+using Tolmar::Layer::LayerManager;
+
+class PlayEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::platform::Device::SetScreenSize(1080, 1920);
+        engine::MainThread::SetWaitForBackgroundWork(true);
+        App::Loading::ApplicationLoader::SetSdkInitialized(false);
+        App::Config::ConfigManager::Instance().Destroy();
+        App::SDK::TestAdProvider::SetFillOverride(App::SDK::TestAdFill::Ok);
+        engine::SetUnobservedFailureHandler([this](std::exception_ptr e) { failures.push_back(engine::DescribeException(e)); });
+        engine::platform::Paths::SetPackagedFolder(engine::platform::Paths::ExecutableFolder() / "assetpack");
+    }
+    void TearDown() override {
+        subscriber.Dispose();
+        engine::MainThread::SetWaitForBackgroundWork(false);
+        engine::SetUnobservedFailureHandler(nullptr);
+        App::SDK::TestAdProvider::SetFillOverride(std::nullopt);
+        engine::platform::Paths::SetPackagedFolder({});
+    }
+    static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
+    template <class F>
+    static bool StepUntil(F done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) Step();
+        return done();
+    }
+    static Tolmar::Layer::LayerContent* Current(int layer) {
+        auto* controller = LayerManager::Instance()->GetLayerController(layer);
+        return controller ? controller->CurrentContent() : nullptr;
+    }
+    void Note(std::string what) { events.push_back(std::move(what)); }
+    void Tap(const engine::Node& node) {
+        const engine::Vector2 at = node.GetTransform()->Position().xy();
+        engine::input::Input::FeedPointerDown(0, at);
+        Step();
+        engine::input::Input::FeedPointerUp(0, at);
+        Step(2);
+    }
+    static engine::Node* Child(const engine::Node& root, const std::string& name) {
+        for (auto* button : root.GetComponentsInChildren<engine::ui::Button>()) {
+            if (button->GetNode()->Name() == name) return button->GetNode();
+        }
+        return nullptr;
+    }
+
+    Tolmar::EventCenter::EventSubscriber subscriber;
+    std::vector<std::string> events;
+    std::vector<std::string> failures;
+};
+
+TEST_F(PlayEndToEnd, ThreeLevelsWonOneRevivedThenHome) {
+    engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
+    scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(7);
+    // Later levels are server-only: the build's content-server tree serves them, as it does for findscape.
+    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
+        "file://" + std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server").string());
+    using namespace App::GamePlay;
+    subscriber.Subscribe(EventHandler<LevelLoadedEvent>([this](LevelLoadedEvent& e) { Note("loaded " + std::to_string(e.Game()->LevelID())); }));
+    subscriber.Subscribe(EventHandler<LevelSegmentStartedEvent>([this](LevelSegmentStartedEvent& e) { Note("segment " + std::to_string(e.Segment())); }));
+    subscriber.Subscribe(EventHandler<LevelSegmentFinishedEvent>([this](LevelSegmentFinishedEvent& e) { Note("finished " + std::to_string(e.Segment())); }));
+    subscriber.Subscribe(EventHandler<LevelTargetClickedEvent>([this](LevelTargetClickedEvent&) { Note("clicked"); }));
+    subscriber.Subscribe(EventHandler<LevelTargetCollectedEvent>([this](LevelTargetCollectedEvent&) { Note("collected"); }));
+    subscriber.Subscribe(EventHandler<LevelHitWrongEvent>([this](LevelHitWrongEvent&) { Note("wrong"); }));
+    subscriber.Subscribe(EventHandler<RestoreHpEvent>([this](RestoreHpEvent& e) { Note("restore " + std::to_string(e.AddHp())); }));
+
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
+    App::Data::DB::Bag().ChangeItemCount(App::Data::BagItemType::Gold, 500);  // hints are bought, not watched
+    const int goldBefore = App::Data::DB::Bag().GetItem(App::Data::BagItemType::Gold);
+
+    // The screens each level shows, in the order they open, by layer.
+    std::vector<std::string> screens;
+    std::map<int, const void*> seen;
+    auto watchScreens = [&] {
+        for (int layer : {LayerTag::GamePlay, LayerTag::Popup}) {
+            Tolmar::Layer::LayerContent* content = Current(layer);
+            if (content && seen[layer] != content) {
+                seen[layer] = content;
+                screens.push_back(std::to_string(layer) + " " + content->TypeName());
+            }
+            if (!content) seen[layer] = nullptr;
+        }
+    };
+
+    std::ostringstream out;
+    app::AutoplaySettings settings;
+    settings.levels = {{1, 3}};
+    settings.seed = 3;
+    settings.failLevel = 2;
+    settings.adRewardChance = 1;
+    settings.hintChance = 1;
+    settings.wrongTapChance = 0;
+    app::AutoplayBot bot(out, settings);
+    bot.Attach();
+    for (int i = 0; i < 20000 && !bot.Done(); ++i) {
+        Step();
+        watchScreens();
+    }
+    ASSERT_TRUE(bot.Done()) << out.str();
+    EXPECT_TRUE(failures.empty()) << failures.front();
+
+    // Three levels won; the second was lost once and revived by the rewarded ad.
+    ASSERT_EQ(bot.Results().size(), 3u) << out.str();
+    for (const auto& result : bot.Results()) EXPECT_TRUE(result.won) << app::AutoplayBot::Line(result);
+    EXPECT_EQ(bot.Results()[1].wrong, 5);
+    EXPECT_EQ(bot.Results()[1].revives, 1);
+    EXPECT_NE(out.str().find("autoplay: 3 levels, 3 won, 0 failed"), std::string::npos) << out.str();
+    EXPECT_EQ(App::Data::DB::User().Level(), 4);
+
+    // Gold changed by the rewards granted less the hints bought, and nothing else.
+    auto constants = App::Config::ConfigManager::Instance().GetConfig<App::Config::GamePlayConst>();
+    int rewards = 0, bought = 0;
+    for (const auto& result : bot.Results()) {
+        rewards += result.rewards;
+        bought += result.hintsBought;
+    }
+    EXPECT_GT(rewards, 0);
+    EXPECT_EQ(bought, 3);
+    const int goldAfter = App::Data::DB::Bag().GetItem(App::Data::BagItemType::Gold);
+    EXPECT_EQ(goldAfter - goldBefore, rewards - bought * constants->TipConsume());
+
+    // The gameplay events of level 2, in order: loaded, the first segment, then its end with a loss (five
+    // wrong taps), the revival, and every target clicked before it is collected.
+    auto from = std::find(events.begin(), events.end(), "loaded 2");
+    auto to = std::find(events.begin(), events.end(), "loaded 3");
+    ASSERT_NE(from, events.end());
+    std::vector<std::string> level2(from, to);
+    EXPECT_EQ(level2[1], "segment 0");
+    EXPECT_EQ(std::count(level2.begin(), level2.end(), "wrong"), 5);
+    auto restore = std::find(level2.begin(), level2.end(), "restore 1");
+    ASSERT_NE(restore, level2.end());
+    EXPECT_EQ(std::count(level2.begin(), restore, "wrong"), 5) << "the revival follows the fifth wrong tap";
+    int clicked = 0, collected = 0;
+    for (const auto& e : level2) {
+        clicked += e == "clicked";
+        collected += e == "collected";
+        EXPECT_LE(collected, clicked);
+    }
+    EXPECT_EQ(collected, 7);  // level 2's seven targets
+    EXPECT_EQ(level2.back(), "finished 1");
+
+    // The screens on their layers: gameplay on 32, the result screens on 38.
+    auto has = [&](const std::string& s) { return std::find(screens.begin(), screens.end(), s) != screens.end(); };
+    EXPECT_TRUE(has("32 GamePlayLayer"));
+    EXPECT_TRUE(has("38 StageClearLayer"));
+    EXPECT_TRUE(has("38 GameFailLayer"));
+    EXPECT_TRUE(has("38 GameVictoryLayer"));
+    EXPECT_TRUE(has("38 LevelPassRewardLayer"));  // level 3 ends the first level stage
+
+    // Level 4 is on: pause, home, quit, and the main screen is back.
+    auto* now = App::GamePlay::GameManager::Instance()->Game();
+    ASSERT_NE(now, nullptr) << out.str();
+    EXPECT_EQ(now->LevelID(), 4);
+    ASSERT_TRUE(StepUntil([] { return App::GamePlay::GameManager::Instance()->Game() &&
+                                      App::GamePlay::GameManager::Instance()->Game()->CurrentSegment() == 0 &&
+                                      !App::GamePlay::GameManager::Instance()->Game()->ActiveTargets().empty(); }, 600));
+    auto* play = dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay));
+    ASSERT_NE(play, nullptr);
+    engine::Node* pause = Child(*play->GetNode(), "Pause");
+    ASSERT_NE(pause, nullptr);
+    Tap(*pause);
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::PauseLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    Step(20);
+    Tap(*Child(*Current(LayerTag::Popup)->GetNode(), "Home"));
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::GameQuitLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    Step(20);
+    Tap(*Child(*Current(LayerTag::Popup)->GetNode(), "Quit"));
+    ASSERT_TRUE(StepUntil([] { return App::GamePlay::GameManager::Instance()->Game() == nullptr; }, 120));
+    Step(30);
+    EXPECT_TRUE(LayerManager::Instance()->IsLayerVisible(LayerTag::Main));
+    EXPECT_NE(dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)), nullptr);
+    EXPECT_EQ(Current(LayerTag::GamePlay), nullptr);
+    EXPECT_EQ(Current(LayerTag::Popup), nullptr);
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+
+// ---- the play area on a real level ----
+
+class PlayAreaTest : public PlayEndToEnd {
+protected:
+    void StartLevel(int level) {
+        engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
+        scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(7);
+        ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
+        subscriber.Subscribe(EventHandler<App::GamePlay::LevelTargetClickedEvent>(
+            [this](App::GamePlay::LevelTargetClickedEvent& e) { clickedIds.push_back(e.Target()->Id); }));
+        App::GamePlay::GameManager::Instance()->LoadLevel(level);
+        ASSERT_TRUE(StepUntil([] {
+            auto* game = App::GamePlay::GameManager::Instance()->Game();
+            return game && !game->ActiveTargets().empty() && game->ActiveTargets()[0] != 0;
+        }, 600));
+        Step(30);  // the slots' appear animation
+        game = App::GamePlay::GameManager::Instance()->Game();
+        area = dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay))->OperateArea();
+        camera = engine::render::Camera::Main();
+    }
+    App::GamePlay::LevelTarget* Target(int32_t id) {
+        for (auto* t : game->Root()->GetNode()->GetComponentsInChildren<App::GamePlay::LevelTarget>(true)) {
+            if (t->Id == id) return t;
+        }
+        return nullptr;
+    }
+    engine::Vector2 Screen(engine::Vector2 world) { return camera->WorldToScreenPoint(world).xy(); }
+    // Moves the scene so that the target stands as near the view's centre as the bounds allow.
+    void Centre(App::GamePlay::LevelTarget& target) {
+        engine::Transform* root = area->SceneRoot();
+        root->SetPosition(root->Position() + area->ViewBounds().center - target.GetTransform()->Position());
+        area->RestrictSceneInViewBounds();
+        Step();
+    }
+    void TapScreen(engine::Vector2 at) {
+        engine::input::Input::FeedPointerDown(0, at);
+        Step();
+        engine::input::Input::FeedPointerUp(0, at);
+        Step(2);
+    }
+    // A point inside the target's hit area, nearest the middle of its picture.
+    engine::Vector2 Inside(App::GamePlay::LevelTarget& target) {
+        const engine::Rect b = target.SpriteRenderer()->WorldBounds();
+        for (int r = 0; r < 20; ++r) {
+            for (int a = 0; a < 16; ++a) {
+                const float angle = static_cast<float>(a) * 0.3927f;
+                const engine::Vector2 p = b.Center() + engine::Vector2{std::cos(angle), std::sin(angle)} * (b.width * 0.025f * r);
+                if (engine::Physics2D::OverlapPoint(p) == target.PolygonCollider()) return p;
+            }
+        }
+        ADD_FAILURE() << "no point inside target " << target.Id;
+        return b.Center();
+    }
+
+    App::GamePlay::Game* game = nullptr;
+    App::UI::GamePlayOperateArea* area = nullptr;
+    engine::render::Camera* camera = nullptr;
+    std::vector<int32_t> clickedIds;
+};
+
+TEST_F(PlayAreaTest, ATapJustOffTheOutlineIsFoundByARetryRing) {
+    StartLevel(1);
+    App::GamePlay::LevelTarget* target = Target(game->ActiveTargets()[0]);
+    ASSERT_NE(target, nullptr);
+    Centre(*target);
+    // Walk right from inside until the outline is passed, then 0.015 units (x the scene's scale) further.
+    engine::Vector2 p = Inside(*target);
+    const float scale = area->SceneRoot()->LocalScale().x;
+    while (engine::Physics2D::OverlapPoint(p) == target->PolygonCollider()) p.x += 0.002f * scale;
+    p.x += 0.013f * scale;
+    ASSERT_EQ(engine::Physics2D::OverlapPoint(p), nullptr);
+    const int hp = game->HP();
+    TapScreen(Screen(p));
+    ASSERT_EQ(clickedIds.size(), 1u);
+    EXPECT_EQ(clickedIds[0], target->Id);
+    EXPECT_EQ(game->HP(), hp);
+}
+
+TEST_F(PlayAreaTest, TapsOnAnInactiveTargetOrTheBackgroundCostAHitPoint) {
+    StartLevel(1);
+    // A target of the level that is not in a slot: its hit area is off.
+    const auto& active = game->ActiveTargets();
+    App::GamePlay::LevelTarget* idle = nullptr;
+    for (auto* t : game->Root()->GetNode()->GetComponentsInChildren<App::GamePlay::LevelTarget>()) {
+        if (std::find(active.begin(), active.end(), t->Id) == active.end()) idle = t;
+    }
+    ASSERT_NE(idle, nullptr);
+    Centre(*idle);
+    const engine::Vector2 onIdle = idle->SpriteRenderer()->WorldBounds().Center();
+    const int hp = game->HP();
+    ASSERT_EQ(engine::Physics2D::OverlapPoint(onIdle), nullptr) << "an active target lies over the idle one";
+    TapScreen(Screen(onIdle));
+    EXPECT_EQ(game->HP(), hp - 1);
+    // The background, far from every target.
+    const engine::Vector2 corner = (area->ViewBounds().center - area->ViewBounds().extents * 0.9f).xy();
+    ASSERT_EQ(engine::Physics2D::OverlapPoint(corner), nullptr);
+    const int before = game->HP();
+    TapScreen(Screen(corner));
+    EXPECT_EQ(game->HP(), before - 1);
+    EXPECT_TRUE(clickedIds.empty());
+}
+
+TEST_F(PlayAreaTest, ADragPansAndNeverTaps) {
+    StartLevel(1);
+    const engine::Vector3 before = area->SceneRoot()->Position();
+    const int hp = game->HP();
+    const engine::Vector2 from = Screen(area->ViewBounds().center.xy());
+    engine::input::Input::FeedPointerDown(0, from);
+    Step();
+    for (int i = 1; i <= 10; ++i) {
+        engine::input::Input::FeedPointerMove(0, from + engine::Vector2{-30.f * static_cast<float>(i), 0});
+        Step();
+    }
+    Step(15);
+    engine::input::Input::FeedPointerUp(0, from + engine::Vector2{-300, 0});
+    Step(3);
+    const engine::Vector3 after = area->SceneRoot()->Position();
+    EXPECT_LT(after.x, before.x - 1.f) << "the scene follows the finger to the left";
+    EXPECT_EQ(game->HP(), hp);
+    EXPECT_TRUE(clickedIds.empty());
+}
+
+TEST_F(PlayAreaTest, PanningStopsAtTheViewBounds) {
+    StartLevel(1);
+    const engine::Vector2 from = Screen(area->ViewBounds().center.xy());
+    engine::input::Input::FeedPointerDown(0, from);
+    Step();
+    for (int i = 1; i <= 40; ++i) {
+        engine::input::Input::FeedPointerMove(0, from + engine::Vector2{80.f * static_cast<float>(i), 0});
+        Step();
+    }
+    Step(10);
+    const auto& view = area->ViewBounds();
+    const float halfWidth = area->SceneRoot()->LocalScale().x * 0.5f * game->BackgroundRenderer()->LocalBounds().width;
+    // Dragged far right: the scene's left edge stops at the view's left edge.
+    EXPECT_NEAR(area->SceneRoot()->Position().x - halfWidth, view.center.x - view.extents.x, 1e-3f);
+    // Turning back moves it at once.
+    const float atEdge = area->SceneRoot()->Position().x;
+    engine::input::Input::FeedPointerMove(0, from + engine::Vector2{3000.f, 0});
+    Step(10);
+    EXPECT_LT(area->SceneRoot()->Position().x, atEdge - 0.5f);
+    engine::input::Input::FeedPointerUp(0, from);
+    Step(2);
+}
+
+TEST_F(PlayAreaTest, WheelZoomStaysWithinTheScaleLimits) {
+    StartLevel(1);
+    const engine::Vector2 at = Screen(area->ViewBounds().center.xy());
+    const float start = area->SceneRoot()->LocalScale().x;
+    EXPECT_FLOAT_EQ(start, area->SceneScaleDefault());
+    engine::input::Input::FeedWheel(at, 2);
+    Step(30);
+    EXPECT_GT(area->SceneRoot()->LocalScale().x, start);
+    for (int i = 0; i < 10; ++i) {
+        engine::input::Input::FeedWheel(at, 5);
+        Step(3);
+    }
+    Step(30);
+    EXPECT_LE(area->SceneRoot()->LocalScale().x, area->SceneScaleMax() + 1e-4f);
+    EXPECT_GT(area->SceneRoot()->LocalScale().x, area->SceneScaleMax() * 0.95f);
+    for (int i = 0; i < 20; ++i) {
+        engine::input::Input::FeedWheel(at, -5);
+        Step(3);
+    }
+    Step(30);
+    EXPECT_GE(area->SceneRoot()->LocalScale().x, area->SceneScaleMin() - 1e-4f);
+    EXPECT_TRUE(clickedIds.empty());
+}
+
+}  // namespace
