@@ -18,12 +18,12 @@ constexpr const char* kPopupTemplate = R"json({
   ],
   "children": [
     {"name": "Veil", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0], "size": [0, 0],
-     "components": [{"type": "Image", "color": "#0C3439C8"}]},
+     "components": [{"type": "Image", "color": "#0C3439A0"}]},
     {"name": "Card", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5], "pos": [0, 0],
      "size": [880, 620], "components": [{"type": "Image", "color": "#FFF8EAFF"}],
      "children": [
-       {"name": "Question", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 0.5], "pos": [0, -120],
-        "size": [800, 100], "components": [{"type": "Text", "text": "Allow personalised ads?", "fontSize": 60,
+       {"name": "Question", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 0.5], "pos": [0, -110],
+        "size": [840, 120], "components": [{"type": "Text", "text": "Allow personalised ads?", "fontSize": 50,
         "fontStyle": "Bold", "alignment": "MiddleCenter", "color": "#6B3A1FFF", "raycastTarget": false}]},
        {"name": "Note", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5], "pos": [0, 30],
         "size": [780, 160], "components": [{"type": "Text",

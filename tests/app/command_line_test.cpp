@@ -32,6 +32,8 @@ TEST(CommandLineTest, BotRangeAndAdFill) {
     EXPECT_EQ(r.options.levels->second, 30);
     EXPECT_EQ(r.options.ads, "slow");
     EXPECT_EQ(app::ParseCommandLine({"--levels", "7-7"}).options.levels->second, 7);
+    EXPECT_EQ(app::ParseCommandLine({"--consent", "yes"}).options.consent, "yes");
+    EXPECT_EQ(app::ParseCommandLine({}).options.consent, "") << "ask (headless: no)";
 }
 
 TEST(CommandLineTest, BadInputNamesTheOption) {
@@ -59,6 +61,7 @@ TEST(CommandLineTest, BadInputNamesTheOption) {
                                            {{"--levels", "0-3"}, "'0-3'"},
                                            {{"--levels", "9-2"}, "'9-2'"},
                                            {{"--ads", "maybe"}, "ok, fail or slow, not 'maybe'"},
+                                           {{"--consent", "maybe"}, "--consent takes yes or no, not 'maybe'"},
                                            {{"--fly"}, "unknown option '--fly'"}}) {
         auto r = app::ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;
