@@ -1,100 +1,27 @@
 // Through AssetBundleManager: opening an enciphered 8 MiB bundle and loading a 2048 x 2048 texture and a
 // 200-sprite atlas from it, then closing it. The file is read and deciphered, and the PNGs decoded, on
 // background threads; the frame loop is stepped (without sleeping) until the loads complete.
-// The content is made once, with the pack library, in a temporary folder.
+// The content is support/big_bundle.h's, made once with the pack library.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "content/asset_bundle_manager.h"
 #include "engine/core/engine.h"
 #include "engine/platform/paths.h"
-#include "pack/image.h"
-#include "pack/pack.h"
+#include "support/big_bundle.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Tolmar::ABM::AssetBundleManager;
-constexpr const char* kPassword = "bench-password";
+using bench::kBundlePassword;
 
-void Write(const fs::path& path, std::string_view data) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << data;
-}
-void Write(const fs::path& path, const engine::platform::Bytes& data) {
-    Write(path, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
-}
-
-class Content {
-public:
-    Content() : root_(fs::temp_directory_path() / ("findscape-bench-open-" + std::to_string(::getpid()))) {
-        fs::remove_all(root_);
-        const fs::path bundle = root_ / "src" / "bundles" / "bench" / "big";
-        Write(root_ / "src" / "content.json",
-              std::string(R"({"password": ")") + kPassword + R"(", "encrypted": ["bench/*"]})");
-
-        // Gradients and a noisy channel, so the picture compresses like art rather than like a fill.
-        uint32_t seed = 12345;
-        auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
-        pack::Image big(2048, 2048);
-        for (int y = 0; y < big.height; ++y) {
-            for (int x = 0; x < big.width; ++x) {
-                uint8_t* p = &big.rgba[(static_cast<size_t>(y) * big.width + x) * 4];
-                p[0] = static_cast<uint8_t>(x / 8), p[1] = static_cast<uint8_t>(y / 8);
-                p[2] = static_cast<uint8_t>(next() >> 27), p[3] = 255;
-            }
-        }
-        const auto png = pack::EncodePng(big);
-        Write(bundle / "Big.png", png);
-        for (int i = 0; i < 200; ++i) {
-            const int size = 24 + (i * 37) % 40;
-            pack::Image sprite(size, size);
-            const float r = size / 2.f - 1;
-            for (int y = 0; y < size; ++y) {
-                for (int x = 0; x < size; ++x) {
-                    const float dx = x + 0.5f - size / 2.f, dy = y + 0.5f - size / 2.f;
-                    uint8_t* p = &sprite.rgba[(static_cast<size_t>(y) * size + x) * 4];
-                    p[0] = static_cast<uint8_t>(i * 13), p[1] = static_cast<uint8_t>(x * 9);
-                    p[2] = static_cast<uint8_t>(y * 7), p[3] = dx * dx + dy * dy <= r * r ? 255 : 0;
-                }
-            }
-            Write(bundle / "Items.atlas" / ("item" + std::to_string(i) + ".png"), pack::EncodePng(sprite));
-        }
-        // Incompressible padding brings the bundle to 8 MiB.
-        const size_t target = 8u << 20;
-        std::string padding(target > png.size() + (40u << 10) ? target - png.size() - (40u << 10) : 0, '\0');
-        for (char& c : padding) c = static_cast<char>(next() >> 24);
-        Write(bundle / "Padding.bytes", padding);
-
-        pack::PackOptions options;
-        options.source = root_ / "src";
-        options.output = root_ / "out";
-        options.quiet = true;
-        std::ostringstream out, err;
-        if (pack::RunPack(options, out, err).exitCode != 0) throw std::runtime_error("content build failed: " + err.str());
-        file_ = options.output / "bundles" / "bench" / "big.bytes";
-        engine::platform::Paths::SetPackagedFolder(options.output);
-        engine::platform::Paths::SetWritableFolder(root_ / "data");
-    }
-    ~Content() {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
-
-    const fs::path& File() const { return file_; }
-
-private:
-    fs::path root_;
-    fs::path file_;
-};
-
-const Content& TheContent() {
-    static Content content;
+// The manager opens the bundle from the packaged folder, and keeps what it must in a writable one.
+const bench::BigBundle& TheContent() {
+    const bench::BigBundle& content = bench::BigBundle::Get();
+    engine::platform::Paths::SetPackagedFolder(content.Output());
+    engine::platform::Paths::SetWritableFolder(content.Root() / "data");
     return content;
 }
 
@@ -105,9 +32,9 @@ T Run(engine::Task<T> task) {
 }
 
 void BM_ManagerOpenEncipheredAndLoad(benchmark::State& state) {
-    const Content& content = TheContent();
+    const bench::BigBundle& content = TheContent();
     AssetBundleManager* manager = AssetBundleManager::Instance();
-    manager->Init("assetpack/vc", kPassword);
+    manager->Init("assetpack/vc", kBundlePassword);
     for (auto _ : state) {
         auto texture = Run(manager->LoadAssetAsync<engine::Texture>("bench/big", "Big"));
         auto sprites = Run(manager->LoadAssetWithSubAssetsAsync<engine::Sprite>("bench/big", "Items"));
@@ -124,7 +51,7 @@ BENCHMARK(BM_ManagerOpenEncipheredAndLoad)->Unit(benchmark::kMillisecond)->UseRe
 void BM_ManagerOpenEnciphered(benchmark::State& state) {
     TheContent();
     AssetBundleManager* manager = AssetBundleManager::Instance();
-    manager->Init("assetpack/vc", kPassword);
+    manager->Init("assetpack/vc", kBundlePassword);
     for (auto _ : state) {
         auto bundle = Run(manager->LoadAssetBundleAsync("bench/big"));
         benchmark::DoNotOptimize(bundle.Raw());

@@ -1,6 +1,7 @@
 #include "gameplay/level_root.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 
 namespace App::GamePlay {
 

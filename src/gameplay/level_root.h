@@ -8,7 +8,7 @@
 #include "engine/bundle/assets.h"
 #include "engine/bundle/texture.h"
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/render/sprite_renderer.h"
 #include "gameplay/level_target.h"
 #include "gameplay/level_target_cover.h"

@@ -1,6 +1,7 @@
 #include "gameplay/level_target.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "gameplay/gameplay_events.h"
 
 namespace App::GamePlay {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/physics2d/polygon_collider_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "events/event_subscriber.h"

@@ -3,7 +3,7 @@
 // covers without it.
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace App::GamePlay {

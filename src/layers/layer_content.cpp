@@ -1,6 +1,7 @@
 #include "layers/layer_content.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/task/task.h"
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"

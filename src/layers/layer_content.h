@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 
 namespace Tolmar::Layer {
 

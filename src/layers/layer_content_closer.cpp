@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "layers/layer_content.h"
 
 namespace Tolmar::Layer {

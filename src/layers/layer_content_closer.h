@@ -3,7 +3,7 @@
 // nearest LayerContent on its node or above it.
 
 #include "engine/core/callback_list.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/button.h"
 
 namespace Tolmar::Layer {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
+#include "engine/core/registry.h"
 #include "engine/task/awaiters.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -161,36 +162,6 @@ engine::Task<> LayerManager::AttachContentToLayerAsync(int32_t layer, Ptr<LayerC
     content->SetLayer(layer);
     std::shared_ptr<LayerControllerBase> controller = target->ControllerShared();
     co_await controller->OpenContentAsync(content);
-}
-
-void LayerManager::OnContentAdded(LayerControllerBase& controller, LayerContent& content) {
-    if (_contentAddedEvent.empty()) return;
-    auto listeners = _contentAddedEvent;  // a listener may add or remove listeners
-    for (auto& [id, handler] : listeners) handler(controller, content);
-}
-
-void LayerManager::OnContentClosed(LayerControllerBase& controller) {
-    if (_contentClosedEvent.empty()) return;
-    auto listeners = _contentClosedEvent;
-    for (auto& [id, handler] : listeners) handler(controller);
-}
-
-int LayerManager::AddContentAddedListener(ContentAddedHandler handler) {
-    _contentAddedEvent.emplace_back(_nextListenerId, std::move(handler));
-    return _nextListenerId++;
-}
-
-void LayerManager::RemoveContentAddedListener(int id) {
-    std::erase_if(_contentAddedEvent, [id](const auto& entry) { return entry.first == id; });
-}
-
-int LayerManager::AddContentClosedListener(ContentClosedHandler handler) {
-    _contentClosedEvent.emplace_back(_nextListenerId, std::move(handler));
-    return _nextListenerId++;
-}
-
-void LayerManager::RemoveContentClosedListener(int id) {
-    std::erase_if(_contentClosedEvent, [id](const auto& entry) { return entry.first == id; });
 }
 
 ENGINE_REGISTER_COMPONENT(LayerManager, [](engine::Registration<LayerManager>&) {});

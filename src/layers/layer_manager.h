@@ -24,7 +24,8 @@
 
 #include "engine/core/component.h"
 #include "engine/core/node.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
+#include "engine/core/signal.h"
 #include "engine/task/task.h"
 #include "layers/layer.h"
 #include "layers/layer_content.h"
@@ -88,14 +89,17 @@ public:
     // Puts a content on the layer (under its Root) and opens it with the layer's controller.
     engine::Task<> AttachContentToLayerAsync(int32_t layer, engine::Ptr<LayerContent> content);
 
-    // Raise ContentAddedEvent / ContentClosedEvent; the controllers call them.
-    void OnContentAdded(LayerControllerBase& controller, LayerContent& content);
-    void OnContentClosed(LayerControllerBase& controller);
+    // Raise ContentAddedEvent / ContentClosedEvent; the controllers call them. Each listener runs guarded: one
+    // that throws is logged and the others still run.
+    void OnContentAdded(LayerControllerBase& controller, LayerContent& content) {
+        _contentAddedEvent.Invoke(controller, content);
+    }
+    void OnContentClosed(LayerControllerBase& controller) { _contentClosedEvent.Invoke(controller); }
     // Listeners of ContentAddedEvent / ContentClosedEvent; the add returns an id for the remove.
-    int AddContentAddedListener(ContentAddedHandler handler);
-    void RemoveContentAddedListener(int id);
-    int AddContentClosedListener(ContentClosedHandler handler);
-    void RemoveContentClosedListener(int id);
+    int AddContentAddedListener(ContentAddedHandler handler) { return _contentAddedEvent.AddListener(std::move(handler)); }
+    void RemoveContentAddedListener(int id) { _contentAddedEvent.RemoveListener(id); }
+    int AddContentClosedListener(ContentClosedHandler handler) { return _contentClosedEvent.AddListener(std::move(handler)); }
+    void RemoveContentClosedListener(int id) { _contentClosedEvent.RemoveListener(id); }
 
     // The format of a layer node's name: the number, then the name or "*".
     static std::string LayerNodeName(int32_t layer, const std::string& layerName);
@@ -116,9 +120,8 @@ private:
     engine::Ptr<engine::ui::Canvas> _rootCanvas;
     std::vector<LayerLoader> _loaders;
     std::vector<AsyncLayerLoader> _asyncLoaders;
-    std::vector<std::pair<int, ContentAddedHandler>> _contentAddedEvent;
-    std::vector<std::pair<int, ContentClosedHandler>> _contentClosedEvent;
-    int _nextListenerId = 1;
+    engine::Signal<LayerControllerBase&, LayerContent&> _contentAddedEvent{"ContentAddedEvent listener"};
+    engine::Signal<LayerControllerBase&> _contentClosedEvent{"ContentClosedEvent listener"};
 };
 
 }  // namespace Tolmar::Layer

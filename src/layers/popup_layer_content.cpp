@@ -1,6 +1,7 @@
 #include "layers/popup_layer_content.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/ui_tweens.h"
 

@@ -4,7 +4,7 @@
 // scales the panel down, and the node is destroyed when that ends. A pop-up that becomes the top of its
 // stack again replays its opening.
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
 #include "layers/layer_content.h"

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/task/awaiters.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"

@@ -2,7 +2,7 @@
 // TransitionLayer: a transition screen on layer 55, shown between two screens. One instance is made on the
 // first Enter and kept: its close leaves the node alive, and Exit deactivates it.
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"
 #include "layers/layer_content.h"

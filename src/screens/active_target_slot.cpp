@@ -4,6 +4,7 @@
 #include "config/game_view_const.h"
 #include "content/asset_ref.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/template.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tween.h"

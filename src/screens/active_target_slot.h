@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/task/task.h"
 #include "engine/ui/image.h"
 #include "events/event_subscriber.h"

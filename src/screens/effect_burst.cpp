@@ -1,6 +1,7 @@
 #include "screens/effect_burst.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"

@@ -3,7 +3,7 @@
 // while its graphic fades out, over `duration` seconds.
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 
 namespace App::UI {
 

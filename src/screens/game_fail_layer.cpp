@@ -3,6 +3,7 @@
 #include "config/ad_const.h"
 #include "config/config_manager.h"
 #include "data/db.h"
+#include "engine/core/registry.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"

@@ -2,7 +2,7 @@
 // GameFailLayer: the screen of a level lost. Playing on needs a rewarded ad watched to the end and gives one
 // hit point back; retrying and leaving come after an interstitial from a configured level on.
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/core/transform.h"
 #include "engine/task/task.h"
 #include "engine/ui/image.h"

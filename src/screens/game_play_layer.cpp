@@ -6,6 +6,7 @@
 #include "config/config_manager.h"
 #include "config/game_play_const.h"
 #include "data/db.h"
+#include "engine/core/registry.h"
 #include "engine/task/awaiters.h"
 #include "engine/task/when_all.h"
 #include "engine/tween/shortcuts.h"

@@ -8,7 +8,7 @@
 
 #include "engine/bundle/sprite.h"
 #include "engine/core/node.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/core/transform.h"
 #include "engine/task/task.h"
 #include "engine/ui/image.h"

@@ -11,6 +11,7 @@
 #include "data/db.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/polygon_collider_2d.h"

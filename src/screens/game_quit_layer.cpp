@@ -1,5 +1,6 @@
 #include "screens/game_quit_layer.h"
 
+#include "engine/core/registry.h"
 #include "gameplay/game_manager.h"
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"

@@ -2,7 +2,7 @@
 // GameQuitLayer: asks before leaving the level. Confirming leaves it and closes every screen of the pop-up layer (the
 // pause screen beneath too).
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/task/task.h"
 #include "layers/layer_content.h"
 

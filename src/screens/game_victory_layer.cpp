@@ -4,6 +4,7 @@
 
 #include "config/config_manager.h"
 #include "config/level_stage_config_table.h"
+#include "engine/core/registry.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"

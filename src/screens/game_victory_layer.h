@@ -3,7 +3,7 @@
 // into the stage's gift as the bar fills); when the level completes its stage the gift flies out and the
 // level-pass reward screen follows, otherwise the player goes on or goes home.
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/core/transform.h"
 #include "engine/task/task.h"
 #include "engine/ui/button.h"

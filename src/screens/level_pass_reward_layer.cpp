@@ -5,6 +5,7 @@
 #include "config/config_manager.h"
 #include "config/game_play_const.h"
 #include "data/db.h"
+#include "engine/core/registry.h"
 #include "gameplay/game_manager.h"
 #include "screens/owned_task.h"
 #include "screens/screen_text.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/task/task.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"

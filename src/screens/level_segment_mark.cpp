@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/task/awaiters.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tween.h"

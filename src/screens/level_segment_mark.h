@@ -4,7 +4,7 @@
 // "done" tick appears.
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/core/transform.h"
 #include "engine/task/task.h"
 #include "engine/ui/canvas_group.h"

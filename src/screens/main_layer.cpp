@@ -5,6 +5,7 @@
 #include "audio/audio_manager.h"
 #include "data/db.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/input/input.h"
 #include "gameplay/game_manager.h"
 #include "screens/title_bar_layer.h"

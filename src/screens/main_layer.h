@@ -2,7 +2,7 @@
 // MainLayer: the home screen. Its start button shows the player's level; showing the screen brings up the
 // shared title bar and leaves single-touch input for the menus.
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "layers/layer_content.h"

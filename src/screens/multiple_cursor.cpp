@@ -1,5 +1,6 @@
 #include "screens/multiple_cursor.h"
 
+#include "engine/core/registry.h"
 #include "engine/tween/shortcuts.h"
 
 namespace App::UI {

@@ -3,6 +3,7 @@
 #include "config/ad_const.h"
 #include "config/config_manager.h"
 #include "data/db.h"
+#include "engine/core/registry.h"
 #include "engine/task/task.h"
 #include "services/ad_manager.h"
 #include "screens/game_quit_layer.h"

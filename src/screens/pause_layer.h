@@ -4,7 +4,7 @@
 // AdConst.PauseInterstitialStartLevel on, closing it shows the "PauseReturn" interstitial without waiting
 // for it.
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "layers/popup_layer_content.h"
 
 namespace App::UI {

@@ -3,7 +3,7 @@
 // bag, or the larger amount for a rewarded ad watched to the end, flies the coins into its own title bar and
 // closes, which lets the gameplay screen start the next segment.
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/task/task.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"

@@ -6,6 +6,7 @@
 
 #include "data/db.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/task/when_all.h"
 #include "foundation/tween_extend.h"
 #include "layers/layer_manager.h"

@@ -1,6 +1,7 @@
 #include "screens/trail_monitor.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 
 namespace App::Utility {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/render/trail_renderer.h"
 
 namespace App::Utility {

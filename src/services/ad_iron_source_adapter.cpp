@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 
 namespace App::SDK {
 

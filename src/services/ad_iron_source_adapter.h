@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "services/ad_mediation.h"
 #include "services/ad_sources.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/template.h"
 #include "engine/core/time.h"
 

@@ -1,6 +1,7 @@
 #include "services/desktop_consent_popup.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/template.h"
 
 namespace App::SDK {

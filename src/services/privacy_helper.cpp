@@ -1,6 +1,7 @@
 #include "services/privacy_helper.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 
 namespace Privacy {
 

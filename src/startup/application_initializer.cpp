@@ -10,6 +10,7 @@
 #include "content/template_asset_resolver.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/platform/culture.h"
 #include "engine/platform/screen_sleep.h"

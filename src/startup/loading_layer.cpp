@@ -1,5 +1,6 @@
 #include "startup/loading_layer.h"
 
+#include "engine/core/registry.h"
 #include "engine/platform/culture.h"
 #include "events/event_center.h"
 #include "loading/loading_events.h"

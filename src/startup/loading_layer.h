@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "events/event_subscriber.h"

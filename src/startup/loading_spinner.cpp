@@ -1,5 +1,6 @@
 #include "startup/loading_spinner.h"
 
+#include "engine/core/registry.h"
 #include "engine/core/transform.h"
 #include "engine/tween/shortcuts.h"
 

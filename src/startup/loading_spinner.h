@@ -3,7 +3,7 @@
 // between progress steps. The node turns about its pivot (the spinner's lens).
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 
 namespace App::Loading {
 

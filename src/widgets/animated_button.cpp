@@ -1,6 +1,7 @@
 #include "widgets/animated_button.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"

@@ -3,7 +3,7 @@
 // colour and sprite transitions. RectTransformValueChange: says when its rectangle changed size.
 
 #include "engine/core/math.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/bundle/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/registry.h"
 #include "engine/core/transform.h"
 
 using Mode = AreaAdaptiveMono::EnumMode;

@@ -5,7 +5,7 @@
 // of any shape without stretching.
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "widgets/window_info.h"
 
 class AreaAdaptiveMono : public engine::Component {

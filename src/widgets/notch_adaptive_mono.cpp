@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/transform.h"
 #include "engine/platform/device.h"
 #include "widgets/ui_camera.h"

@@ -4,7 +4,7 @@
 // (the title bar), so its children move down with the edge.
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 
 class NotchAdaptiveMono : public engine::Component {
 public:

@@ -1,6 +1,7 @@
 #include "widgets/resize_in_layout_visible.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 
 void ResizeInLayoutVisible::Awake() {
     _rectTransform = GetNode()->GetRectTransform();

@@ -1,6 +1,7 @@
 #include "widgets/selectable_interact.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/tween/shortcuts.h"
 
 #include "engine/tween/tween.h"

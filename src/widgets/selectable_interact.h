@@ -7,7 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/selectable.h"
 

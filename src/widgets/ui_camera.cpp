@@ -1,6 +1,7 @@
 #include "widgets/ui_camera.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 
 void UICamera::Awake() {
     _main = GetComponent<engine::render::Camera>();

@@ -3,7 +3,7 @@
 // rectangle (the canvas area in canvas units) when created.
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 
 namespace App::UI::Utility {
 

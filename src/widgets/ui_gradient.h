@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/gradient.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/graphic.h"
 
 namespace App::UI::Utility {

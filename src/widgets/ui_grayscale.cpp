@@ -1,6 +1,7 @@
 #include "widgets/ui_grayscale.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 
 namespace App::UI::Utility {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/material.h"

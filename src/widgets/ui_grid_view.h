@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/core/callback_list.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/task/task.h"
 #include "engine/ui/scroll_rect.h"
 

@@ -1,5 +1,7 @@
 #include "widgets/ui_hit_areas.h"
 
+#include "engine/core/registry.h"
+
 namespace App::UI::Utility {
 
 void UIRaycastTarget::Register(engine::Registration<UIRaycastTarget>& r) { r.Base<engine::ui::Graphic>(); }

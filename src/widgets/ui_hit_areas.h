@@ -3,7 +3,7 @@
 // for a small button). HoleImage: an image shown only outside the rectangle masks that contain it, as a
 // dimming layer with a window cut where the masks are.
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 

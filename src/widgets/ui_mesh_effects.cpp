@@ -1,5 +1,6 @@
 #include "widgets/ui_mesh_effects.h"
 
+#include "engine/core/registry.h"
 #include "engine/ui/graphic.h"
 
 namespace App::UI::Utility {

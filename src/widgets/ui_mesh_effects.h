@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/mesh_effect.h"
 
 namespace App::UI::Utility {

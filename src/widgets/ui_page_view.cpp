@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/task/awaiters.h"
 
 using engine::Node;

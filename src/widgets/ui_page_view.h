@@ -9,7 +9,7 @@
 
 #include "engine/core/callback_list.h"
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/task/task.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/scroll_rect.h"

@@ -1,6 +1,7 @@
 #include "widgets/widget_button.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 
 namespace Veltrin::UI::Widgets {
 

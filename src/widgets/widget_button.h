@@ -3,7 +3,7 @@
 // click sound), which get every pointer event before the button handles it. Templates name them
 // "Veltrin.UI.Widgets.Button" and "Veltrin.UI.Widgets.Toggle".
 
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/button.h"
 #include "engine/ui/toggle.h"
 #include "widgets/selectable_interact.h"

@@ -5,6 +5,7 @@
 #include "content_test_support.h"
 #include "engine/core/field_context.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/template.h"
 #include "engine/ui/image.h"
 

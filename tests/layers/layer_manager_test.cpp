@@ -1,6 +1,8 @@
 // Making layers, finding them, their visibility, and the manager itself.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/engine.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -146,6 +148,24 @@ TEST_F(LayerManagerTest, ContentAddedIsRaisedOnceTheContentIsShown) {
     OpenNow(38, "C");
     EXPECT_EQ(added, (std::vector<std::string>{"A@38", "B@42"}));
     EXPECT_EQ(journal[2], "added:A") << "after A.OnShown";
+}
+
+TEST_F(LayerManagerTest, AThrowingListenerIsLoggedAndTheOthersAndTheOpenGoOn) {
+    std::vector<std::string> heard;
+    const int failing = Manager().AddContentAddedListener([&](auto&, auto&) { throw std::runtime_error("listener broke"); });
+    const int after = Manager().AddContentAddedListener([&](auto&, auto& content) { heard.push_back(content.GetNode()->Name()); });
+    const int closedFailing = Manager().AddContentClosedListener([&](auto&) { throw std::runtime_error("closed listener broke"); });
+    const int closedAfter = Manager().AddContentClosedListener([&](auto&) { heard.push_back("closed"); });
+    auto open = Open(35, MakeContent("A"));
+    ExpectSucceeded(open);
+    Manager().GetLayer(35)->Controller()->CloseAll();
+    Manager().RemoveContentAddedListener(failing);
+    Manager().RemoveContentAddedListener(after);
+    Manager().RemoveContentClosedListener(closedFailing);
+    Manager().RemoveContentClosedListener(closedAfter);
+    EXPECT_EQ(heard, (std::vector<std::string>{"A", "closed"}));
+    EXPECT_TRUE(log.Contains("listener broke"));
+    EXPECT_TRUE(log.Contains("closed listener broke"));
 }
 
 TEST_F(LayerManagerTest, AttachReparentsTheContentAndRecordsItsLayer) {

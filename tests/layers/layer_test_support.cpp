@@ -1,5 +1,6 @@
 #include "layer_test_support.h"
 
+#include "engine/core/registry.h"
 #include "engine/core/template.h"
 #include "engine/task/awaiters.h"
 #include "layers/layer_controller.h"

@@ -14,6 +14,7 @@
 #include "engine/task/task.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_transition.h"
+#include "support/engine_fixture.h"
 #include "support/log_capture.h"
 
 namespace layertest {
@@ -83,7 +84,7 @@ private:
 std::string ScreenJson(const std::string& name, const std::string& contentType = "RecordingContent",
                        const std::string& children = "[]");
 
-class LayerTest : public testing::Test {
+class LayerTest : public test::EngineTest {
 protected:
     void SetUp() override;
 
@@ -93,7 +94,6 @@ protected:
     // Makes the content and opens it on the layer; the task is returned unfinished when it waits.
     engine::Task<> Open(int layer, Tolmar::Layer::LayerContent* content);
     Tolmar::Layer::LayerContent* OpenNow(int layer, const std::string& name);
-    static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
     // Names of the contents on a stack layer, bottom first.
     std::vector<std::string> StackNames(int layer);
 
@@ -101,17 +101,6 @@ protected:
     test::LogCapture log;
 };
 
-template <class T>
-void ExpectSucceeded(engine::Task<T>& task) {
-    ASSERT_TRUE(task.IsCompleted()) << "the task is still running";
-    if (task.IsFaulted()) {
-        try {
-            std::rethrow_exception(task.Exception());
-        } catch (const std::exception& e) {
-            FAIL() << "the task failed: " << e.what();
-        }
-    }
-    ASSERT_TRUE(task.IsCompletedSuccessfully());
-}
+using test::ExpectSucceeded;
 
 }  // namespace layertest

@@ -2,6 +2,7 @@
 // tap on its close button.
 #include <gtest/gtest.h>
 
+#include "engine/core/registry.h"
 #include "engine/input/input.h"
 #include "engine/platform/device.h"
 #include "engine/ui/button.h"

@@ -16,11 +16,12 @@
 #include "engine/task/task.h"
 #include "layers/layer_content.h"
 #include "layers/layer_manager.h"
+#include "support/engine_fixture.h"
 #include "support/log_capture.h"
 
 namespace screens_test {
 
-class ScreenTest : public testing::Test {
+class ScreenTest : public test::EngineTest {
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
@@ -28,7 +29,6 @@ protected:
     void TearDown() override;
 
     static Tolmar::Layer::LayerManager& Manager() { return *Tolmar::Layer::LayerManager::Instance(); }
-    static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
 
     // Steps frames until `done` holds (or a real-time bound passes); returns whether it holds.
     template <class F>
@@ -64,16 +64,6 @@ private:
     static inline std::filesystem::path* content_ = nullptr;
 };
 
-template <class T>
-void ExpectSucceeded(engine::Task<T>& task) {
-    ASSERT_TRUE(task.IsCompleted()) << "the task is still running";
-    if (task.IsFaulted()) {
-        try {
-            std::rethrow_exception(task.Exception());
-        } catch (const std::exception& e) {
-            FAIL() << "the task failed: " << e.what();
-        }
-    }
-}
+using test::ExpectSucceeded;
 
 }  // namespace screens_test

@@ -12,11 +12,12 @@
 #include "services/ad_iron_source_adapter.h"
 #include "services/ad_manager.h"
 #include "services/ad_test_provider.h"
+#include "support/engine_fixture.h"
 #include "support/log_capture.h"
 
 namespace services_test {
 
-class AdTest : public testing::Test {
+class AdTest : public test::EngineTest {
 protected:
     static constexpr const char* DefaultSettings =
         R"({"enableInitialization": true, "androidAppKey": "test-key", "testAdFill": "ok"})";
@@ -30,7 +31,6 @@ protected:
     // Steps frames until the adapter is initialised and the first ads have loaded.
     void WaitForFill();
 
-    static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
     static int Frames(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
 
     App::SDK::TestAdOverlay& Overlay();

@@ -1,6 +1,6 @@
 // The test main: every test starts and ends with a fresh engine and an empty writable folder of its own
 // (never the player's real one), and the engine log goes only to the tests' own handlers unless
-// FINDSCAPE_TEST_LOG is set.
+// FINDSCAPE_TEST_LOG is set. The engine validates its bookkeeping after every frame and after every test.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -22,12 +22,16 @@ private:
     void OnTestStart(const testing::TestInfo&) override {
         engine::Debug::SetEnabled(true);
         engine::Engine::Reset();
+        engine::Engine::Get().SetValidation(true);
         std::filesystem::path folder = root_ / std::to_string(++count_);
         std::filesystem::create_directories(folder);
         engine::platform::Paths::SetWritableFolder(folder);
         engine::platform::Device::Reset();
     }
-    void OnTestEnd(const testing::TestInfo&) override { engine::Engine::Reset(); }
+    void OnTestEnd(const testing::TestInfo&) override {
+        if (!engine::Engine::Get().InFrame()) engine::Engine::Get().Validate();
+        engine::Engine::Reset();
+    }
     void OnTestProgramEnd(const testing::UnitTest&) override {
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);

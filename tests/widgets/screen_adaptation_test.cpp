@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/template.h"
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"

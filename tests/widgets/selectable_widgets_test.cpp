@@ -20,6 +20,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/ui_system.h"
+#include "support/engine_fixture.h"
 #include "widgets/animated_button.h"
 #include "widgets/ui_gradient.h"
 #include "widgets/ui_grayscale.h"
@@ -36,7 +37,7 @@ using engine::Vector3;
 using engine::input::Input;
 
 // A 200 x 200 screen drawn by the software renderer, with an event system and a canvas that takes pointers.
-class WidgetKitTest : public testing::Test {
+class WidgetKitTest : public test::EngineTest {
 protected:
     static constexpr int kSize = 200;
 
@@ -53,7 +54,6 @@ protected:
     void TearDown() override { engine::render::SetRenderer(nullptr); }
 
     Node* Make(const std::string& json) { return engine::Template(json, "test/Widget").Instantiate(canvas_); }
-    void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
     const engine::render::Bitmap& Frame() {
         Step();
         return static_cast<engine::render::SoftwareRenderer*>(engine::render::GetRenderer())->Target();

@@ -11,6 +11,7 @@
 #include "engine/platform/device.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_event_data.h"
+#include "support/engine_fixture.h"
 #include "widgets/ui_grid_view.h"
 
 namespace {
@@ -48,7 +49,7 @@ public:
     std::vector<std::pair<int, int>> seen;
 };
 
-class GridViewTest : public testing::Test {
+class GridViewTest : public test::EngineTest {
 protected:
     void SetUp() override {
         engine::platform::Device::SetScreenSize(1080, 1920);
@@ -74,7 +75,6 @@ protected:
         for (const auto& child : Content()->Children()) count += child->ActiveSelf() ? 1 : 0;
         return count;
     }
-    void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
 
     Node* canvas_ = nullptr;
     Node* cell_ = nullptr;

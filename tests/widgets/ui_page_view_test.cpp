@@ -11,6 +11,7 @@
 #include "engine/platform/device.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/pointer_event_data.h"
+#include "support/engine_fixture.h"
 #include "widgets/ui_page_view.h"
 
 namespace {
@@ -34,7 +35,7 @@ public:
 };
 
 // A horizontal view 300 wide over elements 100 wide: two elements either side of the centre one exist.
-class PageViewTest : public testing::Test {
+class PageViewTest : public test::EngineTest {
 protected:
     void SetUp() override {
         engine::platform::Device::SetScreenSize(1080, 1920);
@@ -57,7 +58,6 @@ protected:
         view_->SetController(pages);
         return pages;
     }
-    void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
     float Scale(int index) const { return view_->GetElement(index)->GetTransform()->LocalScale().x; }
 
     Node* element_ = nullptr;

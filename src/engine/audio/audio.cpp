@@ -11,9 +11,6 @@
 namespace engine {
 namespace {
 
-// After task continuations (order 0) and tweens (100), so a sound started by either waits for the next frame.
-constexpr int HookOrder = 200;
-
 struct AudioState {
     std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
     std::vector<AudioSource*> sources;
@@ -23,7 +20,7 @@ struct AudioState {
 AudioState& State() {
     static AudioState* state = [] {
         auto* s = new AudioState();  // never destroyed: clips and sources may outlive main
-        Engine::Get().AddHook(FramePhase::FrameUpdate, [] { Audio::AdvanceSources(); }, HookOrder);
+        Engine::Get().AddHook(frame_slot::kAudio, [] { Audio::AdvanceSources(); });
         Engine::Get().AddResetHandler([s] { s->listenerVolume = 1; });
         return s;
     }();

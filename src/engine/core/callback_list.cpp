@@ -24,7 +24,7 @@ CallbackList::~CallbackList() = default;
 CallbackList::CallbackList(const CallbackList& other) : entries_(other.entries_) {}
 CallbackList& CallbackList::operator=(const CallbackList& other) {
     entries_ = other.entries_;
-    listeners_.clear();
+    listeners_.RemoveAllListeners();
     return *this;
 }
 CallbackList::CallbackList(CallbackList&&) noexcept = default;
@@ -39,24 +39,12 @@ void CallbackList::Add(Component& target, std::string_view method, const nlohman
     entries_.push_back({Ptr<Component>(&target), m, target.Type().name, std::string(method), args});
 }
 
-int CallbackList::AddListener(std::function<void()> listener) {
-    int id = nextListener_++;
-    listeners_.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void CallbackList::RemoveListener(int id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-}
-
-void CallbackList::RemoveAllListeners() { listeners_.clear(); }
-
 size_t CallbackList::EntryCount() const { return entries_.size(); }
 
 void CallbackList::Invoke() {
     // Snapshots: a callback may change the list, or destroy what owns it.
     auto entries = entries_;
-    auto listeners = listeners_;
+    const Signal<> listeners = listeners_.Snapshot();
     for (const Entry& e : entries) {
         std::string name = e.component + "." + e.methodName;
         Component* target = e.target.TryGet();
@@ -70,13 +58,7 @@ void CallbackList::Invoke() {
             Debug::LogException(std::current_exception(), "Callback " + name + " on " + target->Describe());
         }
     }
-    for (const auto& [id, listener] : listeners) {
-        try {
-            listener();
-        } catch (...) {
-            Debug::LogException(std::current_exception(), "Callback listener");
-        }
-    }
+    listeners.Invoke();
 }
 
 void FieldCodec<CallbackList>::Read(CallbackList& out, const nlohmann::json& j, FieldContext& ctx) {

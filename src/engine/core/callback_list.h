@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/signal.h"
+
 namespace engine {
 
 class Component;
@@ -33,21 +35,20 @@ public:
     void Add(Component& target, std::string_view method, const nlohmann::json& args);
 
     // Returns an id for RemoveListener.
-    int AddListener(std::function<void()> listener);
-    void RemoveListener(int id);
-    void RemoveAllListeners();
+    int AddListener(std::function<void()> listener) { return listeners_.AddListener(std::move(listener)); }
+    void RemoveListener(int id) { listeners_.RemoveListener(id); }
+    void RemoveAllListeners() { listeners_.RemoveAllListeners(); }
 
     void Invoke();
 
     size_t EntryCount() const;
-    size_t ListenerCount() const { return listeners_.size(); }
+    size_t ListenerCount() const { return listeners_.ListenerCount(); }
 
 private:
     friend struct FieldCodec<CallbackList>;
     struct Entry;
     std::vector<Entry> entries_;
-    std::vector<std::pair<int, std::function<void()>>> listeners_;
-    int nextListener_ = 1;
+    Signal<> listeners_{"Callback listener"};
 };
 
 }  // namespace engine

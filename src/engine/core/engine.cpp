@@ -42,11 +42,15 @@ void Engine::Reset() {
     LayerNames::Reset();
 }
 
-Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> hook, int order) {
+Engine::HookId Engine::AddHook(const FrameSlot& slot, std::function<void()> hook) {
     HookId id = nextHook_++;
-    addedHooks_.push_back(std::make_unique<Hook>(Hook{id, phase, order, std::move(hook)}));
+    addedHooks_.push_back(std::make_unique<Hook>(Hook{id, slot, std::move(hook)}));
     if (runningHooks_ == 0) MergeAddedHooks();
     return id;
+}
+
+Engine::HookId Engine::AddHook(FramePhase phase, std::function<void()> hook, int order) {
+    return AddHook(FrameSlot{phase, order, "frame hook"}, std::move(hook));
 }
 
 void Engine::MergeAddedHooks() {
@@ -55,7 +59,7 @@ void Engine::MergeAddedHooks() {
     for (auto& h : addedHooks_) hooks_.push_back(std::move(h));
     addedHooks_.clear();
     std::stable_sort(hooks_.begin(), hooks_.end(), [](const auto& a, const auto& b) {
-        return a->phase != b->phase ? a->phase < b->phase : a->order < b->order;
+        return a->slot.phase != b->slot.phase ? a->slot.phase < b->slot.phase : a->slot.order < b->slot.order;
     });
 }
 
@@ -73,11 +77,12 @@ void Engine::RunHooks(FramePhase phase) {
     ++runningHooks_;
     for (size_t i = 0; i < hooks_.size(); ++i) {
         Hook& hook = *hooks_[i];
-        if (hook.phase != phase || hook.removed) continue;
+        if (hook.slot.phase != phase || hook.removed) continue;
+        if (hookTrace_) hookTrace_(hook.slot);
         try {
             hook.fn();
         } catch (...) {
-            Debug::LogException(std::current_exception(), "frame hook");
+            Debug::LogException(std::current_exception(), hook.slot.name);
         }
     }
     if (--runningHooks_ == 0 && (!addedHooks_.empty() || std::any_of(hooks_.begin(), hooks_.end(), [](const auto& h) {
@@ -164,6 +169,7 @@ void Engine::Step(float unscaledDelta) {
         updateHoles_ = false;
     }
     inFrame_ = false;
+    if (validation_) Validate();
 }
 
 void Engine::RunFrames(int frames, float unscaledDelta) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/frame_slots.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -28,8 +29,6 @@ namespace engine {
 class Component;
 class Node;
 class Object;
-
-enum class FramePhase { Input, PointerEvents, FrameUpdate, Render, EndOfFrame };
 
 class Engine {
 public:
@@ -44,11 +43,25 @@ public:
     bool InFrame() const { return inFrame_; }
 
     using HookId = int;
-    // Hooks of a phase run in ascending `order`, then in registration order.
+    // Hooks of a phase run in ascending order, then in registration order. The engine's own subsystems take
+    // their slot from frame_slots.h; a hook added by phase and order alone is named "frame hook".
+    HookId AddHook(const FrameSlot& slot, std::function<void()> hook);
     HookId AddHook(FramePhase phase, std::function<void()> hook, int order = 0);
     void RemoveHook(HookId id);
+    // Called with each hook's slot just before it runs (null: no trace), to see what a frame runs in order.
+    void SetHookTrace(std::function<void(const FrameSlot&)> trace) { hookTrace_ = std::move(trace); }
     // Called by Reset(), after the scenes are gone, so subsystems drop their pending work.
     void AddResetHandler(std::function<void()> handler);
+
+    // Checks the engine's bookkeeping with ENGINE_ASSERT (assert.h): the slot-indexed start, update and
+    // late-update lists against their components, every node's parent, scene and component links, and what
+    // subsystems add with AddValidator (the task scheduler's lists). Between frames only. Does nothing in a
+    // build without asserts.
+    void Validate() const;
+    void AddValidator(std::function<void()> validator);
+    // Validate() at the end of every frame; off unless switched on (the tests switch it on).
+    void SetValidation(bool on) { validation_ = on; }
+    bool Validation() const { return validation_; }
 
     Scene& ActiveScene() { return *active_; }
     Scene& PersistentScene() { return *persistent_; }
@@ -79,8 +92,7 @@ private:
 
     struct Hook {
         HookId id;
-        FramePhase phase;
-        int order;
+        FrameSlot slot;
         std::function<void()> fn;
         bool removed = false;
     };
@@ -91,6 +103,9 @@ private:
     std::vector<std::unique_ptr<Hook>> addedHooks_;
     int runningHooks_ = 0;
     std::vector<std::function<void()>> resetHandlers_;
+    std::function<void(const FrameSlot&)> hookTrace_;
+    std::vector<std::function<void()>> validators_;
+    bool validation_ = false;
     HookId nextHook_ = 1;
 
     std::unique_ptr<Scene> active_;

@@ -5,7 +5,7 @@
 //   numbers, bools, strings      3, 2.5, true, "text"
 //   Vector2 / Vector3            [x, y(, z)] or {"x": .., "y": .., "z": ..}
 //   Color                        "#RRGGBB" or "#RRGGBBAA"
-//   enumerations                 "MemberName", given an EnumNames<E> specialisation
+//   enumerations                 "MemberName", given an EnumNames<E> specialisation (registration.h)
 //   std::vector<T>               [ ... ] of any of these
 //   records                      {"field": ..} for a plain struct registered with ENGINE_REGISTER_RECORD
 //   Ptr<Node>                    "#" (the root) or "#Panel/Ok" (a path from the root)
@@ -31,17 +31,11 @@
 #include "engine/core/field_context.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/registration.h"
 
 namespace engine {
 
 class Node;
-
-// The member names of an enumeration, for templates. Specialise it (at global scope, or in namespace engine):
-//   template <> struct engine::EnumNames<App::Speed> {
-//       static constexpr std::pair<std::string_view, App::Speed> members[] = {{"Slow", App::Speed::Slow}, ...};
-//   };
-template <class E>
-struct EnumNames;
 
 // A plain struct read from a JSON object by field name; filled by ENGINE_REGISTER_RECORD (registry.h).
 struct RecordField {

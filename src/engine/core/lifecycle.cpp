@@ -1,5 +1,6 @@
 #include "engine/core/lifecycle.h"
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -111,6 +112,8 @@ void Lifecycle::DeactivateTree(Node& node) {
 }
 
 void Lifecycle::Register(Component& c) {
+    ENGINE_ASSERT(c.updateSlot_ < 0 && c.lateUpdateSlot_ < 0 && c.startSlot_ < 0,
+                  "a component joined the frame lists twice: Register runs once, when the component is added");
     Engine& e = Engine::Get();
     if (c.type_->hasUpdate) {
         c.updateSlot_ = static_cast<int32_t>(e.updateList_.size());

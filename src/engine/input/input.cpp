@@ -142,7 +142,7 @@ void InstallHooks() {
     State& s = GetState();
     if (s.installed) return;
     s.installed = true;
-    Engine::Get().AddHook(FramePhase::Input, [] { Input::ProcessFrame(); }, 0);
+    Engine::Get().AddHook(frame_slot::kInput, [] { Input::ProcessFrame(); });
     Engine::Get().AddResetHandler([] { GetState().Clear(); });
     InstallSdlInput();
 }

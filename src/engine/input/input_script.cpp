@@ -185,7 +185,7 @@ void InputScript::Play() const {
     Player& p = GetPlayer();
     if (!p.hooked) {
         p.hooked = true;
-        Engine::Get().AddHook(FramePhase::Input, Step, -100);
+        Engine::Get().AddHook(frame_slot::kScriptedInput, Step);
         Engine::Get().AddResetHandler([] {
             Player& player = GetPlayer();
             player.playing = false;

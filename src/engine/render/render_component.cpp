@@ -1,5 +1,7 @@
 #include "engine/render/render_component.h"
 
+#include "engine/core/registry.h"
+
 namespace engine::render {
 
 namespace {

@@ -70,9 +70,9 @@ void Hook() {
     if (s.hooked) return;
     s.hooked = true;
     Engine& e = Engine::Get();
-    e.AddHook(FramePhase::Render, BeginFrame, kBeginFrameOrder);
-    AddRenderPass(kWorldPassOrder, DrawWorld);
-    e.AddHook(FramePhase::Render, EndFrame, kEndFrameOrder);
+    e.AddHook(frame_slot::kBeginFrame, BeginFrame);
+    AddRenderPass(frame_slot::kWorldPass, DrawWorld);
+    e.AddHook(frame_slot::kEndFrame, EndFrame);
     SetTextureLoadedHandler([](Texture& texture) {
         if (Renderer* r = GetRenderer()) r->Prepare(texture);
     });
@@ -91,17 +91,19 @@ Renderer* GetRenderer() { return GetState().renderer.get(); }
 
 void SetDrawing(bool drawing) { GetState().drawing = drawing; }
 
-int AddRenderPass(int order, RenderPass pass) {
-    if (order <= kBeginFrameOrder || order >= kEndFrameOrder) {
-        throw std::invalid_argument("AddRenderPass: a pass's order lies strictly between kBeginFrameOrder and kEndFrameOrder");
+int AddRenderPass(const FrameSlot& slot, RenderPass pass) {
+    if (slot.phase != FramePhase::Render || slot.order <= frame_slot::kBeginFrame.order ||
+        slot.order >= frame_slot::kEndFrame.order) {
+        throw std::invalid_argument("AddRenderPass: a pass's order lies strictly between kBeginFrame and kEndFrame");
     }
-    return Engine::Get().AddHook(
-        FramePhase::Render,
-        [pass = std::move(pass)] {
-            Renderer* r = GetRenderer();
-            if (r && r->InFrame()) pass(*r);
-        },
-        order);
+    return Engine::Get().AddHook(slot, [pass = std::move(pass)] {
+        Renderer* r = GetRenderer();
+        if (r && r->InFrame()) pass(*r);
+    });
+}
+
+int AddRenderPass(int order, RenderPass pass) {
+    return AddRenderPass(FrameSlot{FramePhase::Render, order, "render pass"}, std::move(pass));
 }
 
 void RemoveRenderPass(int id) { Engine::Get().RemoveHook(id); }

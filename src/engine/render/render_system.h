@@ -1,15 +1,15 @@
 #pragma once
 // The render system: the one current renderer, the frame's render passes, and screenshots.
 //
-// Every frame, in the engine's Render phase (engine.h), when a renderer is set:
-//   order kBeginFrameOrder (-1000)  BeginFrame at the device's screen size, cleared to the main camera's
-//                                   background colour (black without a main camera)
-//   order kWorldPassOrder  (0)      the world through the main camera: every active, enabled RenderComponent
-//                                   (sprites, trails, particles) by sorting order, then creation order
-//   order kCanvasPassOrder (100)    the canvases (the UI layer registers its pass here)
-//   order kEndFrameOrder   (1000)   EndFrame: the last batch goes out, the window shows the frame
-// A pass added with AddRenderPass runs between them at its order; a plain Render-phase hook at an order
-// outside -1000..1000 runs outside the frame and must not draw.
+// Every frame, in the engine's Render phase, when a renderer is set (the slots of frame_slots.h):
+//   kBeginFrame   BeginFrame at the device's screen size, cleared to the main camera's background colour
+//                 (black without a main camera)
+//   kWorldPass    the world through the main camera: every active, enabled RenderComponent (sprites, trails,
+//                 particles) by sorting order, then creation order
+//   kCanvasPass   the canvases (the UI layer registers its pass here)
+//   kEndFrame     EndFrame: the last batch goes out, the window shows the frame
+// A pass added with AddRenderPass runs between them at its order; a plain Render-phase hook outside
+// kBeginFrame..kEndFrame runs outside the frame and must not draw.
 //
 // The runner chooses the renderer: the window's SdlRenderer, or headless the SoftwareRenderer when a
 // screenshot is wanted and the NullRenderer otherwise. Without one nothing is drawn, which is what tests of
@@ -19,14 +19,10 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/frame_slots.h"
 #include "engine/render/renderer.h"
 
 namespace engine::render {
-
-inline constexpr int kBeginFrameOrder = -1000;
-inline constexpr int kWorldPassOrder = 0;
-inline constexpr int kCanvasPassOrder = 100;
-inline constexpr int kEndFrameOrder = 1000;
 
 // Makes `renderer` the current one (null: none), ending the frame of the one it replaces.
 void SetRenderer(std::unique_ptr<Renderer> renderer);
@@ -37,8 +33,9 @@ Renderer* GetRenderer();
 void SetDrawing(bool drawing);
 
 using RenderPass = std::function<void(Renderer&)>;
-// Runs `pass` every frame while a renderer is set, between BeginFrame and EndFrame, in ascending `order`.
+// Runs `pass` every frame while a renderer is set, between BeginFrame and EndFrame, in ascending order.
 // Passes run inside the engine's catch: an error ends only that pass for that frame.
+int AddRenderPass(const FrameSlot& slot, RenderPass pass);
 int AddRenderPass(int order, RenderPass pass);
 void RemoveRenderPass(int id);
 

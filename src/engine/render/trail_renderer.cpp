@@ -1,5 +1,6 @@
 #include "engine/render/trail_renderer.h"
 
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 

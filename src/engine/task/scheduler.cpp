@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -128,9 +129,10 @@ Scheduler& Scheduler::Get() {
 Scheduler::Scheduler() {
     mainThread.store(std::this_thread::get_id());
     Engine& engine = Engine::Get();
-    engine.AddHook(FramePhase::FrameUpdate, [this] { RunFrameUpdate(); }, 0);
-    engine.AddHook(FramePhase::EndOfFrame, [this] { RunEndOfFrame(); }, 0);
+    engine.AddHook(frame_slot::kTaskWaits, [this] { RunFrameUpdate(); });
+    engine.AddHook(frame_slot::kEndOfFrameWaits, [this] { RunEndOfFrame(); });
     engine.AddResetHandler([this] { OnReset(); });
+    engine.AddValidator([this] { Validate(); });
 }
 
 void Scheduler::Add(Lists& lists, WaitNode& node) {
@@ -156,6 +158,25 @@ size_t Scheduler::WaitingCount() const {
         }
     }
     return count;
+}
+
+void Scheduler::Validate() const {
+    for (const Lists* lists : {&update_, &endOfFrame_}) {
+        ENGINE_ASSERT(lists->waiting != lists->running && lists->running->empty(),
+                      "a pass of the task scheduler is still under way between frames: a pass swaps its lists "
+                      "and must clear the running one before it returns");
+        const std::vector<WaitNode*>& waiting = *lists->waiting;
+        for (size_t i = 0; i < waiting.size(); ++i) {
+            const WaitNode* node = waiting[i];
+            ENGINE_ASSERT(!node || (node->list_ == lists->waiting && node->slot_ == i),
+                          "a waiting task's node disagrees with its list and slot: nodes join a list only "
+                          "through Scheduler::Add and leave it through Remove");
+            ENGINE_ASSERT(!node || (node->handle_ && node->outcome_ == WaitOutcome::Pending),
+                          "a node in a waiting list has no coroutine or has already ended: resuming a node must "
+                          "take it out of its list first (WaitNode::Resume does)");
+        }
+    }
+    ENGINE_ASSERT(resetting_.empty(), "the scheduler's reset list is not empty between frames: OnReset clears it");
 }
 
 void Scheduler::DrainPosted() {

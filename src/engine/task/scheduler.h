@@ -1,8 +1,8 @@
 #pragma once
 // The frame-loop scheduler behind the engine awaiters (internal; use awaiters.h).
 //
-// Waits of the frame-update phase (next frame, delays, wait-until) resume in the FramePhase::FrameUpdate hook
-// (order 0, before tweens); end-of-frame waits in the FramePhase::EndOfFrame hook. A wait begun in frame N is
+// Waits of the frame-update phase (next frame, delays, wait-until) resume in the hook of slot kTaskWaits
+// (frame_slots.h, before tweens); end-of-frame waits in the hook of kEndOfFrameWaits. A wait begun in frame N is
 // first looked at in frame N+1, so NextFrame() always skips to the next frame. Each phase keeps two lists of
 // waiting nodes and swaps them every pass, so steady state allocates nothing. Awaiter nodes live in the
 // coroutine frames; a node leaves its list (its slot is cleared) when it is cancelled or destroyed.
@@ -80,6 +80,9 @@ public:
 
     // Nodes waiting in either phase (slots of cancelled nodes not counted).
     size_t WaitingCount() const;
+    // ENGINE_ASSERTs that between passes no pass is under way and every waiting node knows its list and slot.
+    // Engine::Validate runs it.
+    void Validate() const;
 
 private:
     Scheduler();

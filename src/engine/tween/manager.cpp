@@ -6,11 +6,6 @@
 #include "engine/core/time.h"
 
 namespace engine::tween::detail {
-namespace {
-// After the task continuations of the same phase (order 0).
-constexpr int HookOrder = 100;
-}  // namespace
-
 Manager& Manager::Get() {
     static Manager* manager = new Manager();  // never destroyed: handles may reach it at exit
     return *manager;
@@ -19,7 +14,7 @@ Manager& Manager::Get() {
 void Manager::Add(std::shared_ptr<Core> tween) {
     if (!hooked_) {
         hooked_ = true;
-        Engine::Get().AddHook(FramePhase::FrameUpdate, [] { Get().Update(); }, HookOrder);
+        Engine::Get().AddHook(frame_slot::kTweens, [] { Get().Update(); });
         Engine::Get().AddResetHandler([] { Get().Reset(); });
     }
     tween->firstFrame = Time::FrameCount() + 1;

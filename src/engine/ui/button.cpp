@@ -1,5 +1,7 @@
 #include "engine/ui/button.h"
 
+#include "engine/core/registry.h"
+
 namespace engine::ui {
 
 void Button::OnPointerClick(PointerEventData&) { Press(); }

@@ -4,7 +4,7 @@
 // code adds listeners with OnClick().AddListener.
 
 #include "engine/core/callback_list.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/selectable.h"
 
 namespace engine::ui {

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/execute_events.h"
@@ -25,7 +26,7 @@ void EnsureHook() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    Engine::Get().AddHook(FramePhase::PointerEvents, [] {
+    Engine::Get().AddHook(frame_slot::kPointerEvents, [] {
         if (EventSystem* system = EventSystem::Current()) system->Process();
     });
 }

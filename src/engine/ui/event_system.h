@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/input/input.h"
 #include "engine/ui/pointer_event_data.h"
 

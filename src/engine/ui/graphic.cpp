@@ -4,6 +4,7 @@
 
 #include "engine/bundle/texture.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/mesh_effect.h"

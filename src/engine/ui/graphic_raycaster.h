@@ -3,7 +3,7 @@
 // the raycaster of its nearest canvas, so a nested canvas needs a raycaster of its own to receive pointers.
 
 #include "engine/core/component.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 
 namespace engine::ui {
 

@@ -5,6 +5,7 @@
 
 #include "engine/bundle/texture.h"
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/ui/canvas.h"
 
 namespace engine::ui {

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "engine/bundle/sprite.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image_mesh.h"
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/ui/graphic.h"
 
 namespace engine::ui {

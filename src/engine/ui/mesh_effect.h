@@ -5,7 +5,7 @@
 // Subclasses that override OnEnable or OnDisable call this class's too.
 
 #include "engine/core/math.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/vertex_helper.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/rect_transform_utility.h"

@@ -11,7 +11,7 @@
 // while the game is paused.
 
 #include "engine/core/callback_list.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/ui_behaviour.h"
 #include "engine/ui/ui_event.h"

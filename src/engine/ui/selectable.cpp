@@ -1,6 +1,7 @@
 #include "engine/ui/selectable.h"
 
 #include "engine/core/node.h"
+#include "engine/core/registry.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/bundle/sprite.h"
 #include "engine/core/math.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/event_handlers.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_behaviour.h"

@@ -5,6 +5,7 @@
 
 #include "engine/bundle/texture.h"
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/glyph_cache.h"
 

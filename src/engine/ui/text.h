@@ -12,7 +12,7 @@
 
 #include "engine/bundle/assets.h"
 #include "engine/bundle/sprite.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_layout.h"

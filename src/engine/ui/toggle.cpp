@@ -1,5 +1,7 @@
 #include "engine/ui/toggle.h"
 
+#include "engine/core/registry.h"
+
 #include <algorithm>
 
 namespace engine::ui {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/callback_list.h"
-#include "engine/core/registry.h"
+#include "engine/core/registration.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_event.h"
 

@@ -211,11 +211,9 @@ void EnsureUiHooks() {
     if (installed) return;
     installed = true;
     Engine& e = Engine::Get();
-    // After Input::ProcessFrame (order 0), before the event system dispatches.
-    e.AddHook(FramePhase::Input, LayoutCanvases, 50);
-    // Before the frame begins: layout is not drawing.
-    e.AddHook(FramePhase::Render, LayoutCanvases, render::kBeginFrameOrder - 500);
-    render::AddRenderPass(render::kCanvasPassOrder, DrawCanvases);
+    e.AddHook(frame_slot::kInputLayout, LayoutCanvases);
+    e.AddHook(frame_slot::kRenderLayout, LayoutCanvases);
+    render::AddRenderPass(frame_slot::kCanvasPass, DrawCanvases);
 }
 
 }  // namespace detail

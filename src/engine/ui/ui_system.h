@@ -2,7 +2,7 @@
 // The canvases as the frame sees them: which canvases draw on their own and in what order, the graphics each
 // draws with their canvas-group alpha and clip, and the pointer raycast over them. The engine lays the
 // canvases out in the Input phase (after the input state is built, before pointer events) and again before
-// drawing, and draws them in the render pass kCanvasPassOrder, after the world.
+// drawing, and draws them in the render pass kCanvasPass (frame_slots.h), after the world.
 
 #include <cstdint>
 #include <vector>

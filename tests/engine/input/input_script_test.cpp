@@ -8,6 +8,7 @@
 #include "engine/input/input_script.h"
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ using engine::input::ScriptError;
 using engine::input::ScriptEvent;
 using engine::input::TouchPhase;
 
-void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
+using test::Step;
 
 TEST(InputScriptTest, ParsesTimesActionsAndComments) {
     const InputScript s = InputScript::Parse(

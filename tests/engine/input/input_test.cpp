@@ -4,6 +4,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/wheel_pinch.h"
+#include "support/engine_fixture.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using engine::input::kWheelPinchPointerIds;
 using engine::input::TouchPhase;
 using engine::input::WheelPinch;
 
-void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
+using test::Step;
 
 TEST(InputTest, APressAndReleaseInOneFrameAreSeenInTwo) {
     Input::FeedPointerDown(0, {10, 20});

@@ -290,10 +290,10 @@ TEST(ScreenshotApiTest, WritesTheLastFrameOrSaysWhyNot) {
 
 TEST(RenderPassTest, PassesRunInOrderInsideTheFrameOnlyWithARenderer) {
     std::vector<std::string> calls;
-    const int late = engine::render::AddRenderPass(engine::render::kCanvasPassOrder, [&](engine::render::Renderer& r) {
+    const int late = engine::render::AddRenderPass(engine::frame_slot::kCanvasPass.order, [&](engine::render::Renderer& r) {
         calls.push_back("canvas " + std::to_string(r.Width()));
     });
-    const int early = engine::render::AddRenderPass(engine::render::kWorldPassOrder + 1, [&](engine::render::Renderer& r) {
+    const int early = engine::render::AddRenderPass(engine::frame_slot::kWorldPass.order + 1, [&](engine::render::Renderer& r) {
         EXPECT_TRUE(r.InFrame());
         calls.push_back("after world");
     });
@@ -306,7 +306,7 @@ TEST(RenderPassTest, PassesRunInOrderInsideTheFrameOnlyWithARenderer) {
     engine::render::RemoveRenderPass(late);
     engine::render::RemoveRenderPass(early);
     engine::render::SetRenderer(nullptr);
-    EXPECT_THROW(engine::render::AddRenderPass(engine::render::kEndFrameOrder, [](engine::render::Renderer&) {}),
+    EXPECT_THROW(engine::render::AddRenderPass(engine::frame_slot::kEndFrame.order, [](engine::render::Renderer&) {}),
                  std::invalid_argument);
 }
 

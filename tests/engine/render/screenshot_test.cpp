@@ -64,7 +64,7 @@ TEST_F(ScreenshotTest, SortingOrderThenCreationOrder) {
 
 TEST_F(ScreenshotTest, ClippedQuads) {
     auto texture = QuadrantTexture(16);
-    AddPass(engine::render::kWorldPassOrder + 1, [&](engine::render::Renderer& r) {
+    AddPass(engine::frame_slot::kWorldPass.order + 1, [&](engine::render::Renderer& r) {
         r.PushClipRect({16, 16, 32, 24});  // screen space: y up from the bottom
         r.DrawRect({-40, -40, 80, 80}, engine::Affine2D::TRS({32, 32, 0}, 20, {1, 1, 1}), Color(0.9f, 0.5f, 0.1f, 1));
         r.PushClipRect({8, 30, 30, 30});   // within the first: only their overlap draws

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/task/tasks.h"
+#include "support/engine_fixture.h"
 
 namespace tasktest {
 
@@ -23,7 +24,7 @@ struct FrameProbe {
     ~FrameProbe() { --live; }
 };
 
-inline void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames, 1 / 60.f); }
+using test::Step;
 
 inline std::string Describe(std::exception_ptr error) { return engine::DescribeException(error); }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/registry.h"
 #include "fixtures.h"
 
 using namespace engine;

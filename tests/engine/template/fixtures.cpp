@@ -1,5 +1,7 @@
 #include "fixtures.h"
 
+#include "engine/core/registry.h"
+
 #include <stdexcept>
 
 namespace tpl {

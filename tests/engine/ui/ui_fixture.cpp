@@ -47,6 +47,5 @@ void UiTest::Tap(int pointer, Vector2 at) {
     Down(pointer, at);
     Up(pointer, at);
 }
-void UiTest::Step(int frames) { engine::Engine::Get().RunFrames(frames); }
 
 }  // namespace ui_test

@@ -15,6 +15,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_event_data.h"
+#include "support/engine_fixture.h"
 
 namespace ui_test {
 
@@ -82,7 +83,7 @@ public:
 };
 
 // A 400 x 800 screen, an event system, and an overlay canvas (with a raycaster) of the same size.
-class UiTest : public testing::Test {
+class UiTest : public test::EngineTest {
 protected:
     static constexpr int kWidth = 400;
     static constexpr int kHeight = 800;
@@ -102,7 +103,6 @@ protected:
     void Move(int pointer, engine::Vector2 to);
     void Up(int pointer, engine::Vector2 at);
     void Tap(int pointer, engine::Vector2 at);
-    void Step(int frames = 1);
 
     // The canvas centre on screen.
     static engine::Vector2 Centre() { return {kWidth / 2.f, kHeight / 2.f}; }

@@ -10,10 +10,6 @@
 namespace engine::platform::detail {
 namespace {
 
-// Before the task scheduler's frame-update waits (order 0), so a continuation of a finished transfer runs in
-// the same frame as the rest of the frame-update work.
-constexpr int kPollOrder = -10;
-
 template <class F>
 void Guarded(const HttpTransfer& transfer, F&& callback) {
     try {
@@ -40,8 +36,7 @@ HttpClient::HttpClient() {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) multi_ = curl_multi_init();
     if (!multi_) Debug::LogError("HTTP: libcurl could not be initialised; every request will fail");
     Engine& engine = Engine::Get();
-    engine.AddHook(
-        FramePhase::FrameUpdate, [this] { Poll(); }, kPollOrder);
+    engine.AddHook(frame_slot::kHttpPoll, [this] { Poll(); });
     engine.AddResetHandler([this] { Reset(); });
 }
 
