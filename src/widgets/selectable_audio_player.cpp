@@ -1,6 +1,7 @@
 #include "widgets/selectable_audio_player.h"
 
 #include "audio/audio_manager.h"
+#include "engine/core/registry.h"
 
 namespace Veltrin::UI::Widgets {
 
