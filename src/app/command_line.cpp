@@ -55,6 +55,8 @@ std::string Usage() {
            "                     default: the content-server tree the build wrote beside the program)\n"
            "  --levels A-B       the levels the bot plays (default: from the saved level on)\n"
            "  --ads MODE         test ads fill: ok, fail (no ads) or slow (ads load in seconds)\n"
+           "  --save-soak        from the main screen on, change and save gold and level every frame, printing\n"
+           "                     each save (the load of scripts/kill-test)\n"
            "  --consent yes|no   answer the personalised-ads question (default: ask once; headless: no)\n"
            "  --help             show this text\n";
 }
@@ -75,6 +77,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (arg == "--headless") {
             o.headless = true;
+        } else if (arg == "--save-soak") {
+            o.saveSoak = true;
         } else if (arg == "--autoplay") {
             o.autoplay = true;
         } else if (arg == "--help" || arg == "-h") {

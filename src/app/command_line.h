@@ -24,6 +24,7 @@ struct Options {
     std::string contentServer;     // the content server's root URL; empty: the built tree beside the program
     std::optional<std::pair<int, int>> levels;  // the bot's first and last level, --levels A-B
     std::string ads;                            // test-ad fill: ok, fail or slow; empty: the setting's
+    bool saveSoak = false;                      // change and save gold and level every frame (kill test)
     std::string consent;                        // the consent answer, yes or no; empty: ask (headless: no)
     bool help = false;
 };

@@ -8,11 +8,13 @@
 #include "app/autoplay_bot.h"
 #include "app/command_line.h"
 #include "app/level_start.h"
+#include "app/save_soak.h"
 #include "app/start_scene.h"
 #include "app/startup_printer.h"
 #include "app/window_runner.h"
-#include "engine/core/log.h"
 #include "content/asset_bundle_manager.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
 
     app::StartupPrinter printer(std::cout);
     app::LevelStart levelStart(std::cout, options.level.value_or(0));
+    app::SaveSoak soak(std::cout);
     std::optional<app::AutoplayBot> bot;
     if (options.autoplay) {
         app::AutoplaySettings settings;
@@ -95,6 +98,11 @@ int main(int argc, char** argv) {
             printer.Attach();
             Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(ContentServer(options));
             levelStart.Attach();
+            if (options.saveSoak) {
+                engine::Engine::Get().AddHook(engine::FramePhase::FrameUpdate, [&] {
+                    if (printer.MainScreenFrame()) soak.Step();
+                });
+            }
             if (bot) bot->Attach();
             if (auto* initializer = scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()) {
                 if (options.seed) initializer->SetRandomSeed(*options.seed);

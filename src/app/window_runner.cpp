@@ -18,6 +18,7 @@
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/software_renderer.h"
 #include "engine/render/window_events.h"
+#include "engine/task/main_thread.h"
 
 namespace app {
 
@@ -163,7 +164,13 @@ int RunWindow(const RunOptions& options) {
     pacer.Start(frameStart);
     float delta = static_cast<float>(Period(engine::Time::TargetFrameRate()));
     bool paced = !options.paced || options.paced();
-    w.SetVsync(paced);
+    // Unpaced frames wait for the loads in flight rather than spin through empty frames beside them.
+    const bool waitsAnyway = engine::MainThread::WaitsForBackgroundWork();
+    auto pace = [&](bool on) {
+        w.SetVsync(on);
+        engine::MainThread::SetWaitForBackgroundWork(waitsAnyway || !on);
+    };
+    pace(paced);
     double lastDrawn = -1;
     for (int64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
         bool running = true;
@@ -188,7 +195,7 @@ int RunWindow(const RunOptions& options) {
         const bool wasPaced = paced;
         if (options.paced) paced = options.paced();
         if (paced != wasPaced) {
-            w.SetVsync(paced);
+            pace(paced);
             pacer.Start(Now());
         }
         const double wait = paced ? pacer.WaitAfterFrame(Now(), engine::Time::TargetFrameRate()) : 0;
@@ -198,6 +205,7 @@ int RunWindow(const RunOptions& options) {
         frameStart = now;
     }
     engine::render::SetDrawing(true);
+    engine::MainThread::SetWaitForBackgroundWork(waitsAnyway);
     engine::platform::UrlOpener::SetOpener(nullptr);
     engine::Audio::Close();
     return WriteScreenshot(options.screenshot) ? 0 : 1;

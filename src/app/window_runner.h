@@ -24,8 +24,9 @@ struct RunOptions {
     // Asked after every frame; true ends the run.
     std::function<bool()> finished;
     // Windowed: asked after every frame; false runs the next one at once, with no vsync wait and no pacing
-    // sleep, and draws it only when a display period has passed since the last drawn one (the loading
-    // screen's frames cost what their step costs). Unset: every frame is paced.
+    // sleep, waiting for the background loads in flight as a headless frame does, and draws it only when a
+    // display period has passed since the last drawn one (the loading screen's frames cost what their step
+    // costs). Unset: every frame is paced.
     std::function<bool()> paced;
     // Windowed: called after every frame the window has drawn and shown.
     std::function<void()> presented;

@@ -80,7 +80,8 @@ public:
     void AddGameEndHandler(GameEndHandler handler) { _onGameEnd.push_back(std::move(handler)); }
 
     // Builds the level's scene under `root`, waits a frame, then sends LevelLoadedEvent. Content faults
-    // raise LevelContentError naming the level's scene path and the member.
+    // raise LevelContentError naming the level's scene path and the member. Unloaded meanwhile, it ends
+    // without announcing the level, holding nothing.
     engine::Task<> LoadGameAsync(engine::Transform* root, engine::CancellationToken token);
     // Gives back the level's bundles and its scene description and destroys the scene node.
     void UnloadGame();
@@ -100,6 +101,7 @@ private:
     std::string _loadedAtlasBundle;
     std::string _loadedBackgroundBundle;
     bool _sceneReferenceLoaded = false;
+    bool _unloaded = false;
     engine::Ptr<engine::Transform> _root;
     engine::Ptr<engine::render::SpriteRenderer> _backgroundRenderer;
     std::unordered_map<int32_t, std::shared_ptr<engine::Sprite>> _targetSprites;

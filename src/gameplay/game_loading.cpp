@@ -67,9 +67,14 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
     const std::string scenePath = reference->AssetBundlePath() + "/" + reference->AssetName();
     auto fault = [&scenePath](const std::string& problem) { return LevelContentError(scenePath + ": " + problem); };
 
-    // The reference counts the load whatever its outcome; UnloadGame gives it back.
-    _sceneReferenceLoaded = true;
+    // The reference counts the load whatever its outcome. Once it is done UnloadGame gives it back; a level
+    // left while this waits is given back here.
     std::shared_ptr<engine::TextAsset> text = co_await reference->LoadAsync<engine::TextAsset>();
+    if (_unloaded) {
+        reference->Release(false);
+        co_return;
+    }
+    _sceneReferenceLoaded = true;
     if (!text) throw fault("the scene description could not be loaded" + WhyNotLoaded(reference->AssetBundlePath()));
     LevelSceneConfig config;
     try {
@@ -101,6 +106,10 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
     bool backgroundRetained = false;
     std::shared_ptr<engine::Object> backgroundObject = co_await bundles->LoadAssetCountedAsync(
         backgroundBundle, backgroundAsset, engine::AssetTypeFor<engine::Sprite>::value, {}, backgroundRetained);
+    if (_unloaded) {
+        if (backgroundRetained) bundles->UnloadAssetBundle(backgroundBundle);
+        co_return;
+    }
     if (backgroundRetained) _loadedBackgroundBundle = backgroundBundle;
     auto background = std::dynamic_pointer_cast<engine::Sprite>(backgroundObject);
     if (!background) {
@@ -122,6 +131,10 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
                     error.what() + ")");
     }
     // The bundle opened, so the load holds a reference even when the atlas is missing from it.
+    if (_unloaded) {
+        bundles->UnloadAssetBundle(atlasBundle);
+        co_return;
+    }
     _loadedAtlasBundle = atlasBundle;
     if (!atlas || atlas->empty()) throw fault("AtlasPath " + Quoted(config.AtlasPath) + " holds no sprites");
 
@@ -178,10 +191,13 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
 
     // Every target adds its collider before its first frame, so it is there before the first activation.
     co_await engine::NextFrame(token);
+    if (_unloaded) co_return;  // left before it was announced
     Tolmar::EventCenter::EventSender::DispatchEvent(this, Tolmar::EventCenter::Witness<LevelLoadedEvent>::_, this);
 }
 
 void Game::UnloadGame() {
+    // A load still waiting gives back what its wait takes and stops.
+    _unloaded = true;
     AssetBundleManager* bundles = AssetBundleManager::Instance();
     if (!_loadedAtlasBundle.empty()) bundles->UnloadAssetBundle(std::exchange(_loadedAtlasBundle, {}));
     if (!_loadedBackgroundBundle.empty()) bundles->UnloadAssetBundle(std::exchange(_loadedBackgroundBundle, {}));

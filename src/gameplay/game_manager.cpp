@@ -45,11 +45,13 @@ engine::Task<> GameManager::LoadLevelAsync() {
         LayerManager* layers = LayerManager::Instance();
         engine::Ptr<Tolmar::Layer::LayerContent> screen =
             co_await layers->LoadContentAsync(LayerTag::GamePlay, GamePlayLayerPath);
+        if (_game != game) co_return;  // left, replayed or replaced meanwhile
         // The scene is still built without its screen, so a level can be looked at before the screen exists.
         if (screen.IsNull()) engine::Debug::LogError(std::string("The gameplay screen ") + GamePlayLayerPath + " is missing");
         engine::Node* root = engine::Node::Create("GameRoot");
         _root = root->GetTransform();
         co_await game->LoadGameAsync(root->GetTransform(), {});
+        if (_game != game) co_return;
         layers->SetLayerVisible(LayerTag::Main, false);
     } catch (const std::exception& error) {
         _lastLoadError = "Level " + std::to_string(game->LevelID()) + " could not be loaded: " + error.what();

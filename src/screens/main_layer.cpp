@@ -37,6 +37,8 @@ void MainLayer::OnShown() {
 
 void MainLayer::EnterLevel() {
     auto* manager = App::GamePlay::GameManager::Instance();
+    // A level still loading (its download can take a while) keeps the main screen up: a second tap waits.
+    if (manager->Game()) return;
     manager->LoadLevel(App::GamePlay::GameManager::PlayableLevel(App::Data::DB::User().Level()));
 }
 

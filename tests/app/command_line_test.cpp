@@ -68,6 +68,11 @@ TEST(CommandLineTest, BadInputNamesTheOption) {
     }
 }
 
+TEST(CommandLineTest, SaveSoakIsOffUnlessAsked) {
+    EXPECT_FALSE(app::ParseCommandLine({"--headless"}).options.saveSoak);
+    EXPECT_TRUE(app::ParseCommandLine({"--headless", "--save-soak"}).options.saveSoak);
+}
+
 TEST(CommandLineTest, TheLargestSizeAndNoFramesWithoutAScreenshotAreGood) {
     auto r = app::ParseCommandLine({"--size", "16384x16384", "--frames", "0"});
     EXPECT_EQ(r.error, "");

@@ -347,6 +347,30 @@ TEST_F(GameManagerTest, ALevelThatCannotBeDownloadedLeavesThePlayerOnTheMainScre
     EXPECT_FALSE(MainShown());
 }
 
+TEST_F(GameManagerTest, LeavingWhileTheLevelDownloadsAnnouncesNothingAndHoldsNothing) {
+    server_.SetFault(ServerPath("levels/farscene"), {.delayBeforeHeaders = 0.3});
+    Manager().LoadLevel(2);
+    ASSERT_TRUE(RunUntil([&] { return server_.RequestCount(ServerPath("levels/farscene")) == 1; }));
+    Manager().ExitLevel();
+    EXPECT_TRUE(MainShown());
+    EXPECT_EQ(GamePlayScreens(), 0);
+
+    // The download ends; the load gives back what it opened and neither builds nor announces the level.
+    auto* bundles = AssetBundleManager::Instance();
+    const auto& farscene = bundles->BundleInfoDict().at("levels/farscene");
+    ASSERT_TRUE(RunUntil([&] {
+        return fs::exists(bundles->GetUpdatedPath(farscene)) && !bundles->GetCachedAssetBundle("levels/far") &&
+               !bundles->GetCachedAssetBundle("levels/farscene");
+    }));
+    for (int i = 0; i < 5; ++i) engine::Engine::Get().Step(1 / 60.f);
+    EXPECT_TRUE(announced_.empty());
+    EXPECT_TRUE(MainShown());
+    EXPECT_EQ(Scene(), nullptr);
+    EXPECT_EQ(Manager().Game(), nullptr);
+    EXPECT_TRUE(Manager().LastLoadError().empty()) << Manager().LastLoadError();
+    EXPECT_EQ(bundles->GetCachedAssetBundle("levels/far"), nullptr);
+}
+
 TEST_F(GameManagerTest, AContentErrorEndsTheLoadNamingThePathAndBringsThePlayerBack) {
     EXPECT_FALSE(Play(9));
     EXPECT_NE(Manager().LastLoadError().find("levels/broken/NotJson: the description: is not valid JSON"),

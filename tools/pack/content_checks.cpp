@@ -1,6 +1,7 @@
 #include "pack/content_checks.h"
 
 #include "pack/level_checks.h"
+#include "pack/sound_checks.h"
 
 #include <algorithm>
 #include <mutex>
@@ -154,6 +155,7 @@ void RunContentChecks(ContentModel& model, Diagnostics& diagnostics) {
         {"level table", CheckLevelTable},
         {"dependency cycles", CheckDependencyCycles},
         {"JSON texts", CheckJsonTexts},
+        {"sound keys", CheckSoundKeys},
     };
     for (const NamedCheck& check : kBuiltIn) check.check(model, diagnostics);
     std::vector<NamedCheck> added;

@@ -4,10 +4,10 @@
 //
 // Built in: templates parse and are objects, their "@bundle/asset" references resolve, the level checks
 // (level_checks.h: scene descriptions and the level table against them), bundle dependencies have no cycle
-// (a cycle would make the bundle manager wait for itself), JSON text assets parse, and the bundle lists of
-// content.json name existing bundles. (Names that files share are caught by the scan.)
+// (a cycle would make the bundle manager wait for itself), JSON text assets parse, the bundle lists of
+// content.json name existing bundles, and the sound keys (sound_checks.h). (Names that files share are caught by the scan.)
 //
-// Adding a check (sound keys, language keys, ...):
+// Adding a check (language keys, ...):
 // write `void CheckSomething(const ContentModel&, Diagnostics&)` in its own file here and add it to the
 // list in content_checks.cpp; a check a program needs only at run time can be added with AddContentCheck.
 

@@ -1,0 +1,154 @@
+// The gameplay screens as the software renderer draws them in a real game at 1080 x 1920: mid-level with a
+// collect flight, the stage-clear, victory, failure and level-pass reward screens. Play runs on the null
+// renderer; the software renderer draws the one frame that is kept. The frames go to test-output/play; a
+// quarter-size copy of each is compared with tests/app/reference/<name>.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "app/autoplay_bot.h"
+#include "app/start_scene.h"
+#include "config/config_manager.h"
+#include "content/asset_bundle_manager.h"
+#include "engine/core/engine.h"
+#include "engine/platform/device.h"
+#include "engine/platform/paths.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/software_renderer.h"
+#include "engine/task/main_thread.h"
+#include "gameplay/game.h"
+#include "gameplay/game_manager.h"
+#include "layers/layer_controller.h"
+#include "layers/layer_manager.h"
+#include "layers/layer_tag.h"
+#include "screens/game_fail_layer.h"
+#include "screens/game_victory_layer.h"
+#include "screens/main_layer.h"
+#include "screens/stage_clear_layer.h"
+#include "services/ad_test_provider.h"
+#include "startup/application_initializer.h"
+#include "startup/application_loader.h"
+#include "support/reference_image.h"
+
+namespace {
+
+using App::UI::LayerTag;
+using engine::render::Bitmap;
+
+Bitmap QuarterSize(const Bitmap& frame) {
+    Bitmap out(frame.width / 4, frame.height / 4);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            int sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < 4; ++dy) {
+                for (int dx = 0; dx < 4; ++dx) {
+                    const uint8_t* p = frame.Pixel(x * 4 + dx, y * 4 + dy);
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+                }
+            }
+            uint8_t* q = out.Pixel(x, y);
+            for (int c = 0; c < 4; ++c) q[c] = static_cast<uint8_t>((sum[c] + 8) / 16);
+        }
+    }
+    return out;
+}
+
+Tolmar::Layer::LayerContent* Current(int layer) {
+    auto* controller = Tolmar::Layer::LayerManager::Instance()->GetLayerController(layer);
+    return controller ? controller->CurrentContent() : nullptr;
+}
+
+class PlayScreenshots : public testing::Test {
+protected:
+    void SetUp() override {
+        engine::platform::Device::SetScreenSize(1080, 1920);
+        engine::MainThread::SetWaitForBackgroundWork(true);
+        App::Loading::ApplicationLoader::SetSdkInitialized(false);
+        App::Config::ConfigManager::Instance().Destroy();
+        App::SDK::TestAdProvider::SetFillOverride(App::SDK::TestAdFill::Ok);
+        engine::platform::Paths::SetPackagedFolder(engine::platform::Paths::ExecutableFolder() / "assetpack");
+        engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
+    }
+    void TearDown() override {
+        engine::render::SetRenderer(nullptr);
+        engine::MainThread::SetWaitForBackgroundWork(false);
+        App::SDK::TestAdProvider::SetFillOverride(std::nullopt);
+        engine::platform::Paths::SetPackagedFolder({});
+    }
+    static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
+    template <class F>
+    static bool StepUntil(F done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) Step();
+        return done();
+    }
+    // Draws the next frame with the software renderer and checks it.
+    static void Shoot(const std::string& name) {
+        engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+        Step();
+        const Bitmap& frame = static_cast<engine::render::SoftwareRenderer&>(*engine::render::GetRenderer()).Target();
+        const auto folder = test::TestOutputFolder("play");
+        std::filesystem::create_directories(folder);
+        engine::render::WritePng(folder / (name + ".png"), frame);
+        test::ExpectMatchesReference(QuarterSize(frame),
+                                     std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/app/reference" / (name + ".png"),
+                                     folder, name, 8);
+        engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
+    }
+};
+
+TEST_F(PlayScreenshots, GameplayAndResultScreens) {
+    engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
+    scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(5);
+    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
+        "file://" + std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server").string());
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
+
+    std::ostringstream out;
+    app::AutoplaySettings settings;
+    settings.levels = {{1, 1}};
+    settings.seed = 2;
+    settings.hintChance = 0;
+    settings.wrongTapChance = 0;
+    settings.adRewardChance = 0;
+    app::AutoplayBot bot(out, settings);
+    bot.Attach();
+
+    // Mid-level: the second target on its way into its slot.
+    ASSERT_TRUE(StepUntil([] {
+        auto* game = App::GamePlay::GameManager::Instance()->Game();
+        return game && game->CurrentSegment() == 0 && game->GetSegmentRemainingTargetCount(0) == 2;
+    }, 3000));
+    ASSERT_TRUE(StepUntil([] { return engine::tween::ActiveCount() > 0 && App::GamePlay::GameManager::Instance()->Game()->GetSegmentRemainingTargetCount(0) == 2; }, 600));
+    Step(10);
+    Shoot("gameplay_mid_level");
+
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::StageClearLayer*>(Current(LayerTag::Popup)) != nullptr; }, 3000));
+    Step(30);
+    Shoot("stage_clear");
+
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::GameVictoryLayer*>(Current(LayerTag::Popup)) != nullptr; }, 3000));
+    Step(30);
+    Shoot("victory");
+
+    // Level 2: five misses end it.
+    ASSERT_TRUE(StepUntil([&] { return bot.Done(); }, 600));
+    ASSERT_TRUE(StepUntil([] {
+        auto* game = App::GamePlay::GameManager::Instance()->Game();
+        return game && game->LevelID() == 2 && !game->ActiveTargets().empty();
+    }, 600));
+    for (int i = 0; i < 5; ++i) App::GamePlay::GameManager::Instance()->Game()->HitWrongTarget({0, 0});
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::GameFailLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    Step(30);
+    Shoot("fail");
+
+    // The level-pass reward over it, its cursor sweeping.
+    engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, "ui/gameplay/LevelPassRewardLayer"));
+    Step(40);
+    Shoot("level_pass_reward");
+}
+
+}  // namespace
