@@ -39,23 +39,6 @@ namespace {
 using App::UI::LayerTag;
 using engine::render::Bitmap;
 
-Bitmap QuarterSize(const Bitmap& frame) {
-    Bitmap out(frame.width / 4, frame.height / 4);
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
-            int sum[4] = {0, 0, 0, 0};
-            for (int dy = 0; dy < 4; ++dy) {
-                for (int dx = 0; dx < 4; ++dx) {
-                    const uint8_t* p = frame.Pixel(x * 4 + dx, y * 4 + dy);
-                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
-                }
-            }
-            uint8_t* q = out.Pixel(x, y);
-            for (int c = 0; c < 4; ++c) q[c] = static_cast<uint8_t>((sum[c] + 8) / 16);
-        }
-    }
-    return out;
-}
 
 Tolmar::Layer::LayerContent* Current(int layer) {
     auto* controller = Tolmar::Layer::LayerManager::Instance()->GetLayerController(layer);
@@ -93,7 +76,7 @@ protected:
         const auto folder = test::TestOutputFolder("play");
         std::filesystem::create_directories(folder);
         engine::render::WritePng(folder / (name + ".png"), frame);
-        test::ExpectMatchesReference(QuarterSize(frame),
+        test::ExpectMatchesReference(test::QuarterSize(frame),
                                      std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/app/reference" / (name + ".png"),
                                      folder, name, 8);
         engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());

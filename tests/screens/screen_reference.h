@@ -8,9 +8,6 @@
 
 namespace screens_test {
 
-// Averages every 4 x 4 block of pixels into one.
-engine::render::Bitmap QuarterSize(const engine::render::Bitmap& frame);
-
 // Writes <name>.png (the frame), then compares its quarter-size copy with the reference, allowing
 // `tolerance` per channel. On a mismatch it writes <name>.actual.png and <name>.diff.png beside the frame
 // and fails naming them. With FINDSCAPE_UPDATE_REFERENCES=1 it writes the reference instead.

@@ -9,6 +9,24 @@
 
 namespace test {
 
+engine::render::Bitmap QuarterSize(const engine::render::Bitmap& frame) {
+    engine::render::Bitmap out(frame.width / 4, frame.height / 4);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            int sum[4] = {0, 0, 0, 0};
+            for (int dy = 0; dy < 4; ++dy) {
+                for (int dx = 0; dx < 4; ++dx) {
+                    const uint8_t* p = frame.Pixel(x * 4 + dx, y * 4 + dy);
+                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
+                }
+            }
+            uint8_t* q = out.Pixel(x, y);
+            for (int c = 0; c < 4; ++c) q[c] = static_cast<uint8_t>((sum[c] + 8) / 16);
+        }
+    }
+    return out;
+}
+
 using engine::render::Bitmap;
 
 std::filesystem::path TestOutputFolder(const std::string& area) {

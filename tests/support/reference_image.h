@@ -11,6 +11,9 @@
 
 namespace test {
 
+// Averages every 4 x 4 block of pixels into one: screens are compared at a quarter of their size.
+engine::render::Bitmap QuarterSize(const engine::render::Bitmap& frame);
+
 // <build>/test-output/<area>: next to the test program.
 std::filesystem::path TestOutputFolder(const std::string& area);
 

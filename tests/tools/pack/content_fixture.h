@@ -87,6 +87,30 @@ private:
     std::ostringstream errors_;
 };
 
+// One way to break good content: `file` rewritten with `text` must make --check refuse it with an error line
+// holding `where` (the file, and the line where there is one) and `message`.
+struct ContentBreak {
+    const char* name;
+    const char* file;
+    std::string text;
+    std::string where;
+    std::string message;
+};
+
+inline std::string BreakName(const testing::TestParamInfo<ContentBreak>& info) { return info.param.name; }
+
+// Writes the break over content that `write` lays out, and checks the refusal.
+template <class WriteContent>
+void ExpectCheckRefuses(const ContentBreak& b, WriteContent write) {
+    ContentTree tree;
+    write(tree);
+    tree.Write(b.file, b.text);
+    EXPECT_EQ(tree.Pack(true).exitCode, 1);
+    const std::string errors = tree.Errors();
+    EXPECT_NE(errors.find(b.where), std::string::npos) << errors;
+    EXPECT_NE(errors.find(b.message), std::string::npos) << errors;
+}
+
 inline std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

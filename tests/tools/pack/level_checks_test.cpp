@@ -69,27 +69,11 @@ TEST(LevelChecks, CheckRunsThemWithoutWriting) {
     EXPECT_FALSE(fs::exists(tree.Out()));
 }
 
-struct Break {
-    const char* name;
-    const char* file;
-    std::string text;
-    // The start of the error line, file and line included where there is one, and a part of its message.
-    std::string where;
-    std::string message;
-};
+using Break = test::ContentBreak;
 
 class LevelCheckBreaks : public testing::TestWithParam<Break> {};
 
-TEST_P(LevelCheckBreaks, RefuseNamingTheFileAndTheMemberOrRow) {
-    const Break& b = GetParam();
-    test::ContentTree tree;
-    WriteLevel(tree);
-    tree.Write(b.file, b.text);
-    EXPECT_EQ(tree.Pack(true).exitCode, 1);
-    const std::string errors = tree.Errors();
-    EXPECT_NE(errors.find(b.where), std::string::npos) << errors;
-    EXPECT_NE(errors.find(b.message), std::string::npos) << errors;
-}
+TEST_P(LevelCheckBreaks, RefuseNamingTheFileAndTheMemberOrRow) { test::ExpectCheckRefuses(GetParam(), WriteLevel); }
 
 const std::string kTarget1 = R"(    {"Id": 1, "SpritePath": "Disc", "Position": {"x": -1, "y": 0}, "SortingOrder": 1},)";
 
@@ -145,8 +129,7 @@ const Break kBreaks[] = {
      "row 1: Scene \"levels/two/Level002\" names no scene description (there is no bundle 'levels/two')"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Checks, LevelCheckBreaks, testing::ValuesIn(kBreaks),
-                         [](const testing::TestParamInfo<Break>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Checks, LevelCheckBreaks, testing::ValuesIn(kBreaks), test::BreakName);
 
 TEST(LevelChecks, APartlyCoveredTargetPassesTheThreshold) {
     EXPECT_EQ(pack::kMinVisibleOutline, 0.4f);

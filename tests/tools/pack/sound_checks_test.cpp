@@ -29,26 +29,11 @@ TEST(SoundChecks, AGoodTablePasses) {
     EXPECT_EQ(tree.Pack(true).exitCode, 0) << tree.Errors();
 }
 
-struct Break {
-    const char* name;
-    const char* file;
-    std::string text;
-    std::string where;
-    std::string message;
-};
+using Break = test::ContentBreak;
 
 class SoundCheckBreaks : public testing::TestWithParam<Break> {};
 
-TEST_P(SoundCheckBreaks, RefuseNamingTheFileAndTheLineOrKey) {
-    const Break& b = GetParam();
-    test::ContentTree tree;
-    WriteContent(tree);
-    tree.Write(b.file, b.text);
-    EXPECT_EQ(tree.Pack(true).exitCode, 1);
-    const std::string errors = tree.Errors();
-    EXPECT_NE(errors.find(b.where), std::string::npos) << errors;
-    EXPECT_NE(errors.find(b.message), std::string::npos) << errors;
-}
+TEST_P(SoundCheckBreaks, RefuseNamingTheFileAndTheLineOrKey) { test::ExpectCheckRefuses(GetParam(), WriteContent); }
 
 const Break kBreaks[] = {
     {"ARowNamingNoClip", kTable, kHeader + "button_click,audio/sfx/click,0.7,0.05,True\nfanfare,audio/sfx/fanfare,1,,False\n",
@@ -59,7 +44,6 @@ const Break kBreaks[] = {
      "click sound 'button_clack' is no key of the audio table"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Checks, SoundCheckBreaks, testing::ValuesIn(kBreaks),
-                         [](const testing::TestParamInfo<Break>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Checks, SoundCheckBreaks, testing::ValuesIn(kBreaks), test::BreakName);
 
 }  // namespace
