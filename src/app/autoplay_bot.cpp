@@ -31,6 +31,7 @@
 #include "screens/stage_clear_layer.h"
 #include "services/ad_manager.h"
 #include "services/ad_test_provider.h"
+#include "widgets/how_to_play_layer.h"
 
 namespace app {
 
@@ -166,6 +167,7 @@ void AutoplayBot::EndLevel(bool won) {
 
 void AutoplayBot::Decide() {
     if (HandleAd()) return;
+    if (HandleGuide()) return;
     if (HandlePopup()) return;
     if (HandleMain()) return;
     if (Game* game = GameManager::Instance()->Game()) Play(*game);
@@ -280,6 +282,23 @@ bool AutoplayBot::HandlePopup() {
         return true;
     }
     return true;  // another pop-up (pause, quit): the bot opened none, so it waits
+}
+
+bool AutoplayBot::HandleGuide() {
+    auto* guide = dynamic_cast<App::UI::HowToPlayLayer*>(Current(LayerTag::Guide));
+    if (!guide) {
+        _guideSeen = -1;
+        return false;
+    }
+    // Each page read for a moment, then turned; the last page's button closes it.
+    const int64_t now = engine::Time::FrameCount();
+    if (_guideSeen < 0) _guideSeen = now;
+    if (now - _guideSeen < kPopupPause) return true;
+    if (engine::Node* next = guide->GetNode()->FindChild("Panel/Next"); next && guide->CurrentPage() >= 0) {
+        TapNode(*next);
+        _guideSeen = now;
+    }
+    return true;
 }
 
 void AutoplayBot::Play(Game& game) {

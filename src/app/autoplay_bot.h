@@ -84,6 +84,7 @@ private:
     bool HandleAd();
     bool HandleMain();
     bool HandlePopup();
+    bool HandleGuide();
     void Play(App::GamePlay::Game& game);
     void WatchGame(App::GamePlay::Game& game);
     void EndLevel(bool won);
@@ -122,6 +123,7 @@ private:
     int64_t _popupSeen = -1;
     engine::Ptr<Tolmar::Layer::LayerContent> _popup;
     bool _popupActed = false;
+    int64_t _guideSeen = -1;  // the frame the guide was seen or last turned
     std::vector<LevelResult> _results;
 };
 

@@ -15,10 +15,16 @@ inline constexpr const char* MainLevel = "UI_Main_Level";
 inline constexpr const char* StageClearTitle = "UI_StageClear_Title";
 inline constexpr const char* SettingsVersion = "UI_Settings_Version";
 inline constexpr const char* NoAdAvailable = "No AD available";
+inline constexpr const char* HowToPlayLook = "UI_HowToPlay_Look";
+inline constexpr const char* HowToPlayFind = "UI_HowToPlay_Find";
+inline constexpr const char* HowToPlayHint = "UI_HowToPlay_Hint";
+inline constexpr const char* HowToPlayNext = "UI_HowToPlay_Next";
+inline constexpr const char* HowToPlayDone = "UI_HowToPlay_Done";
 
 inline constexpr const char* CodeKeys[] = {
     FontExtra,  FontNameAndroid, LoadingInitialize, LoadingLoadConfig, LoadingLoadResource,
     LoadingCompleted, LoadingStorageProblem, MainLevel, StageClearTitle, SettingsVersion, NoAdAvailable,
+    HowToPlayLook, HowToPlayFind, HowToPlayHint, HowToPlayNext, HowToPlayDone,
 };
 
 }  // namespace Language::Keys

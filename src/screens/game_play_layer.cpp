@@ -25,6 +25,7 @@
 #include "screens/title_bar_layer.h"
 #include "screens/ui_world.h"
 #include "services/ad_manager.h"
+#include "widgets/how_to_play_layer.h"
 
 namespace App::UI {
 
@@ -125,6 +126,11 @@ engine::Task<> GamePlayLayer::PostLevelLoadedAsync() {
     engine::Ptr<GamePlayLayer> self = this;
     co_await engine::NextFrame();
     if (self.IsNull()) co_return;
+    // A new player reads how to play before the first targets come up.
+    if (co_await HowToPlayLayer::ShowOnFirstRunAsync()) {
+        co_await engine::WaitUntil([] { return !HowToPlayLayer::Showing(); });
+        if (self.IsNull()) co_return;
+    }
     const float width = _segmentRoot.IsNull() ? 0.f : _segmentRoot->Size().x;
     const int count = static_cast<int>(_levelSegmentMarks.size());
     for (auto& ptr : _levelSegmentMarks) {

@@ -8,6 +8,7 @@
 #include "engine/platform/url_opener.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
+#include "widgets/how_to_play_layer.h"
 #include "localisation/language_extend.h"
 
 namespace App::UI::Setting {
@@ -56,6 +57,8 @@ void SettingLayer::ClickUrlPrivacyPolicy() {
     engine::platform::UrlOpener::Open(std::string(LegalSite) + PrivacyPolicyPath);
 }
 
+void SettingLayer::ClickHowToPlay() { engine::Forget(App::UI::HowToPlayLayer::ShowAsync()); }
+
 void SettingLayer::ClickContactUs() {
     engine::platform::UrlOpener::Open(std::string(LegalSite) + TermsOfServicePath);
 }
@@ -66,6 +69,7 @@ void SettingLayer::Register(engine::Registration<SettingLayer>& r) {
     r.Method("ClickTermsOfService", &SettingLayer::ClickTermsOfService);
     r.Method("ClickUrlPrivacyPolicy", &SettingLayer::ClickUrlPrivacyPolicy);
     r.Method("ClickContactUs", &SettingLayer::ClickContactUs);
+    r.Method("ClickHowToPlay", &SettingLayer::ClickHowToPlay);
 }
 
 ENGINE_REGISTER_COMPONENT(SettingLayer);

@@ -31,6 +31,8 @@ public:
     void ClickTermsOfService();
     void ClickUrlPrivacyPolicy();
     void ClickContactUs();
+    // Opens "How to play" over the settings.
+    void ClickHowToPlay();
 
     engine::ui::RichText* TextVersion() const { return _textVersion.TryGet(); }
 

@@ -24,6 +24,7 @@
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/preference_store.h"
 #include "engine/task/main_thread.h"
 #include "engine/ui/button.h"
 #include "events/event_subscriber.h"
@@ -41,6 +42,7 @@
 #include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
+#include "widgets/how_to_play_layer.h"
 
 namespace {
 
@@ -232,6 +234,8 @@ protected:
         ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
         subscriber.Subscribe(EventHandler<App::GamePlay::LevelTargetClickedEvent>(
             [this](App::GamePlay::LevelTargetClickedEvent& e) { clickedIds.push_back(e.Target()->Id); }));
+        // A player who has read how to play: the level starts at once.
+        engine::platform::PreferenceStore::Default().SetInt(App::UI::HowToPlayLayer::ShownPreference, 1);
         App::GamePlay::GameManager::Instance()->LoadLevel(level);
         ASSERT_TRUE(StepUntil([] {
             auto* game = App::GamePlay::GameManager::Instance()->Game();

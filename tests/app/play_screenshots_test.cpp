@@ -33,6 +33,7 @@
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
 #include "support/reference_image.h"
+#include "widgets/how_to_play_layer.h"
 
 namespace {
 
@@ -99,6 +100,11 @@ TEST_F(PlayScreenshots, GameplayAndResultScreens) {
     settings.adRewardChance = 0;
     app::AutoplayBot bot(out, settings);
     bot.Attach();
+
+    // A new player's first level opens with how to play; the bot reads and closes it.
+    ASSERT_TRUE(StepUntil([] { return App::UI::HowToPlayLayer::Showing(); }, 600));
+    Step(30);
+    Shoot("how_to_play_first_level");
 
     // Mid-level: the second target on its way into its slot.
     ASSERT_TRUE(StepUntil([] {

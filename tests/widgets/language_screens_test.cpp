@@ -120,6 +120,8 @@ TEST_F(LanguageScreensTest, EveryLocalisedLabelOfEveryScreenFitsInEveryLanguage)
         {"StartLoading", "TextInfo",
          {"UI_Loading_Initialize", "UI_Loading_LoadConfig", "UI_Loading_LoadResource", "UI_Loading_Completed"}},
         {"TipLayer", "Toast/Text", {"No AD available"}},
+        {"HowToPlayLayer", "Page/Text", {"UI_HowToPlay_Look", "UI_HowToPlay_Find", "UI_HowToPlay_Hint"}},
+        {"HowToPlayLayer", "Panel/Next/Label", {"UI_HowToPlay_Next", "UI_HowToPlay_Done"}},
     };
     engine::Node* canvas = Manager().RootCanvas()->GetNode();
     int checked = 0;
