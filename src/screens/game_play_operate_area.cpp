@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
+#include "engine/core/smooth_damp.h"
 #include "engine/core/time.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/polygon_collider_2d.h"
@@ -26,7 +27,6 @@
 #include "gameplay/level_target.h"
 #include "services/ad_manager.h"
 #include "screens/owned_task.h"
-#include "screens/smooth_damp.h"
 #include "screens/ui_world.h"
 
 namespace App::UI {
@@ -34,6 +34,7 @@ namespace App::UI {
 using App::GamePlay::GameManager;
 using App::GamePlay::LevelTarget;
 using engine::Vector2;
+using engine::SmoothDamp;
 using engine::Vector3;
 using engine::input::Input;
 using engine::input::TouchPhase;

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "content/asset_bundle_manager.h"
 #include "content/template_asset_resolver.h"
@@ -19,7 +17,7 @@
 #include "layers/layer_loader.h"
 #include "layers/layer_tag.h"
 #include "localisation/language_manager.h"
-#include "pack/pack.h"
+#include "support/packed_content.h"
 #include "widgets/window_info.h"
 
 namespace screens_test {
@@ -31,10 +29,6 @@ namespace {
 
 constexpr const char* kPassword = "screens-test";
 
-fs::path Source() {
-    return fs::path(FINDSCAPE_SOURCE_DIR) / "assets";
-}
-
 }  // namespace
 
 void ScreenTest::SetUpTestSuite() {
@@ -42,19 +36,10 @@ void ScreenTest::SetUpTestSuite() {
     // enciphered so the screens also come through the deciphering path.
     const fs::path root = fs::temp_directory_path() / ("findscape-screens-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    for (const char* bundle : {"ui/main", "ui/common", "ui/gameplay", "config/json"}) {
-        fs::create_directories(root / "src/bundles" / bundle);
-        fs::copy(Source() / "bundles" / bundle, root / "src/bundles" / bundle, fs::copy_options::recursive);
-    }
-    std::ofstream(root / "src/content.json")
-        << R"({"versionNum": 1, "password": ")" << kPassword << R"(", "encrypted": ["ui/gameplay"]})";
-    pack::PackOptions options;
-    options.source = root / "src";
-    options.output = root / "out";
-    options.quiet = true;
-    std::ostringstream out, errors;
-    const pack::PackResult result = pack::RunPack(options, out, errors);
-    ASSERT_EQ(result.exitCode, 0) << errors.str();
+    const std::string errors = test::PackGameBundles(
+        root, {"ui/main", "ui/common", "ui/gameplay", "config/json"},
+        std::string(R"({"versionNum": 1, "password": ")") + kPassword + R"(", "encrypted": ["ui/gameplay"]})");
+    ASSERT_TRUE(errors.empty()) << errors;
     content_ = new fs::path(root);
 }
 

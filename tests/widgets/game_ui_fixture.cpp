@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "content/asset_bundle_manager.h"
 #include "content/template_asset_resolver.h"
@@ -22,7 +20,7 @@
 #include "layers/layer_loader.h"
 #include "layers/layer_tag.h"
 #include "localisation/language_manager.h"
-#include "pack/pack.h"
+#include "support/packed_content.h"
 #include "support/reference_image.h"
 #include "widgets/window_info.h"
 
@@ -42,20 +40,10 @@ fs::path GameUiTest::SourceBundles() { return *content_ / "src/bundles"; }
 void GameUiTest::SetUpTestSuite() {
     const fs::path root = fs::temp_directory_path() / ("findscape-widgets-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    const fs::path assets = fs::path(FINDSCAPE_SOURCE_DIR) / "assets/bundles";
-    for (const char* bundle : {"ui", "config/json"}) {
-        fs::create_directories(root / "src/bundles" / bundle);
-        fs::copy(assets / bundle, root / "src/bundles" / bundle, fs::copy_options::recursive);
-    }
-    std::ofstream(root / "src/content.json")
-        << R"({"versionNum": 37, "password": ")" << kPassword << R"(", "encrypted": ["config/*"]})";
-    pack::PackOptions options;
-    options.source = root / "src";
-    options.output = root / "out";
-    options.quiet = true;
-    std::ostringstream out, errors;
-    const pack::PackResult result = pack::RunPack(options, out, errors);
-    ASSERT_EQ(result.exitCode, 0) << errors.str();
+    const std::string errors = test::PackGameBundles(
+        root, {"ui", "config/json"},
+        std::string(R"({"versionNum": 37, "password": ")") + kPassword + R"(", "encrypted": ["config/*"]})");
+    ASSERT_TRUE(errors.empty()) << errors;
     content_ = new fs::path(root);
 }
 
@@ -151,33 +139,11 @@ const engine::render::Bitmap& Frame() {
     return static_cast<engine::render::SoftwareRenderer&>(*engine::render::GetRenderer()).Target();
 }
 
-namespace {
-
-engine::render::Bitmap QuarterSize(const engine::render::Bitmap& frame) {
-    engine::render::Bitmap out(frame.width / 4, frame.height / 4);
-    for (int y = 0; y < out.height; ++y) {
-        for (int x = 0; x < out.width; ++x) {
-            int sum[4] = {0, 0, 0, 0};
-            for (int dy = 0; dy < 4; ++dy) {
-                for (int dx = 0; dx < 4; ++dx) {
-                    const uint8_t* p = frame.Pixel(x * 4 + dx, y * 4 + dy);
-                    for (int c = 0; c < 4; ++c) sum[c] += p[c];
-                }
-            }
-            uint8_t* q = out.Pixel(x, y);
-            for (int c = 0; c < 4; ++c) q[c] = static_cast<uint8_t>((sum[c] + 8) / 16);
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 void ExpectMatchesReference(const engine::render::Bitmap& frame, const std::string& name, int tolerance) {
     const fs::path output = test::TestOutputFolder("widgets");
     const fs::path framePath = output / (name + ".png");
     engine::render::WritePng(framePath, frame);
-    test::ExpectMatchesReference(QuarterSize(frame), fs::path(FINDSCAPE_SOURCE_DIR) / "tests/widgets/reference" / (name + ".png"),
+    test::ExpectMatchesReference(test::QuarterSize(frame), fs::path(FINDSCAPE_SOURCE_DIR) / "tests/widgets/reference" / (name + ".png"),
                                  output, name, tolerance, "\n  frame:     " + framePath.string());
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/node.h"
 #include "engine/core/registry.h"
+#include "engine/core/smooth_damp.h"
 #include "engine/core/time.h"
 #include "engine/ui/pointer_event_data.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -12,23 +13,6 @@
 namespace engine::ui {
 
 namespace {
-
-// A critically damped spring towards `target` (the usual game-engine smooth damp).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
-    smoothTime = std::max(0.0001f, smoothTime);
-    const float omega = 2.f / smoothTime;
-    const float x = omega * deltaTime;
-    const float exp = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
-    const float change = current - target;
-    const float temp = (velocity + omega * change) * deltaTime;
-    velocity = (velocity - omega * temp) * exp;
-    float output = target + (change + temp) * exp;
-    if ((target - current > 0) == (output > target)) {  // overshot
-        output = target;
-        velocity = (output - target) / deltaTime;
-    }
-    return output;
-}
 
 float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }

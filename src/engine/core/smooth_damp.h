@@ -1,12 +1,12 @@
 #pragma once
-// SmoothDamp: a critically damped spring toward a goal, the smoothing of the play area's pan and zoom and of
-// the hint's camera move. `velocity` is the spring's state between calls; no speed limit.
+// SmoothDamp: a critically damped spring toward a goal, the smoothing of a scroll view's elastic edges and of
+// the play area's pan, zoom and hint move. `velocity` is the spring's state between calls; no speed limit.
 
 #include <cmath>
 
 #include "engine/core/math.h"
 
-namespace App::UI {
+namespace engine {
 
 inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime) {
     smoothTime = std::fmax(0.0001f, smoothTime);
@@ -25,11 +25,11 @@ inline float SmoothDamp(float current, float target, float& velocity, float smoo
     return output;
 }
 
-inline engine::Vector3 SmoothDamp(engine::Vector3 current, engine::Vector3 target, engine::Vector3& velocity,
+inline Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity,
                                   float smoothTime, float deltaTime) {
     return {SmoothDamp(current.x, target.x, velocity.x, smoothTime, deltaTime),
             SmoothDamp(current.y, target.y, velocity.y, smoothTime, deltaTime),
             SmoothDamp(current.z, target.z, velocity.z, smoothTime, deltaTime)};
 }
 
-}  // namespace App::UI
+}  // namespace engine
