@@ -192,6 +192,9 @@ bool AutoplayBot::HandleMain() {
     if (!_started) {
         _started = true;
         _nextLevel = GameManager::PlayableLevel(_settings.levels ? _settings.levels->first : App::Data::DB::User().Level());
+        // A player looks at the main screen a moment before tapping play.
+        Then(kPopupPause, [this] { StartNext(_nextLevel); });
+        return true;
     } else if (GameManager::PlayableLevel(_nextLevel) != _nextLevel) {
         Finish();  // past the last level of the table
         return true;

@@ -44,6 +44,7 @@ std::string Usage() {
            "  --headless         run without a window or sound\n"
            "  --frames N         stop after N frames\n"
            "  --screenshot PATH  write the last frame as PNG\n"
+           "  --screenshots DIR  headless: write a PNG of each screen once it has opened into DIR\n"
            "  --size WxH         window or headless screen size (default 540x960)\n"
            "  --data-dir DIR     the writable folder (save files, preferences)\n"
            "  --content DIR      the packaged content folder (default: assetpack next to the executable)\n"
@@ -106,6 +107,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.sizeGiven = true;
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return result;
+        } else if (arg == "--screenshots") {
+            if (!value(o.screenshots)) return result;
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return result;
         } else if (arg == "--content") {
@@ -155,6 +158,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.frames == 0 && !o.screenshot.empty()) {
         result.error = "--screenshot needs at least one frame; --frames 0 draws none";
+    } else if (!o.screenshots.empty() && !o.headless) {
+        result.error = "--screenshots goes with --headless";
     }
     return result;
 }

@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;
     std::optional<int64_t> frames;  // stop after this many frames
     std::string screenshot;         // PNG of the last frame
+    std::string screenshots;        // headless: a PNG of each screen that opens goes into this folder
     int width = 540, height = 960;  // window (or headless screen) size
     bool sizeGiven = false;
     std::string dataDir;

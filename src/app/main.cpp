@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/level_start.h"
 #include "app/save_soak.h"
+#include "app/screen_recorder.h"
 #include "app/start_scene.h"
 #include "app/startup_printer.h"
 #include "app/window_runner.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
     app::StartupPrinter printer(std::cout);
     app::LevelStart levelStart(std::cout, options.level.value_or(0));
     app::SaveSoak soak(std::cout);
+    std::optional<app::ScreenRecorder> recorder;
+    if (!options.screenshots.empty()) recorder.emplace(std::cout, options.screenshots);
     std::optional<app::AutoplayBot> bot;
     if (options.autoplay) {
         app::AutoplaySettings settings;
@@ -90,6 +93,7 @@ int main(int argc, char** argv) {
     run.height = options.height;
     run.frames = options.frames;
     run.screenshot = options.screenshot;
+    if (recorder) run.drawFrame = [&] { return recorder->DrawFrame(); };
     run.setup = [&] {
         engine::input::Input::Install();
         if (script) script->Play();
@@ -104,6 +108,7 @@ int main(int argc, char** argv) {
                 });
             }
             if (bot) bot->Attach();
+            if (recorder) recorder->Attach();
             if (auto* initializer = scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()) {
                 if (options.seed) initializer->SetRandomSeed(*options.seed);
             }

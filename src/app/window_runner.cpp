@@ -225,8 +225,18 @@ int RunHeadless(const RunOptions& options) {
     if (options.setup) options.setup();
 
     const int64_t frames = options.frames.value_or(options.finished ? INT64_MAX : 1);
+    const bool drawsAll = picture && !lastOnly;
+    bool drawing = drawsAll;
     for (int64_t frame = 0; frame < frames; ++frame) {
-        if (lastOnly && frame + 1 == frames) engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+        const bool draw = drawsAll || (lastOnly && frame + 1 == frames) || (options.drawFrame && options.drawFrame());
+        if (draw != drawing) {
+            drawing = draw;
+            if (draw) {
+                engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+            } else {
+                engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
+            }
+        }
         engine::Engine::Get().Step(kHeadlessFrame);
         if (options.finished && options.finished()) break;
     }

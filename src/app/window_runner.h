@@ -18,6 +18,9 @@ struct RunOptions {
     int width = 540, height = 960;  // the window's size (portrait), or the headless screen's, in pixels
     std::optional<int64_t> frames;  // stop after this many frames
     std::string screenshot;         // write the last frame here as PNG
+    // Headless: asked before every frame; true draws it with pixels (a picture is taken of it). Unset, or
+    // false, draws it with the null renderer unless `screenshot` needs every frame.
+    std::function<bool()> drawFrame;
     std::string title = "Findscape";
     // Runs once the screen size and the renderer are in place, before the first frame: builds the scene.
     std::function<void()> setup;

@@ -34,6 +34,7 @@ TEST(CommandLineTest, BotRangeAndAdFill) {
     EXPECT_EQ(app::ParseCommandLine({"--levels", "7-7"}).options.levels->second, 7);
     EXPECT_EQ(app::ParseCommandLine({"--consent", "yes"}).options.consent, "yes");
     EXPECT_EQ(app::ParseCommandLine({}).options.consent, "") << "ask (headless: no)";
+    EXPECT_EQ(app::ParseCommandLine({"--headless", "--screenshots", "shots"}).options.screenshots, "shots");
 }
 
 TEST(CommandLineTest, BadInputNamesTheOption) {
@@ -62,6 +63,7 @@ TEST(CommandLineTest, BadInputNamesTheOption) {
                                            {{"--levels", "9-2"}, "'9-2'"},
                                            {{"--ads", "maybe"}, "ok, fail or slow, not 'maybe'"},
                                            {{"--consent", "maybe"}, "--consent takes yes or no, not 'maybe'"},
+                                           {{"--screenshots", "shots"}, "--screenshots goes with --headless"},
                                            {{"--fly"}, "unknown option '--fly'"}}) {
         auto r = app::ParseCommandLine(c.args);
         EXPECT_NE(r.error.find(c.fragment), std::string::npos) << c.args[0] << ": " << r.error;
