@@ -21,6 +21,7 @@
 #include "engine/physics2d/physics_2d.h"
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
+#include "engine/platform/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
@@ -35,6 +36,7 @@
 #include "screens/game_play_layer.h"
 #include "screens/main_layer.h"
 #include "startup/application_initializer.h"
+#include "widgets/how_to_play_layer.h"
 
 namespace {
 
@@ -88,6 +90,8 @@ void StartGame() {
 void LoadLevel() {
     if (GameManager::Instance()->Game()) GameManager::Instance()->ExitLevel();
     Step(2);
+    // A player who has read how to play: the targets come up at once.
+    engine::platform::PreferenceStore::Default().SetInt(App::UI::HowToPlayLayer::ShownPreference, 1);
     GameManager::Instance()->LoadLevel(kLevel);
     StepUntil([] {
         auto* game = GameManager::Instance()->Game();
@@ -162,6 +166,7 @@ void BM_GameplayFrameWithCollectFlight(benchmark::State& state) {
     }
     state.counters["tap_to_feedback_frames"] = feedback;
     state.counters["flights"] = static_cast<double>(flights);
+    if (flights == 0) state.SkipWithError("no collect flight started: the frames measured are not a level's");
 }
 BENCHMARK(BM_GameplayFrameWithCollectFlight)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
