@@ -152,8 +152,8 @@ int RunWindow(const RunOptions& options) {
     TakeWindowSize(w.window, renderer);
     // Every frame is read back, since closing the window may make any of them the last.
     renderer.SetKeepLastFrame(!options.screenshot.empty());
-    // Without an output the sources go on silently; the reason is logged.
-    engine::Audio::OpenSdlMixer();
+    // Without an output the sources go on silently; the reason is logged. The start-up goes on meanwhile.
+    engine::Audio::OpenSdlMixerInBackground();
     engine::platform::UrlOpener::SetOpener([](const std::string& url) {
         if (SDL_OpenURL(url.c_str()) != 0) engine::Debug::LogWarning("Cannot open " + url + ": " + SDL_GetError());
     });

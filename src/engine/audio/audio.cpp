@@ -1,5 +1,9 @@
 #include "engine/audio/audio.h"
 
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -15,6 +19,11 @@ struct AudioState {
     std::unique_ptr<AudioBackend> backend = std::make_unique<NullAudioBackend>();
     std::vector<AudioSource*> sources;
     float listenerVolume = 1;
+    // A background open of SDL_mixer: the thread, and what it made once `opened` is set.
+    std::thread opener;
+    std::atomic<bool> opened{false};
+    std::unique_ptr<AudioBackend> openedBackend;
+    std::string openError;
 };
 
 AudioState& State() {
@@ -30,6 +39,7 @@ AudioState& State() {
 }  // namespace
 
 void Audio::AdvanceSources() {
+    if (State().opened.load(std::memory_order_acquire)) WaitForOutput();
     const double dt = Time::UnscaledDeltaTime();
     // Advancing never adds or removes sources: a clip that ends only stops its source.
     for (AudioSource* source : State().sources) source->Advance(dt);
@@ -49,6 +59,37 @@ bool Audio::OpenSdlMixer() {
     }
     UseBackend(std::move(backend));
     return true;
+}
+
+void Audio::OpenSdlMixerInBackground() {
+    AudioState& s = State();
+    if (IsSdlMixerOpen() || s.opener.joinable()) return;
+    s.opener = std::thread([&s] {
+        s.openedBackend = SdlMixerBackend::Open(s.openError);
+        s.opened.store(true, std::memory_order_release);
+    });
+}
+
+void Audio::WaitForOutput() {
+    AudioState& s = State();
+    if (!s.opener.joinable()) return;
+    s.opener.join();
+    s.opened.store(false, std::memory_order_relaxed);
+    if (!s.openedBackend) {
+        Debug::LogError("Audio output is unavailable, sounds stay silent: " + s.openError);
+        return;
+    }
+    UseBackend(std::move(s.openedBackend));
+}
+
+void Audio::Close() {
+    AudioState& s = State();
+    if (s.opener.joinable()) {
+        s.opener.join();
+        s.opened.store(false, std::memory_order_relaxed);
+        s.openedBackend.reset();  // opened for nothing: it closes its device again
+    }
+    UseBackend(nullptr);
 }
 
 void Audio::UseBackend(std::unique_ptr<AudioBackend> backend) {

@@ -86,6 +86,25 @@ TEST_F(SdlMixerTest, APauseHoldsAtTickZero) {
     EXPECT_EQ(Mix_Paused(-1), 0);
 }
 
+TEST_F(SdlMixerTest, ABackgroundOpenTakesOverThePlayingSources) {
+    auto clip = std::make_shared<AudioClip>(audio_test::MakeWav({}), AudioFormat::Wav, "tone");
+    auto* source = Node::Create("speaker")->AddComponent<AudioSource>();
+    source->SetClip(clip);
+    source->SetLoop(true);
+    Audio::Close();
+    Audio::OpenSdlMixerInBackground();
+    source->Play();  // before the output is there: on the null backend
+    Audio::WaitForOutput();
+    ASSERT_TRUE(Audio::IsSdlMixerOpen());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the playing source goes on through the mixer";
+
+    Audio::Close();
+    Audio::OpenSdlMixerInBackground();
+    Audio::Close();  // before it was taken: waits for it, and closes what it opened
+    EXPECT_FALSE(Audio::IsSdlMixerOpen());
+    EXPECT_TRUE(source->IsPlaying());
+}
+
 TEST_F(SdlMixerTest, UndecodableDataStaysSilent) {
     test::LogCapture log;
     platform::Bytes bytes = ToneOgg();
