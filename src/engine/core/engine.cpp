@@ -2,6 +2,7 @@
 
 #include "engine/core/layer_names.h"
 
+#include <dlfcn.h>
 #include <time.h>
 
 #include <algorithm>
@@ -240,10 +241,24 @@ double Time::RealtimeSinceStartup() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count();
 }
 
+namespace {
+using ClockGetTime = int (*)(clockid_t, timespec*);
+
+// glibc's clock_gettime reaches the vDSO through a wrapper of its own, which costs as much again as the
+// coarse read itself; the vDSO's entry, when the process has one, gives the same clock directly.
+ClockGetTime FindClockGetTime() {
+    if (void* vdso = dlopen("linux-vdso.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+        if (void* entry = dlsym(vdso, "__vdso_clock_gettime")) return reinterpret_cast<ClockGetTime>(entry);
+    }
+    return &clock_gettime;
+}
+}  // namespace
+
 int32_t Time::TickCount() {
     // The coarse clock is a few nanoseconds to read (every event send stamps it) and fine to the millisecond.
+    static const ClockGetTime clockGetTime = FindClockGetTime();
     timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    clockGetTime(CLOCK_MONOTONIC_COARSE, &ts);
     int64_t ms = static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
     return static_cast<int32_t>(static_cast<uint32_t>(ms));
 }
