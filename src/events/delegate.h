@@ -41,14 +41,16 @@ public:
     Fit FitFor(std::type_index eventType) const {
         return _takesAnyEvent ? Fit::AnyEvent : std::type_index(*_argType) == eventType ? Fit::Exact : Fit::Mismatch;
     }
+    // Gets the delegate and the event, as a pointer to the class the handler takes.
+    using Thunk = void (*)(const Delegate& self, void* event);
+    // What InvokeFitted calls: a handler list keeps it beside the delegate, so that a send loads the call and
+    // the delegate together instead of one after the other.
+    Thunk Fitted() const { return _invoke; }
     // Calls the handler with `evt` already cast to the class it takes (FitFor said which).
     void InvokeFitted(void* evt) const { _invoke(*this, evt); }
     [[noreturn]] void ThrowInvalidCast(const std::type_info& eventType) const;
 
 protected:
-    // Gets the delegate and the event, as a pointer to the class the handler takes.
-    using Thunk = void (*)(const Delegate& self, void* event);
-
     Delegate(const std::type_info& argType, Thunk invoke);
     void SetInvoke(Thunk invoke) { _invoke = invoke; }
 

@@ -10,7 +10,8 @@ constexpr std::size_t kInitialListRoom = 4;
 
 void EventDispatcher::MakeSlots(HandlerList& list, std::type_index type) {
     list.slots.clear();
-    for (const Delegate& handler : list.handlers) list.slots.push_back({&handler, handler.FitFor(type)});
+    for (const Delegate& handler : list.handlers)
+        list.slots.push_back({handler.Fitted(), &handler, handler.FitFor(type)});
 }
 
 void EventDispatcher::Register(std::type_index type, const Delegate& action) {
@@ -38,6 +39,10 @@ void EventDispatcher::Unregister(std::type_index type, const Delegate& action) {
     list.handlers.erase(equal);
     MakeSlots(list, type);
     ++list.version;
+}
+
+void EventSender::ThrowEmptySender() {
+    throw std::invalid_argument("EventSender::DispatchEvent: the sender is empty");
 }
 
 void EventDispatcher::ThrowModified(const std::type_info& type) {

@@ -42,6 +42,7 @@ private:
 
     // A handler as a dispatch calls it: resolved once, at registration, for the list's class.
     struct Slot {
+        Delegate::Thunk invoke;  // handler->Fitted()
         const Delegate* handler;
         Delegate::Fit fit;
     };
@@ -81,13 +82,13 @@ private:
     static void MakeSlots(HandlerList& list, std::type_index type);
     [[noreturn]] static void ThrowModified(const std::type_info& type);
 
-    HandlerList* Find(const EventClassKey& key) const {
-        return key.Number() < _actions.size() ? _actions[key.Number()].get() : nullptr;
-    }
+    HandlerList* Find(std::size_t number) const { return number < _actions.size() ? _actions[number].get() : nullptr; }
+    HandlerList* Find(const EventClassKey& key) const { return Find(key.Number()); }
 
-    // Runs the handlers of exactly TEvent over `evt`. False when the class has no list.
+    // Runs the handlers of exactly TEvent, whose class number is `number`, over `evt`. False when the class
+    // has no list.
     template <class TEvent>
-    bool Run(TEvent& evt);
+    bool Run(TEvent& evt, std::size_t number);
 
     // By class number; null for a class that never had a handler here. Each list is held by pointer, so it
     // stays where it is while handlers register for other classes.
@@ -127,47 +128,51 @@ public:
     // `Witness<TEvent>::_` as the witness. An empty sender fails before anything is taken from the pool.
     template <class TEvent, class... TParams>
     static void DispatchEvent(const IEventSender* sender, TEvent* witness, TParams&&... params) {
-        if (sender == nullptr) throw std::invalid_argument("EventSender::DispatchEvent: the sender is empty");
+        if (sender == nullptr) ThrowEmptySender();
         (void)witness;
         EventDispatcher& dispatcher = sender->Dispatcher();
         EventPool& pool = EventDispatcher::Pool();
+        // Looked up once: the pool's stacks and the handler lists are both indexed by it.
+        const std::size_t number = EventClassKey::Of<TEvent>().Number();
         // DoFire's work without the unique_ptr: the event is ours until it goes back to the pool.
-        TEvent* evt = pool.Take<TEvent>();
+        TEvent* evt = pool.Take<TEvent>(number);
         bool ran;
         try {
             evt->Initialize(std::forward<TParams>(params)...);
-            ran = dispatcher.Run(*evt);
+            ran = dispatcher.Run(*evt, number);
         } catch (...) {
             delete evt;  // a failing dispatch drops the event
             throw;
         }
-        if (!ran) {
+        if (!ran) [[unlikely]] {
             delete evt;  // a class without handlers here drops it, as DoFire does
             return;
         }
-        pool.PutTaken(evt);
+        pool.PutTaken(evt, number);
     }
+
+private:
+    [[noreturn]] static void ThrowEmptySender();
 };
 
 template <class TEvent>
-bool EventDispatcher::Run(TEvent& evt) {
-    HandlerList* const found = Find(EventClassKey::Of<TEvent>());
+bool EventDispatcher::Run(TEvent& evt, std::size_t number) {
+    HandlerList* const found = Find(number);
     if (found == nullptr) return false;
     HandlerList& list = *found;
     DispatchScope scope(list);
     const std::uint64_t version = list.version;
     void* const exact = std::addressof(evt);
     void* const any = static_cast<IEvent*>(std::addressof(evt));
-    // By index: a nested send of this class runs over the same list. A handler that changes the list ends
-    // the loop before its slots are read again.
-    for (std::size_t i = 0; i < list.slots.size(); ++i) {
-        const Slot& slot = list.slots[i];
-        switch (slot.fit) {
-            case Delegate::Fit::Exact: slot.handler->InvokeFitted(exact); break;
-            case Delegate::Fit::AnyEvent: slot.handler->InvokeFitted(any); break;
-            case Delegate::Fit::Mismatch: slot.handler->ThrowInvalidCast(typeid(TEvent));
-        }
-        if (list.version != version) ThrowModified(typeid(TEvent));
+    // The slots stay where they are while the version does: a handler that changes the list ends the loop
+    // before they are read again. (A nested send of this class only reads them.)
+    const Slot* const end = list.slots.data() + list.slots.size();
+    for (const Slot* slot = list.slots.data(); slot != end; ++slot) {
+        if (slot->fit == Delegate::Fit::Mismatch) [[unlikely]]
+            slot->handler->ThrowInvalidCast(typeid(TEvent));
+        slot->invoke(*slot->handler, slot->fit == Delegate::Fit::AnyEvent ? any : exact);
+        if (list.version != version) [[unlikely]]
+            ThrowModified(typeid(TEvent));
     }
     return true;
 }
@@ -175,7 +180,7 @@ bool EventDispatcher::Run(TEvent& evt) {
 template <class TEvent>
 void EventDispatcher::DoFire(std::unique_ptr<TEvent> arg) {
     if (!arg) throw std::invalid_argument("EventDispatcher::DoFire: the event is empty");
-    if (!Run(*arg)) return;
+    if (!Run(*arg, EventClassKey::Of<TEvent>().Number())) return;
     Pool().Recycle(std::move(arg));
 }
 

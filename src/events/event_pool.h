@@ -54,8 +54,13 @@ public:
     // it Puts it back (or deletes it); Put takes ownership.
     template <class T>
     T* Take() {
+        return Take<T>(EventClassKey::Of<T>().Number());
+    }
+    // Take with T's class number at hand.
+    template <class T>
+    T* Take(std::size_t number) {
         static_assert(std::is_base_of_v<IEvent, T>);
-        if (IEvent* idle = Pop(EventClassKey::Of<T>().Number())) {
+        if (IEvent* idle = Pop(number)) [[likely]] {
             // The stack holds events of exactly T; IEvent is a virtual base, so go through the whole object.
             return static_cast<T*>(dynamic_cast<void*>(idle));
         }
@@ -68,10 +73,11 @@ public:
         Push(type == typeid(T) ? EventClassKey::Of<T>().Number() : KeyNumber(type, evt), evt);
     }
 
-    // Put for an event that Take<T> gave: its class is exactly T, so the runtime check is not needed.
+    // Put for an event that Take<T> gave, with T's class number: its class is exactly T, so the runtime check
+    // is not needed.
     template <class T>
-    void PutTaken(T* evt) {
-        Push(EventClassKey::Of<T>().Number(), evt);
+    void PutTaken(T* evt, std::size_t number) {
+        Push(number, evt);
     }
 
 private:
