@@ -242,25 +242,20 @@ double Time::RealtimeSinceStartup() {
 }
 
 namespace {
-using ClockGetTime = int (*)(clockid_t, timespec*);
-
 // glibc's clock_gettime reaches the vDSO through a wrapper of its own, which costs as much again as the
 // coarse read itself; the vDSO's entry, when the process has one, gives the same clock directly.
-ClockGetTime FindClockGetTime() {
+detail::ClockGetTime FindClockGetTime() {
     if (void* vdso = dlopen("linux-vdso.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
-        if (void* entry = dlsym(vdso, "__vdso_clock_gettime")) return reinterpret_cast<ClockGetTime>(entry);
+        if (void* entry = dlsym(vdso, "__vdso_clock_gettime")) return reinterpret_cast<detail::ClockGetTime>(entry);
     }
     return &clock_gettime;
 }
 }  // namespace
 
-int32_t Time::TickCount() {
-    // The coarse clock is a few nanoseconds to read (every event send stamps it) and fine to the millisecond.
-    static const ClockGetTime clockGetTime = FindClockGetTime();
-    timespec ts{};
-    clockGetTime(CLOCK_MONOTONIC_COARSE, &ts);
-    int64_t ms = static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1'000'000;
-    return static_cast<int32_t>(static_cast<uint32_t>(ms));
-}
+// The wrapper until start-up finds the vDSO's entry, so that a tick read during start-up is right too.
+constinit detail::ClockGetTime detail::tickClock = &clock_gettime;
+namespace {
+[[maybe_unused]] const bool tickClockFound = (detail::tickClock = FindClockGetTime(), true);
+}  // namespace
 
 }  // namespace engine
