@@ -31,6 +31,7 @@
 #include "screens/stage_clear_layer.h"
 #include "services/ad_manager.h"
 #include "services/ad_test_provider.h"
+#include "services/desktop_consent_popup.h"
 #include "widgets/how_to_play_layer.h"
 
 namespace app {
@@ -166,6 +167,7 @@ void AutoplayBot::EndLevel(bool won) {
 }
 
 void AutoplayBot::Decide() {
+    if (HandleConsent()) return;
     if (HandleAd()) return;
     if (HandleGuide()) return;
     if (HandlePopup()) return;
@@ -285,6 +287,22 @@ bool AutoplayBot::HandlePopup() {
         return true;
     }
     return true;  // another pop-up (pause, quit): the bot opened none, so it waits
+}
+
+bool AutoplayBot::HandleConsent() {
+    App::SDK::DesktopConsentPopup* popup = App::SDK::DesktopConsentPopup::Showing();
+    if (!popup) {
+        _consentSeen = -1;
+        return false;
+    }
+    // The windowed game asks on screen: read, then declined, as a run without --consent answers.
+    const int64_t now = engine::Time::FrameCount();
+    if (_consentSeen < 0) _consentSeen = now;
+    if (now - _consentSeen >= kPopupPause && popup->NoButton()) {
+        TapNode(*popup->NoButton()->GetNode());
+        _consentSeen = now;
+    }
+    return true;
 }
 
 bool AutoplayBot::HandleGuide() {

@@ -85,6 +85,7 @@ private:
     bool HandleMain();
     bool HandlePopup();
     bool HandleGuide();
+    bool HandleConsent();
     void Play(App::GamePlay::Game& game);
     void WatchGame(App::GamePlay::Game& game);
     void EndLevel(bool won);
@@ -124,6 +125,7 @@ private:
     engine::Ptr<Tolmar::Layer::LayerContent> _popup;
     bool _popupActed = false;
     int64_t _guideSeen = -1;  // the frame the guide was seen or last turned
+    int64_t _consentSeen = -1;
     std::vector<LevelResult> _results;
 };
 

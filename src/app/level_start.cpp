@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "engine/platform/preference_store.h"
 #include "engine/task/awaiters.h"
 #include "engine/task/task.h"
 #include "events/event_center.h"
@@ -12,6 +13,7 @@
 #include "gameplay/gameplay_events.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
+#include "widgets/how_to_play_layer.h"
 
 namespace app {
 
@@ -26,6 +28,8 @@ void LevelStart::Line(const std::string& text) {
 engine::Task<> LevelStart::StartNextFrame() {
     co_await engine::NextFrame();
     GameManager* manager = GameManager::Instance();
+    // Straight into the level, as a designer wants it: the first-run guide is not shown on the way.
+    engine::platform::PreferenceStore::Default().SetInt(App::UI::HowToPlayLayer::ShownPreference, 1);
     manager->LoadLevel(level_);
     if (manager->Game()) co_return;
     failed_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // --level N: once the main screen has shown, the level starts (a frame later, outside the screen's own
-// opening), and the run says when the level is announced or why it could not be loaded.
+// opening), without the first-run guide, and the run says when the level is announced or why it could not be
+// loaded.
 
 #include <cstdint>
 #include <memory>

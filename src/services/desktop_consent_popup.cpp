@@ -62,6 +62,7 @@ DesktopConsentPopup* DesktopConsentPopup::Show(std::function<void(const std::str
     node->SetSurviveSceneChange(true);
     auto* shown = node->GetComponent<DesktopConsentPopup>();
     shown->_onAnswer = std::move(onAnswer);
+    _showing = shown;
     return shown;
 }
 

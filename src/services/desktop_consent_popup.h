@@ -19,6 +19,8 @@ public:
 
     // Shows the question; `onAnswer` gets "yes" or "no" once, and the pop-up goes.
     static DesktopConsentPopup* Show(std::function<void(const std::string&)> onAnswer);
+    // The question on screen now, if one is.
+    static DesktopConsentPopup* Showing() { return _showing.TryGet(); }
 
     void OnClickYes() { Answer("yes"); }
     void OnClickNo() { Answer("no"); }
@@ -33,6 +35,7 @@ private:
     engine::Ptr<engine::ui::Button> _yes;
     engine::Ptr<engine::ui::Button> _no;
     std::function<void(const std::string&)> _onAnswer;
+    static inline engine::Ptr<DesktopConsentPopup> _showing;
 };
 
 }  // namespace App::SDK

@@ -4,6 +4,7 @@
 // quit screens back to the main screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -13,6 +14,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/start_scene.h"
+#include "config/ad_const.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
 #include "config/game_play_const.h"
@@ -393,6 +395,76 @@ TEST_F(PlayAreaTest, WheelZoomStaysWithinTheScaleLimits) {
     Step(30);
     EXPECT_GE(area->SceneRoot()->LocalScale().x, area->SceneScaleMin() - 1e-4f);
     EXPECT_TRUE(clickedIds.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayAreaTest, TwoFingersPinchWithinTheLimitsAndTheirCentrePans) {
+    StartLevel(1);
+    const engine::Vector2 centre = Screen(area->ViewBounds().center.xy());
+    const float start = area->SceneRoot()->LocalScale().x;
+    const int hp = game->HP();
+    auto fingers = [&](engine::Vector2 middle, float apart) {
+        engine::input::Input::FeedPointerMove(0, middle - engine::Vector2{apart, 0});
+        engine::input::Input::FeedPointerMove(1, middle + engine::Vector2{apart, 0});
+        Step();
+    };
+    engine::input::Input::FeedPointerDown(0, centre - engine::Vector2{60, 0});
+    Step();
+    engine::input::Input::FeedPointerDown(1, centre + engine::Vector2{60, 0});
+    Step();
+    for (int i = 1; i <= 12; ++i) fingers(centre, 60.f + 20.f * static_cast<float>(i));
+    Step(30);
+    const float spread = area->SceneRoot()->LocalScale().x;
+    EXPECT_GT(spread, start * 1.2f) << "fingers apart zoom in";
+    EXPECT_LE(spread, area->SceneScaleMax() + 1e-4f);
+
+    // Both fingers to the right at the same distance: the scene follows their centre, at the same scale.
+    const float x = area->SceneRoot()->Position().x;
+    for (int i = 1; i <= 10; ++i) fingers(centre + engine::Vector2{12.f * static_cast<float>(i), 0}, 300);
+    Step(30);
+    EXPECT_GT(area->SceneRoot()->Position().x, x + 0.1f);
+    EXPECT_NEAR(area->SceneRoot()->LocalScale().x, spread, spread * 0.02f);
+
+    // Far together: down to the smallest scale and no further.
+    for (int i = 1; i <= 40; ++i) fingers(centre, std::max(300.f - 10.f * static_cast<float>(i), 4.f));
+    Step(30);
+    EXPECT_GE(area->SceneRoot()->LocalScale().x, area->SceneScaleMin() - 1e-4f);
+    EXPECT_LT(area->SceneRoot()->LocalScale().x, spread);
+    engine::input::Input::FeedPointerUp(1, centre);
+    Step();
+    engine::input::Input::FeedPointerUp(0, centre);
+    Step(3);
+    EXPECT_EQ(game->HP(), hp) << "a pinch is no tap";
+    EXPECT_TRUE(clickedIds.empty());
+}
+
+// Resuming from the pause screen shows an interstitial from the level the ad table names on, never before.
+TEST_F(PlayAreaTest, ResumingFromPauseShowsAnInterstitialFromItsLevelOn) {
+    StartLevel(1);
+    auto ads = App::Config::ConfigManager::Instance().GetConfig<App::Config::AdConst>();
+    ASSERT_TRUE(ads);
+    auto* screen = dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay));
+    for (const int saved : {ads->PauseInterstitialStartLevel() - 1, ads->PauseInterstitialStartLevel()}) {
+        App::Data::DB::User().SetLevel(saved);
+        ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::SDK::TestAdProvider&>(App::SDK::IAdMediationSdk::Current()).IsInterstitialReady(); }, 600));
+        Tap(*Child(*screen->GetNode(), "Pause"));
+        ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::PauseLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+        Step(30);
+        Tap(*Child(*Current(LayerTag::Popup)->GetNode(), "Resume"));
+        Step(30);
+        auto* overlay = dynamic_cast<App::SDK::TestAdProvider&>(App::SDK::IAdMediationSdk::Current()).Overlay();
+        const bool shown = overlay && overlay->Showing();
+        EXPECT_EQ(shown, saved >= ads->PauseInterstitialStartLevel()) << "saved level " << saved;
+        if (shown) {
+            ASSERT_TRUE(StepUntil([&] { return overlay->Remaining() <= 0; }, 1200));
+            overlay->OnClickClose();
+            Step(10);
+        }
+        EXPECT_EQ(Current(LayerTag::Popup), nullptr) << "back in the level";
+    }
 }
 
 }  // namespace
