@@ -66,6 +66,7 @@ void Audio::OpenSdlMixerInBackground() {
     if (IsSdlMixerOpen() || s.opener.joinable()) return;
     s.opener = std::thread([&s] {
         s.openedBackend = SdlMixerBackend::Open(s.openError);
+        SdlMixerBackend::ReleaseThreadState();
         s.opened.store(true, std::memory_order_release);
     });
 }

@@ -38,6 +38,8 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(std::string& error) {
     return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(frequency, frameBytes, ownsSubsystem));
 }
 
+void SdlMixerBackend::ReleaseThreadState() { SDL_TLSCleanup(); }
+
 SdlMixerBackend::SdlMixerBackend(int frequency, int frameBytes, bool ownsSubsystem)
     : frequency_(frequency), frameBytes_(frameBytes), ownsSubsystem_(ownsSubsystem) {}
 

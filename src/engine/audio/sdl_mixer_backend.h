@@ -20,6 +20,9 @@ public:
     // Opens the default output (initialising SDL's audio subsystem when the runner has not); null, with the
     // reason in `error`, when it cannot.
     static std::unique_ptr<SdlMixerBackend> Open(std::string& error);
+    // SDL keeps state for each thread that calls it (its error text); a thread SDL did not start hands it
+    // back with this before it ends.
+    static void ReleaseThreadState();
     SdlMixerBackend(const SdlMixerBackend&) = delete;
     ~SdlMixerBackend() override;
 
