@@ -21,7 +21,6 @@
 #include "engine/physics2d/physics_2d.h"
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
-#include "engine/platform/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
@@ -91,7 +90,7 @@ void LoadLevel() {
     if (GameManager::Instance()->Game()) GameManager::Instance()->ExitLevel();
     Step(2);
     // A player who has read how to play: the targets come up at once.
-    engine::platform::PreferenceStore::Default().SetInt(App::UI::HowToPlayLayer::ShownPreference, 1);
+    App::UI::HowToPlayLayer::MarkShown();
     GameManager::Instance()->LoadLevel(kLevel);
     StepUntil([] {
         auto* game = GameManager::Instance()->Game();

@@ -295,13 +295,8 @@ bool AutoplayBot::HandleConsent() {
         _consentSeen = -1;
         return false;
     }
-    // The windowed game asks on screen: read, then declined, as a run without --consent answers.
-    const int64_t now = engine::Time::FrameCount();
-    if (_consentSeen < 0) _consentSeen = now;
-    if (now - _consentSeen >= kPopupPause && popup->NoButton()) {
-        TapNode(*popup->NoButton()->GetNode());
-        _consentSeen = now;
-    }
+    // The windowed game asks on screen: declined, as a run without --consent answers.
+    ReadThenTap(_consentSeen, popup->NoButton() ? popup->NoButton()->GetNode() : nullptr);
     return true;
 }
 
@@ -311,15 +306,17 @@ bool AutoplayBot::HandleGuide() {
         _guideSeen = -1;
         return false;
     }
-    // Each page read for a moment, then turned; the last page's button closes it.
-    const int64_t now = engine::Time::FrameCount();
-    if (_guideSeen < 0) _guideSeen = now;
-    if (now - _guideSeen < kPopupPause) return true;
-    if (engine::Node* next = guide->GetNode()->FindChild("Panel/Next"); next && guide->CurrentPage() >= 0) {
-        TapNode(*next);
-        _guideSeen = now;
-    }
+    // Each page turned in turn; the last page's button closes it.
+    ReadThenTap(_guideSeen, guide->CurrentPage() >= 0 ? guide->GetNode()->FindChild("Panel/Next") : nullptr);
     return true;
+}
+
+void AutoplayBot::ReadThenTap(int64_t& seenFrame, const engine::Node* button) {
+    const int64_t now = engine::Time::FrameCount();
+    if (seenFrame < 0) seenFrame = now;
+    if (!button || now - seenFrame < kPopupPause) return;
+    TapNode(*button);
+    seenFrame = now;
 }
 
 void AutoplayBot::Play(Game& game) {

@@ -86,6 +86,9 @@ private:
     bool HandlePopup();
     bool HandleGuide();
     bool HandleConsent();
+    // A pop-up the bot answers: read for a moment from `seenFrame` (set on first sight), then `button` tapped
+    // (none: not ready yet), and the next tap a moment after.
+    void ReadThenTap(int64_t& seenFrame, const engine::Node* button);
     void Play(App::GamePlay::Game& game);
     void WatchGame(App::GamePlay::Game& game);
     void EndLevel(bool won);
@@ -125,7 +128,7 @@ private:
     engine::Ptr<Tolmar::Layer::LayerContent> _popup;
     bool _popupActed = false;
     int64_t _guideSeen = -1;  // the frame the guide was seen or last turned
-    int64_t _consentSeen = -1;
+    int64_t _consentSeen = -1;  // the frame the consent question was seen or last answered
     std::vector<LevelResult> _results;
 };
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/time.h"
-#include "engine/platform/preference_store.h"
 #include "engine/task/awaiters.h"
 #include "engine/task/task.h"
 #include "events/event_center.h"
@@ -29,7 +28,7 @@ engine::Task<> LevelStart::StartNextFrame() {
     co_await engine::NextFrame();
     GameManager* manager = GameManager::Instance();
     // Straight into the level, as a designer wants it: the first-run guide is not shown on the way.
-    engine::platform::PreferenceStore::Default().SetInt(App::UI::HowToPlayLayer::ShownPreference, 1);
+    App::UI::HowToPlayLayer::MarkShown();
     manager->LoadLevel(level_);
     if (manager->Game()) co_return;
     failed_ = true;

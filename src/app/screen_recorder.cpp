@@ -8,7 +8,6 @@
 #include "engine/core/time.h"
 #include "engine/render/render_system.h"
 #include "engine/render/software_renderer.h"
-#include "layers/layer_content.h"
 #include "layers/layer_manager.h"
 
 namespace app {

@@ -30,7 +30,6 @@ public:
     void Attach();
     // The coming frame is to be drawn with pixels.
     bool DrawFrame() const;
-    int Written() const { return written_; }
 
 private:
     void EndOfFrame();

@@ -28,7 +28,7 @@ constexpr const char* kPageTexts[] = {Language::Keys::HowToPlayLook, Language::K
 
 // The page view's controller: the layer's pictures and texts, page by page.
 class HowToPlayLayer::Pages : public IPageViewController {
-  public:
+public:
     explicit Pages(HowToPlayLayer& layer) : layer_(&layer) {}
     int GetItemCount() override { return layer_->PageCount(); }
     Node* GetItemTemplate() override { return layer_->_pageTemplate.TryGet(); }
@@ -37,7 +37,7 @@ class HowToPlayLayer::Pages : public IPageViewController {
     void OnDragEnd() override {}
     void OnElementSelect(int index) override { layer_->OnPageSelected(index); }
 
-  private:
+private:
     HowToPlayLayer* layer_;  // the layer owns the controller
 };
 
@@ -46,8 +46,7 @@ engine::Task<> HowToPlayLayer::ShowAsync() {
 }
 
 engine::Task<bool> HowToPlayLayer::ShowOnFirstRunAsync() {
-    auto& preferences = engine::platform::PreferenceStore::Default();
-    if (preferences.GetInt(ShownPreference) != 0) co_return false;
+    if (engine::platform::PreferenceStore::Default().GetInt(ShownPreference) != 0) co_return false;
     // A guide that cannot open must not hold up the level that asked for it.
     try {
         co_await ShowAsync();
@@ -55,9 +54,11 @@ engine::Task<bool> HowToPlayLayer::ShowOnFirstRunAsync() {
         engine::Debug::LogError(std::string("How to play does not open: ") + error.what());
         co_return false;
     }
-    preferences.SetInt(ShownPreference, 1);
+    MarkShown();
     co_return true;
 }
+
+void HowToPlayLayer::MarkShown() { engine::platform::PreferenceStore::Default().SetInt(ShownPreference, 1); }
 
 bool HowToPlayLayer::Showing() {
     auto* manager = Tolmar::Layer::LayerManager::Instance();

@@ -18,7 +18,7 @@
 namespace App::UI {
 
 class HowToPlayLayer : public Veltrin::UI::Layer::PopupLayerContent {
-  public:
+public:
     static constexpr const char* ResourcePath = "ui/howtoplay/HowToPlayLayer";
     // The preference that remembers that the first run showed it.
     static constexpr const char* ShownPreference = "HowToPlayShown";
@@ -26,6 +26,8 @@ class HowToPlayLayer : public Veltrin::UI::Layer::PopupLayerContent {
     static engine::Task<> ShowAsync();
     // Opens it when this player has never seen it; true when it opened.
     static engine::Task<bool> ShowOnFirstRunAsync();
+    // Remembers that this player has seen it: the first run shows it no more.
+    static void MarkShown();
     // It is open (or opening) on its layer.
     static bool Showing();
 
@@ -36,11 +38,11 @@ class HowToPlayLayer : public Veltrin::UI::Layer::PopupLayerContent {
 
     static void Register(engine::Registration<HowToPlayLayer>& r);
 
-  protected:
+protected:
     void Awake() override;
     void Start() override;
 
-  private:
+private:
     class Pages;
     engine::Task<> FillPages();
     void ShowPage(engine::Node* page, int index);

@@ -26,7 +26,6 @@
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
 #include "engine/platform/paths.h"
-#include "engine/platform/preference_store.h"
 #include "engine/task/main_thread.h"
 #include "engine/ui/button.h"
 #include "events/event_subscriber.h"
@@ -237,7 +236,7 @@ protected:
         subscriber.Subscribe(EventHandler<App::GamePlay::LevelTargetClickedEvent>(
             [this](App::GamePlay::LevelTargetClickedEvent& e) { clickedIds.push_back(e.Target()->Id); }));
         // A player who has read how to play: the level starts at once.
-        engine::platform::PreferenceStore::Default().SetInt(App::UI::HowToPlayLayer::ShownPreference, 1);
+        App::UI::HowToPlayLayer::MarkShown();
         App::GamePlay::GameManager::Instance()->LoadLevel(level);
         ASSERT_TRUE(StepUntil([] {
             auto* game = App::GamePlay::GameManager::Instance()->Game();
@@ -396,10 +395,6 @@ TEST_F(PlayAreaTest, WheelZoomStaysWithinTheScaleLimits) {
     EXPECT_GE(area->SceneRoot()->LocalScale().x, area->SceneScaleMin() - 1e-4f);
     EXPECT_TRUE(clickedIds.empty());
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(PlayAreaTest, TwoFingersPinchWithinTheLimitsAndTheirCentrePans) {
     StartLevel(1);

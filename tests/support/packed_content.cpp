@@ -22,8 +22,8 @@ std::string PackGameBundles(const fs::path& root, std::initializer_list<const ch
     options.output = root / "out";
     options.quiet = true;
     std::ostringstream out, errors;
-    if (pack::RunPack(options, out, errors).exitCode != 0) return errors.str().empty() ? "findscape-pack failed" : errors.str();
-    return {};
+    if (pack::RunPack(options, out, errors).exitCode == 0) return {};
+    return errors.str().empty() ? "findscape-pack failed" : errors.str();
 }
 
 }  // namespace test

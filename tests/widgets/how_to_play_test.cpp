@@ -2,7 +2,6 @@
 // the settings' help button opening it, the first run opening it once; and its look in English and Japanese.
 #include <gtest/gtest.h>
 
-#include "engine/platform/preference_store.h"
 #include "engine/render/render_system.h"
 #include "engine/render/software_renderer.h"
 #include "game_ui_fixture.h"

@@ -1,7 +1,6 @@
 #include "engine/audio/audio.h"
 
 #include <atomic>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>

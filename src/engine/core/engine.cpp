@@ -252,7 +252,8 @@ detail::ClockGetTime FindClockGetTime() {
 }
 }  // namespace
 
-// The wrapper until start-up finds the vDSO's entry, so that a tick read during start-up is right too.
+// The wrapper until this file's static initialisation finds the vDSO's entry, so that a tick read from
+// another file's static initialisation is right too.
 constinit detail::ClockGetTime detail::tickClock = &clock_gettime;
 namespace {
 [[maybe_unused]] const bool tickClockFound = (detail::tickClock = FindClockGetTime(), true);
