@@ -26,6 +26,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "layers/layer_content.h"
 
 namespace App::GamePlay {
@@ -100,7 +101,7 @@ private:
     void Wheel(engine::Vector2 at, float notches);
     void Then(int wait, std::function<void()> action) { _steps.push_back({wait, std::move(action)}); }
 
-    bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(_random) < p; }
+    bool Chance(double p) { return engine::Random::UniformUnit(_random) < p; }
     std::optional<engine::Vector2> TapPoint(App::GamePlay::LevelTarget& target) const;
     std::optional<engine::Vector2> WrongPoint();
     engine::Rect ViewRect() const;
