@@ -1,6 +1,7 @@
 // The runners in the browser: the page's canvas is the window, and the browser calls each frame
 // (emscripten_set_main_loop_arg on requestAnimationFrame), so RunWindow and RunHeadless return at once and
-// everything a frame reaches lives on the heap. The run's end reaches RunOptions::ended and then the page.
+// everything a frame reaches lives on the heap. The run's end reaches RunOptions::ended and then the page
+// (Module.findscapeEnded).
 //   - RunWindow: frames step by the real time they took and draw every time;
 //   - RunHeadless: frames step exactly 1/60 s, as many as fit in a display period, and the last of them is
 //     drawn; a frame does not run while a download is on the way, so a run takes the same frames as the
@@ -20,7 +21,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/device.h"
-#include "engine/platform/http/http.h"
+#include "engine/platform/http/fetch_web.h"
 #include "engine/platform/url_opener.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
@@ -86,7 +87,8 @@ void End(PageRun& run, int code) {
     engine::Audio::Close();
     std::cout << std::flush;
     std::cerr << std::flush;
-    emscripten_force_exit(code);
+    // The runtime stays: the saves' mirroring into IndexedDB and the downloads on the way still finish.
+    MAIN_THREAD_EM_ASM({ if (Module.findscapeEnded) Module.findscapeEnded($0); }, code);
 }
 
 // One step of the engine; true when the run has ended.
@@ -115,11 +117,13 @@ void Frame(void* arg) {
         Step(run, delta);
         return;
     }
-    // The last step of the batch is drawn, and any the run wants a picture of. A download on the way holds
-    // the steps until it has arrived: on the desktop it arrives within a frame.
-    while (engine::platform::Http::ActiveCount() == 0) {
+    // The last step of the batch is drawn, and any the run wants a picture of. A request on the way holds
+    // the steps until its answer has arrived: on the desktop it arrives within a frame.
+    while (!engine::platform::detail::FetchAnswerPending()) {
         const bool last = emscripten_get_now() - now >= kStepBudgetMs;
-        engine::render::SetDrawing(last || (run.options.drawFrame && run.options.drawFrame()));
+        // A run that ends with a screenshot draws every frame: any may be its last.
+        const bool wanted = !run.options.screenshot.empty() || (run.options.drawFrame && run.options.drawFrame());
+        engine::render::SetDrawing(last || wanted);
         if (Step(run, kFixedFrame) || last) break;
     }
     engine::render::SetDrawing(true);

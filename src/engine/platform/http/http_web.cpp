@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
+#include "engine/platform/http/fetch_web.h"
 #include "engine/platform/http/http.h"
 #include "engine/platform/persistence.h"
 #include "engine/task/completion_source.h"
@@ -96,7 +97,10 @@ class FetchClient {
 
     void Start(const std::shared_ptr<HttpTransfer>& transfer, std::optional<std::string> refused);
     void Cancel(HttpTransfer& transfer);
-    size_t ActiveCount() const { return running_.size(); }
+    size_t ActiveCount() const { return running_.size() + immediate_.size(); }
+    bool AnswerPending() const {
+        return std::any_of(running_.begin(), running_.end(), [](const auto& t) { return !t->arrived; });
+    }
 
   private:
     FetchClient() {
@@ -323,6 +327,9 @@ void FetchClient::Reset() {
 }
 
 }  // namespace
+
+bool FetchAnswerPending() { return FetchClient::Get().AnswerPending(); }
+
 }  // namespace detail
 
 // ---- HttpRequest ----
