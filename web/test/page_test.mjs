@@ -142,7 +142,7 @@ async function compareImages(page, aBytes, bBytes) {
 
 // ---- 3. a player's page: windowed level 1 with touch; a pinch zooms the scene and a tap reaches the game ----
 for (const [name, viewport] of [["phone", { width: 390, height: 844 }], ["desktop", { width: 1280, height: 800 }]]) {
-  const run = await open(["--level", "1", "--seed", "1"], viewport, { touch: name === "phone" });
+  const run = await open(["--level", "1", "--seed", "1", "--consent", "yes"], viewport, { touch: name === "phone" });
   await waitForLine(run, /level 1 announced/, 60000);
   await run.page.waitForTimeout(1500);
   await run.page.screenshot({ path: join(args.out, `page-${name}.png`) });
@@ -169,16 +169,16 @@ for (const [name, viewport] of [["phone", { width: 390, height: 844 }], ["deskto
     const zoom = await compareImages(run.page, before, pinched);
     console.log(`pinch: the picture changed by ${zoom.mean.toFixed(2)} on average`);
     if (!(zoom.mean > 4)) fail("a pinch did not zoom the scene");
-    // A tap on the scene: the game hears it (the guide's page turns or the tap is judged).
-    const linesBefore = run.lines.length;
+    // A tap on the scene: the game judges it.
     await touch("touchStart", [[cx, cy + 60]]);
     await run.page.waitForTimeout(60);
     await touch("touchEnd", []);
-    await run.page.waitForTimeout(800);
+    await run.page.waitForTimeout(300);
     const tapped = await run.page.screenshot({ path: join(args.out, "page-phone-tapped.png") });
     const tap = await compareImages(run.page, pinched, tapped);
-    console.log(`tap: the picture changed by ${tap.mean.toFixed(2)} on average, ${run.lines.length - linesBefore} lines printed`);
-    if (!(tap.mean > 0.5)) fail("a tap changed nothing on the screen");
+    console.log(`tap: ${(100 * tap.farShare).toFixed(2)} % of the picture changed`);
+    // A tap beside the targets costs a heart and shakes the scene: some of the picture changes.
+    if (!(tap.farShare > 0.001)) fail("a tap changed nothing on the screen");
   }
   await run.context.close();
 }
