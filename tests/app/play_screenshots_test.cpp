@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/autoplay_bot.h"
+#include "app/command_line.h"
 #include "app/start_scene.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
@@ -88,7 +89,7 @@ TEST_F(PlayScreenshots, GameplayAndResultScreens) {
     engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
     scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(5);
     Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
-        "file://" + std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server").string());
+        app::FileUrl(std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")));
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
 
     std::ostringstream out;
