@@ -1,16 +1,14 @@
-// The gameplay screen in windows of every shape from 9:21 to 21:9, and after a resize mid-level: the scene
-// covers the play area between the top bar and the slot shelf, the slots and the hint button lie whole on the
-// screen, and the picture matches tests/app/reference/shape_<case>.png (a quarter-size copy; the frames go to
-// test-output/shapes).
+// The screens in windows of every shape from 9:21 to 21:9, and after a resize mid-level: the main, settings,
+// how-to-play, gameplay and pause screens have every button whole on the screen, on the gameplay screen the
+// scene covers the play area between the top bar and the slot shelf, and each picture matches
+// tests/app/reference/shape_<case>_<screen>.png (a quarter-size copy; the frames go to test-output/shapes).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 
-#include "app/level_start.h"
 #include "app/start_scene.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
@@ -24,17 +22,32 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/surface_renderer.h"
 #include "engine/task/main_thread.h"
+#include "engine/task/task.h"
+#include "engine/ui/selectable.h"
 #include "gameplay/game.h"
 #include "gameplay/game_manager.h"
+#include "layers/layer_content.h"
+#include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
+#include "layers/layer_tag.h"
 #include "screens/game_play_operate_area.h"
+#include "screens/main_layer.h"
+#include "screens/pause_layer.h"
 #include "services/ad_test_provider.h"
 #include "startup/application_loader.h"
 #include "support/reference_image.h"
+#include "widgets/how_to_play_layer.h"
+#include "widgets/setting_layer.h"
 
 namespace {
 
+using App::UI::LayerTag;
 using engine::render::Bitmap;
+
+Tolmar::Layer::LayerContent* Current(int layer) {
+    auto* controller = Tolmar::Layer::LayerManager::Instance()->GetLayerController(layer);
+    return controller ? controller->CurrentContent() : nullptr;
+}
 
 struct Size {
     int width, height;
@@ -73,19 +86,61 @@ protected:
         return Tolmar::Layer::LayerManager::Instance()->GetNode()->GetComponentInChildren<App::UI::GamePlayOperateArea>();
     }
 
-    // Starts level 1 as `findscape --level 1` does and waits until its scene is in place.
-    void StartLevel() {
-        engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
+    template <class F>
+    static bool StepUntil(F done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) Step();
+        return done();
+    }
+
+    void StartGame() {
+        app::InstantiateStartScene(*app::LoadStartScene());
         Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
             "file://" +
             std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server").string());
-        (void)scene;
-        levelStart_ = std::make_unique<app::LevelStart>(log_, 1);
-        levelStart_->Attach();
-        for (int i = 0; i < 1500 && !levelStart_->AnnouncedFrame() && !levelStart_->Failed(); ++i) Step();
-        ASSERT_TRUE(levelStart_->AnnouncedFrame()) << log_.str();
+        ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 900));
+        Step(90);
+    }
+
+    // Opens a pop-up, lets it settle, checks and pictures it, and closes it again.
+    template <class Screen>
+    void ShootPopup(const std::string& name, int layer, const char* path) {
+        engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(layer, path));
+        ASSERT_TRUE(StepUntil([layer] { return dynamic_cast<Screen*>(Current(layer)) != nullptr; }, 300)) << name;
+        Step(60);
+        ExpectButtonsWhole(*Current(layer), name);
+        Shoot(name);
+        Current(layer)->Close();
+        Step(60);
+    }
+
+    void StartLevel() {
+        App::UI::HowToPlayLayer::MarkShown();
+        App::GamePlay::GameManager::Instance()->LoadLevel(1);
+        ASSERT_TRUE(StepUntil([] {
+            auto* game = App::GamePlay::GameManager::Instance()->Game();
+            return game && !game->ActiveTargets().empty();
+        }, 1500));
         Step(240);  // the targets come into their slots
         ASSERT_NE(PlayArea(), nullptr);
+    }
+
+    // Every button and switch of the screen lies whole on the screen (the screens' canvas is an overlay: its
+    // world space is the screen's pixels).
+    static void ExpectButtonsWhole(const Tolmar::Layer::LayerContent& screen, const std::string& where) {
+        const float width = static_cast<float>(engine::platform::Device::ScreenWidth());
+        const float height = static_cast<float>(engine::platform::Device::ScreenHeight());
+        int buttons = 0;
+        for (engine::ui::Selectable* selectable : screen.GetNode()->GetComponentsInChildren<engine::ui::Selectable>()) {
+            engine::Vector3 corners[4];
+            selectable->GetNode()->GetRectTransform()->GetWorldCorners(corners);  // lower left first, upper right third
+            const std::string name = where + ": " + selectable->GetNode()->Name();
+            EXPECT_GE(corners[0].x, -0.5f) << name << " runs off the left";
+            EXPECT_LE(corners[2].x, width + 0.5f) << name << " runs off the right";
+            EXPECT_GE(corners[0].y, -0.5f) << name << " runs off the bottom";
+            EXPECT_LE(corners[2].y, height + 0.5f) << name << " runs off the top";
+            ++buttons;
+        }
+        EXPECT_GT(buttons, 0) << where;
     }
 
     // The scene covers the play area, the play area lies between the top bar and the shelf, and the slots
@@ -104,19 +159,17 @@ protected:
         EXPECT_LE(scene.yMin(), view.center.y - view.extents.y + slack) << where << ": black below the scene";
         EXPECT_GE(scene.yMax(), view.center.y + view.extents.y - slack) << where << ": black above the scene";
 
-        // The screens' canvas is an overlay: its world space is the screen's pixels.
         const float width = static_cast<float>(engine::platform::Device::ScreenWidth());
-        const float height = static_cast<float>(engine::platform::Device::ScreenHeight());
-        for (const char* name : {"Well0", "Well2", "Hint"}) {
+        for (const char* name : {"Well0", "Well2"}) {
             engine::Node* node = Tolmar::Layer::LayerManager::Instance()->GetNode()->FindDescendant(name);
             ASSERT_NE(node, nullptr) << name;
             engine::Vector3 corners[4];
-            node->GetRectTransform()->GetWorldCorners(corners);  // lower left first, upper right third
+            node->GetRectTransform()->GetWorldCorners(corners);
             EXPECT_GE(corners[0].x, 0) << where << ": " << name << " runs off the left";
             EXPECT_LE(corners[2].x, width) << where << ": " << name << " runs off the right";
             EXPECT_GE(corners[0].y, 0) << where << ": " << name << " runs off the bottom";
-            EXPECT_LE(corners[2].y, height) << where << ": " << name << " runs off the top";
         }
+        ExpectButtonsWhole(*Current(LayerTag::GamePlay), where + ", gameplay");
     }
 
     static void Shoot(const std::string& name) {
@@ -133,12 +186,20 @@ protected:
         engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
     }
 
-    std::ostringstream log_;
-    std::unique_ptr<app::LevelStart> levelStart_;
 };
 
-TEST_P(WindowShapes, TheSceneFillsThePlayAreaAndTheShelfIsWhole) {
+TEST_P(WindowShapes, EveryScreenIsWholeAndTheSceneFillsThePlayArea) {
     const ShapeCase& c = GetParam();
+    const std::string name = c.name;
+    StartGame();
+    if (HasFatalFailure()) return;
+    if (!c.resized) {
+        ExpectButtonsWhole(*Current(LayerTag::Main), "main");
+        Shoot(name + "_main");
+        ShootPopup<App::UI::Setting::SettingLayer>(name + "_settings", LayerTag::Popup,
+                                                    App::UI::Setting::SettingLayer::ResourcePath);
+        ShootPopup<App::UI::HowToPlayLayer>(name + "_how_to_play", LayerTag::Guide, App::UI::HowToPlayLayer::ResourcePath);
+    }
     StartLevel();
     if (HasFatalFailure()) return;
     ExpectWholeAndCovered("at " + Describe(c.start));
@@ -147,7 +208,8 @@ TEST_P(WindowShapes, TheSceneFillsThePlayAreaAndTheShelfIsWhole) {
         Step(30);
         ExpectWholeAndCovered("after a resize to " + Describe(*c.resized));
     }
-    Shoot(c.name);
+    Shoot(name + "_gameplay");
+    ShootPopup<App::UI::PauseLayer>(name + "_pause", LayerTag::Popup, App::UI::PauseLayer::ResourcePath);
 }
 
 const ShapeCase kShapes[] = {
