@@ -422,7 +422,7 @@ def fill_with_decoys(lv, rng):
                     thing.y = bin_rect(place)[1] - thing.half_extent()[1] * (1 - 2 * rng.uniform(0.17, 0.28))
             if free(thing):
                 decoys.append(thing)
-                x += width * rng.uniform(0.8, 1.0) if place[0] == "surface" else width + rng.uniform(GAP, GAP + 30)
+                x += width + (rng.uniform(30, 110) if place[0] == "surface" else rng.uniform(GAP, GAP + 30))
             else:
                 x += 25
 
@@ -430,7 +430,7 @@ def fill_with_decoys(lv, rng):
         kind = place[0]
         if kind == "surface":
             _, x0, y0, x1, y1 = place
-            rows = max(1, int((y1 - y0) / 85) + 1)
+            rows = max(1, int((y1 - y0) / 140) + 1)
             for i in range(rows):
                 y = y0 + (y1 - y0) * (i / (rows - 1) if rows > 1 else 0.5)
                 row(("surface", x0, x1, y0, y1), y, depth(y))
