@@ -319,7 +319,8 @@ TEST_F(GameManagerTest, AServerOnlyLevelIsDownloadedOnFirstPlay) {
 
 TEST_F(GameManagerTest, ALevelThatCannotBeDownloadedLeavesThePlayerOnTheMainScreenAndCanBeRetried) {
     std::vector<std::string> told;
-    Manager().SetLoadFailedListener([&](const std::string& message) { told.push_back(message); });
+    engine::Connection listening =
+        Manager().OnLoadFailed().Connect([&](const std::string& message) { told.push_back(message); });
     server_.SetFault(ServerPath("levels/farscene"), {.status = 503});
     EXPECT_FALSE(Play(2));
     EXPECT_EQ(Manager().Game(), nullptr);
