@@ -27,6 +27,8 @@
 
 namespace App::GamePlay {
 
+class LevelSceneConfig;
+
 // A level's content does not fit: the message names the level's scene path and the member at fault.
 class LevelContentError : public std::runtime_error {
 public:
@@ -86,6 +88,12 @@ public:
     void UnloadGame();
 
 private:
+    using SpriteMap = std::unordered_map<std::string, std::shared_ptr<engine::Sprite>>;
+    // The scene under the root from a description that holds its rules (LevelSceneConfig::Validate) and the
+    // loaded sprites: the background, one node per target of the sequence, the covers of those targets.
+    void BuildScene(const LevelSceneConfig& config, const std::shared_ptr<engine::Sprite>& background,
+                    const SpriteMap& sprites, const std::string& scenePath);
+
     void OnGameEnd(bool win);
     // The slot holding the id, or -1.
     int32_t SlotOf(int32_t targetID) const;
