@@ -325,16 +325,14 @@ def lay_out_targets(lv, rng):
     covered = set(rng.sample(range(length), round(covered_share(lv.level) * length)))
     bins = [p for p in lv.places if p[0] == "bin"]
     weights = [place_weight(p) for p in lv.places]
-    laid, used_bins = [], set()
+    laid = []
     low, high = scale_range(lv.level)
     for index, name in enumerate(chosen):
         obj = lv.objects[name]
         for _ in range(3000):
             scale = rng.uniform(low, high)
-            if index in covered and bins and rng.random() < 0.6:
+            if index in covered and bins and rng.random() < 0.8:
                 place = rng.choice(bins)
-                if place in used_bins:
-                    continue
             else:
                 place = rng.choices(lv.places, weights)[0]
                 if place[0] == "bin":
@@ -362,8 +360,6 @@ def lay_out_targets(lv, rng):
             break
         else:
             raise NoRoom(f"no room for target {name} (the {index + 1}th) in the {lv.scene} scene")
-        if thing.in_bin:
-            used_bins.add(thing.place)
         laid += cs
         lv.targets.append(thing)
     # The first segment holds the targets in the starting view; the rest come in any order.
