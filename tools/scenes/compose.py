@@ -231,7 +231,7 @@ def hidden_by_rect(thing, rect):
     return hidden / solid if solid else 0.0
 
 
-def sink_into_bin(thing, low=0.15, high=0.3):
+def sink_into_bin(thing, low=0.13, high=0.25):
     """Lowers or raises a thing in its bin until the bin's front hides between low and high of it."""
     rect = bin_rect(thing.place)
     base = thing.y
@@ -415,7 +415,7 @@ def fill_with_decoys(lv, rng):
                 thing = stand(obj, place, x + width / 2, y_line, scale, rng.uniform(-tilt, tilt))
                 thing.ident = ident
                 if thing.in_bin:  # sunk as far as the targets are
-                    thing.y = bin_rect(place)[1] - thing.half_extent()[1] * (1 - 2 * rng.uniform(0.17, 0.28))
+                    thing.y = bin_rect(place)[1] - thing.half_extent()[1] * (1 - 2 * rng.uniform(0.15, 0.24))
             if free(thing):
                 decoys.append(thing)
                 x += width + (rng.uniform(30, 110) if place[0] == "surface" else rng.uniform(GAP, GAP + 30))
