@@ -54,6 +54,8 @@ public:
     // The level's scene node and its background, once LoadGameAsync has built them.
     engine::Transform* Root() const { return _root.TryGet(); }
     engine::render::SpriteRenderer* BackgroundRenderer() const { return _backgroundRenderer.TryGet(); }
+    // LevelLoadedEvent has gone out: the scene is built and on screen.
+    bool Announced() const { return _announced; }
 
     // The first segment that still has targets, or -1 when all are done.
     int32_t CurrentSegment() const;
@@ -79,9 +81,9 @@ public:
     // Called with true when the level is won, false when it is lost; handlers run in the order added.
     void AddGameEndHandler(GameEndHandler handler) { _onGameEnd.push_back(std::move(handler)); }
 
-    // Builds the level's scene under `root`, waits a frame, then sends LevelLoadedEvent. Content faults
-    // raise LevelContentError naming the level's scene path and the member. Unloaded meanwhile, it ends
-    // without announcing the level, holding nothing.
+    // Builds the level's scene under `root`, waits a frame (and for its background to reach the GPU), then
+    // sends LevelLoadedEvent. Content faults raise LevelContentError naming the level's scene path and the
+    // member. Unloaded meanwhile, it ends without announcing the level, holding nothing.
     engine::Task<> LoadGameAsync(engine::Transform* root, engine::CancellationToken token);
     // Gives back the level's bundles and its scene description and destroys the scene node.
     void UnloadGame();
@@ -102,6 +104,7 @@ private:
     std::string _loadedBackgroundBundle;
     bool _sceneReferenceLoaded = false;
     bool _unloaded = false;
+    bool _announced = false;
     engine::Ptr<engine::Transform> _root;
     engine::Ptr<engine::render::SpriteRenderer> _backgroundRenderer;
     std::unordered_map<int32_t, std::shared_ptr<engine::Sprite>> _targetSprites;
