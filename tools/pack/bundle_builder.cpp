@@ -124,25 +124,19 @@ bool AddImage(const SourceAsset& source, engine::Manifest& manifest, std::vector
 // go to the GPU as one batch. Larger images keep a texture of their own.
 constexpr int kPageSize = 2048;
 constexpr int kLargestPaged = 1536;
-constexpr int kPagePadding = 2;
+constexpr int kPagePadding = 8;
 
-// Repeats each edge row and column of the blitted image once into the padding, so filtering at a sprite's
-// edge reads the sprite's own pixels, as it does at the edge of a texture of its own.
+// Repeats each edge row and column of the blitted image into the padding, half of it, so filtering at a
+// sprite's edge reads the sprite's own pixels, as it does at the edge of a texture of its own.
 void ExtrudeEdges(const Image& source, Image& target, int x, int y) {
+    constexpr int kExtrude = kPagePadding / 2;
     auto pixel = [&target](int px, int py) { return &target.rgba[(static_cast<size_t>(py) * target.width + px) * 4]; };
-    auto copy = [&](int fromX, int fromY, int toX, int toY) {
-        if (toX < 0 || toY < 0 || toX >= target.width || toY >= target.height) return;
-        std::copy_n(pixel(fromX, fromY), 4, pixel(toX, toY));
-    };
     const int right = x + source.width - 1, bottom = y + source.height - 1;
-    for (int px = x; px <= right; ++px) {
-        copy(px, y, px, y - 1);
-        copy(px, bottom, px, bottom + 1);
-    }
-    for (int py = y - 1; py <= bottom + 1; ++py) {
-        const int inside = std::clamp(py, y, bottom);
-        copy(x, inside, x - 1, py);
-        copy(right, inside, right + 1, py);
+    for (int py = std::max(0, y - kExtrude); py <= std::min(target.height - 1, bottom + kExtrude); ++py) {
+        for (int px = std::max(0, x - kExtrude); px <= std::min(target.width - 1, right + kExtrude); ++px) {
+            if (px >= x && px <= right && py >= y && py <= bottom) continue;
+            std::copy_n(pixel(std::clamp(px, x, right), std::clamp(py, y, bottom)), 4, pixel(px, py));
+        }
     }
 }
 

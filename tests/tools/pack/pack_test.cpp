@@ -161,7 +161,7 @@ TEST(Pack, SpriteBordersReachTheLoadedSprites) {
 }
 
 // A paged bundle's images share one texture: each sprite keeps its name, size, borders and its pixels exactly,
-// and its edge repeats once into the padding, so filtering at the edge reads the sprite's own colour.
+// and its edge repeats into the padding, so filtering at the edge reads the sprite's own colour.
 TEST(Pack, PagedBundleImagesShareATextureAndKeepTheirPixels) {
     test::ContentTree tree;
     tree.Write("content.json", R"({"paged": ["ui/*"]})");
