@@ -9,6 +9,7 @@
 #include "engine/platform/preference_store.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/vibration.h"
+#include "engine/input/input.h"
 #include "engine/ui/scroll_rect.h"
 #include "game_ui_fixture.h"
 #include "layers/layer_tag.h"
@@ -179,9 +180,13 @@ TEST_F(SettingsTest, TheLanguageListOpensFiveRowsHighAndSwitchesAndStoresTheChoi
     EXPECT_TRUE(view->Scroll()->Enabled());
     EXPECT_FLOAT_EQ(viewportHeight(), cell * 5);
 
-    // The current language's row is at the top, under the field: tapping it changes nothing and keeps it open.
-    view->ClickLanguageItem(view->Items()[0].TryGet());
-    EXPECT_TRUE(view->IsOpen());
+    // The current language's row is at the top, where the field is: tapping it changes nothing and closes
+    // the list.
+    Tap(*view->Items()[0].Get()->GetNode());
+    EXPECT_FALSE(view->IsOpen());
+    EXPECT_EQ(Language::LanguageManager::Instance().Language(), "English");
+    Tap(*view->ExpandButton()->GetNode());
+    ASSERT_TRUE(view->IsOpen());
 
     engine::Node* japanese = view->Items()[2].Get()->GetNode();
     ASSERT_EQ(view->Items()[2].Get()->Key, "Japanese");
@@ -194,6 +199,48 @@ TEST_F(SettingsTest, TheLanguageListOpensFiveRowsHighAndSwitchesAndStoresTheChoi
     EXPECT_EQ(engine::platform::PreferenceStore::Default().GetString(Language::LanguageManager::LanguageIdentify),
               "Japanese");
     ASSERT_TRUE(StepUntil([settings] { return Label(settings, "Panel/Title") == "設定"; }));
+}
+
+// After another language, English, the list's top row, can be chosen again by a tap; the wheel scrolls
+// the open list and chooses nothing.
+TEST_F(SettingsTest, EveryLanguageCanBeChosenByATapAndTheWheelScrollsTheList) {
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    SettingLanguageView* view = Languages(settings);
+    auto row = [view](const std::string& key) -> engine::Node* {
+        for (const auto& item : view->Items()) {
+            if (item.Get()->Key == key) return item.Get()->GetNode();
+        }
+        return nullptr;
+    };
+    auto content = [view] { return view->Scroll()->Content().Get()->AnchoredPosition().y; };
+    for (const char* language : {"German", "English", "Portuguese", "English"}) {
+        SCOPED_TRACE(language);
+        Tap(*view->ExpandButton()->GetNode());
+        ASSERT_TRUE(view->IsOpen());
+        Step(2);
+        // Away from the user shows the rows above, towards the user those below.
+        engine::Vector3 corners[4];
+        view->Scroll()->GetNode()->GetRectTransform()->GetWorldCorners(corners);
+        const engine::Vector2 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        engine::input::Input::FeedWheel(middle, 30);
+        Step(20);
+        EXPECT_NEAR(content(), 0, 0.5f) << "far away from the user: back to the top row, and no further";
+        engine::input::Input::FeedWheel(middle, -2);
+        Step(20);
+        EXPECT_GT(content(), 1) << "towards the user: the rows below come up";
+        engine::input::Input::FeedWheel(middle, 30);
+        Step(20);
+        EXPECT_TRUE(view->IsOpen()) << "the wheel chose nothing";
+        if (row(language)->GetComponent<App::UI::Setting::SettingLanguageItem>()->Index >= view->ShowNum()) {
+            engine::input::Input::FeedWheel(middle, -30);  // to the last rows
+            Step(20);
+        }
+        Tap(*row(language));
+        ASSERT_TRUE(StepUntil([&] { return DB::Settings().Language() == language && !view->IsOpen(); }));
+        Step(10);
+    }
+    ASSERT_TRUE(StepUntil([settings] { return Label(settings, "Panel/Title") == "Settings"; }));
 }
 
 }  // namespace
