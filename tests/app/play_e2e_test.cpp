@@ -40,6 +40,7 @@
 #include "screens/game_quit_layer.h"
 #include "screens/main_layer.h"
 #include "screens/pause_layer.h"
+#include "screens/title_bar_layer.h"
 #include "services/ad_mediation.h"
 #include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
@@ -484,6 +485,28 @@ TEST_F(PlayAreaTest, EscapePausesThePlayAndClosesTheTopPopUp) {
     ASSERT_TRUE(StepUntil([&] { return top() == nullptr; }, 120));
     EXPECT_NE(App::GamePlay::GameManager::Instance()->Game(), nullptr) << "still playing";
     EXPECT_EQ(game->HP(), 5);
+}
+
+// Leaving a level through pause, home and quit brings the main screen back with its gold bar, as leaving
+// from the victory screen does.
+TEST_F(PlayAreaTest, QuittingALevelBringsTheGoldBarBack) {
+    StartLevel(1);
+    auto barShown = [] {
+        auto* bar = App::UI::TitleBarLayer::Instance();
+        return bar && bar->GetNode()->ActiveInHierarchy();
+    };
+    EXPECT_FALSE(barShown()) << "no gold bar during play";
+    dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay))->OpenPause();
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::PauseLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    Step(20);
+    Tap(*Current(LayerTag::Popup)->GetNode()->GetTransform()->Find("Panel/Home")->GetNode());
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::GameQuitLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    Step(20);
+    Tap(*Current(LayerTag::Popup)->GetNode()->GetTransform()->Find("Panel/Quit")->GetNode());
+    ASSERT_TRUE(StepUntil([] { return App::GamePlay::GameManager::Instance()->Game() == nullptr &&
+                                      LayerManager::Instance()->IsLayerVisible(LayerTag::Main); }, 120));
+    Step(30);
+    EXPECT_TRUE(barShown());
 }
 
 TEST_F(PlayAreaTest, TwoFingersPinchWithinTheLimitsAndTheirCentrePans) {

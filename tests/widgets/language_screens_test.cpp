@@ -24,6 +24,7 @@
 #include "screens/pause_layer.h"
 #include "screens/title_bar_layer.h"
 #include "services/ad_test_overlay.h"
+#include "services/desktop_consent_popup.h"
 #include "widgets/setting_language_view.h"
 #include "widgets/setting_layer.h"
 
@@ -317,9 +318,9 @@ TEST_F(LanguageScreensTest, EveryLocalisedLabelOfEveryScreenFitsInEveryLanguage)
     EXPECT_GE(checked, 7 * 20) << "every language, every screen";
 }
 
-// The desktop's test ads are plain panels with fixed English lines: each line stays whole on its panel, for
-// both kinds of ad, while counting down and once watched.
-TEST_F(LanguageScreensTest, TheTestAdsLinesFitTheirPanels) {
+// The desktop's test ads and consent question are made in code with fixed English lines: each line stays
+// whole on its panel, for both kinds of ad, while counting down and once watched.
+TEST_F(LanguageScreensTest, TheDesktopAdsAndConsentLinesFitTheirPanels) {
     const TextAreas areas(SourceBundles());
     App::SDK::TestAdOverlay* overlay = App::SDK::TestAdOverlay::Create();
     overlay->SetBannerVisible(true);
@@ -337,6 +338,15 @@ TEST_F(LanguageScreensTest, TheTestAdsLinesFitTheirPanels) {
         overlay->OnClickClose();
     }
     engine::Object::DestroyImmediate(overlay->GetNode());
+    // So is the desktop's consent question.
+    App::SDK::DesktopConsentPopup* consent = App::SDK::DesktopConsentPopup::Show([](const std::string&) {});
+    Step();
+    for (auto* label : consent->GetNode()->GetComponentsInChildren<engine::ui::Text>()) {
+        const std::string why = Misfit(*label, areas);
+        EXPECT_TRUE(why.empty()) << LanguageManager::GetTransPath(*label->GetTransform()) << ": \"" << label->GetText()
+                                 << "\": " << why;
+    }
+    consent->OnClickNo();
 }
 
 constexpr int kGlyphTolerance = 40;

@@ -15,6 +15,8 @@
 #include "layers/layer_tag.h"
 #include "localisation/language_manager.h"
 #include "screens/pause_layer.h"
+#include "services/desktop_consent_plugin.h"
+#include "services/privacy_helper.h"
 #include "screens/title_bar_layer.h"
 #include "widgets/setting_language_view.h"
 #include "widgets/setting_layer.h"
@@ -199,6 +201,35 @@ TEST_F(SettingsTest, TheLanguageListOpensFiveRowsHighAndSwitchesAndStoresTheChoi
     EXPECT_EQ(engine::platform::PreferenceStore::Default().GetString(Language::LanguageManager::LanguageIdentify),
               "Japanese");
     ASSERT_TRUE(StepUntil([settings] { return Label(settings, "Panel/Title") == "設定"; }));
+}
+
+// The consent pop-up says the answer can be changed later: the settings' switch shows the answer given and
+// sends a change as the same answer message the question's answer is, which the plug-in stores.
+TEST_F(SettingsTest, TheAdsSwitchShowsAndChangesTheConsentAnswer) {
+    Privacy::PrivacyHelper* privacy = Privacy::PrivacyHelper::Instance();
+    std::vector<bool> answers;
+    privacy->CheckUMP([&answers](bool consent) { answers.push_back(consent); });
+    StepUntil([&answers] { return !answers.empty(); });
+    ASSERT_EQ(answers, std::vector<bool>{false}) << "headless and unasked: no";
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(OnBgShown(settings, "Ads"));
+    EXPECT_FLOAT_EQ(KnobX(settings, "Ads"), SettingItem::KnobOffX);
+    auto& preferences = engine::platform::PreferenceStore::Default();
+    for (bool consent : {true, false}) {
+        SCOPED_TRACE(consent);
+        Tap(*Find(settings, "Panel/Ads/Switch/Track"));
+        EXPECT_EQ(OnBgShown(settings, "Ads"), consent);
+        ASSERT_TRUE(StepUntil([&] { return answers.size() == (consent ? 2u : 3u); }));
+        EXPECT_EQ(answers.back(), consent);
+        EXPECT_EQ(privacy->UMPEnabled(), consent);
+        EXPECT_EQ(preferences.GetString(App::SDK::DesktopConsentPlugin::PreferenceKey), consent ? "yes" : "no");
+    }
+    CloseSettings(settings);
+    // Shown again, the switch tells the stored answer.
+    Tap(*Find(OpenSettings(), "Panel/Ads/Switch/Track"));
+    ASSERT_TRUE(StepUntil([&] { return privacy->UMPEnabled(); }));
+    EXPECT_TRUE(OnBgShown(dynamic_cast<SettingLayer*>(Current(LayerTag::Popup)), "Ads"));
 }
 
 // After another language, English, the list's top row, can be chosen again by a tap; the wheel scrolls
