@@ -41,7 +41,7 @@ std::string ContentServer(const app::Options& options) {
     if (!options.contentServer.empty()) return options.contentServer;
     const std::filesystem::path tree =
         std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server");
-    return "file://" + tree.string();
+    return app::FileUrl(tree);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/autoplay_bot.h"
+#include "app/command_line.h"
 #include "app/start_scene.h"
 #include "config/ad_const.h"
 #include "config/config_manager.h"
@@ -106,7 +107,7 @@ TEST_F(PlayEndToEnd, ThreeLevelsWonOneRevivedThenHome) {
     scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(7);
     // Later levels are server-only: the build's content-server tree serves them, as it does for findscape.
     Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
-        "file://" + std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server").string());
+        app::FileUrl(std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")));
     using namespace App::GamePlay;
     subscriber.Subscribe(EventHandler<LevelLoadedEvent>([this](LevelLoadedEvent& e) { Note("loaded " + std::to_string(e.Game()->LevelID())); }));
     subscriber.Subscribe(EventHandler<LevelSegmentStartedEvent>([this](LevelSegmentStartedEvent& e) { Note("segment " + std::to_string(e.Segment())); }));
