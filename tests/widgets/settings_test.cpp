@@ -10,11 +10,14 @@
 #include "engine/platform/preference_store.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/vibration.h"
+#include "engine/input/input.h"
 #include "engine/ui/scroll_rect.h"
 #include "game_ui_fixture.h"
 #include "layers/layer_tag.h"
 #include "localisation/language_manager.h"
 #include "screens/pause_layer.h"
+#include "services/desktop_consent_plugin.h"
+#include "services/privacy_helper.h"
 #include "screens/title_bar_layer.h"
 #include "widgets/setting_language_view.h"
 #include "widgets/setting_layer.h"
@@ -191,9 +194,13 @@ TEST_F(SettingsTest, TheLanguageListOpensFiveRowsHighAndSwitchesAndStoresTheChoi
     EXPECT_TRUE(view->Scroll()->Enabled());
     EXPECT_FLOAT_EQ(viewportHeight(), cell * 5);
 
-    // The current language's row is at the top, under the field: tapping it changes nothing and keeps it open.
-    view->ClickLanguageItem(view->Items()[0].TryGet());
-    EXPECT_TRUE(view->IsOpen());
+    // The current language's row is at the top, where the field is: tapping it changes nothing and closes
+    // the list.
+    Tap(*view->Items()[0].Get()->GetNode());
+    EXPECT_FALSE(view->IsOpen());
+    EXPECT_EQ(Language::LanguageManager::Instance().Language(), "English");
+    Tap(*view->ExpandButton()->GetNode());
+    ASSERT_TRUE(view->IsOpen());
 
     engine::Node* japanese = view->Items()[2].Get()->GetNode();
     ASSERT_EQ(view->Items()[2].Get()->Key, "Japanese");
@@ -206,6 +213,77 @@ TEST_F(SettingsTest, TheLanguageListOpensFiveRowsHighAndSwitchesAndStoresTheChoi
     EXPECT_EQ(engine::platform::PreferenceStore::Default().GetString(Language::LanguageManager::LanguageIdentify),
               "Japanese");
     ASSERT_TRUE(StepUntil([settings] { return Label(settings, "Panel/Title") == "設定"; }));
+}
+
+// The consent pop-up says the answer can be changed later: the settings' switch shows the answer given and
+// sends a change as the same answer message the question's answer is, which the plug-in stores.
+TEST_F(SettingsTest, TheAdsSwitchShowsAndChangesTheConsentAnswer) {
+    Privacy::PrivacyHelper* privacy = Privacy::PrivacyHelper::Instance();
+    std::vector<bool> answers;
+    privacy->CheckUMP([&answers](bool consent) { answers.push_back(consent); });
+    StepUntil([&answers] { return !answers.empty(); });
+    ASSERT_EQ(answers, std::vector<bool>{false}) << "headless and unasked: no";
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(OnBgShown(settings, "Ads"));
+    EXPECT_FLOAT_EQ(KnobX(settings, "Ads"), SettingItem::KnobOffX);
+    auto& preferences = engine::platform::PreferenceStore::Default();
+    for (bool consent : {true, false}) {
+        SCOPED_TRACE(consent);
+        Tap(*Find(settings, "Panel/Ads/Switch/Track"));
+        EXPECT_EQ(OnBgShown(settings, "Ads"), consent);
+        ASSERT_TRUE(StepUntil([&] { return answers.size() == (consent ? 2u : 3u); }));
+        EXPECT_EQ(answers.back(), consent);
+        EXPECT_EQ(privacy->UMPEnabled(), consent);
+        EXPECT_EQ(preferences.GetString(App::SDK::DesktopConsentPlugin::PreferenceKey), consent ? "yes" : "no");
+    }
+    CloseSettings(settings);
+    // Shown again, the switch tells the stored answer.
+    Tap(*Find(OpenSettings(), "Panel/Ads/Switch/Track"));
+    ASSERT_TRUE(StepUntil([&] { return privacy->UMPEnabled(); }));
+    EXPECT_TRUE(OnBgShown(dynamic_cast<SettingLayer*>(Current(LayerTag::Popup)), "Ads"));
+}
+
+// After another language, English, the list's top row, can be chosen again by a tap; the wheel scrolls
+// the open list and chooses nothing.
+TEST_F(SettingsTest, EveryLanguageCanBeChosenByATapAndTheWheelScrollsTheList) {
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    SettingLanguageView* view = Languages(settings);
+    auto row = [view](const std::string& key) -> engine::Node* {
+        for (const auto& item : view->Items()) {
+            if (item.Get()->Key == key) return item.Get()->GetNode();
+        }
+        return nullptr;
+    };
+    auto content = [view] { return view->Scroll()->Content().Get()->AnchoredPosition().y; };
+    for (const char* language : {"German", "English", "Portuguese", "English"}) {
+        SCOPED_TRACE(language);
+        Tap(*view->ExpandButton()->GetNode());
+        ASSERT_TRUE(view->IsOpen());
+        Step(2);
+        // Away from the user shows the rows above, towards the user those below.
+        engine::Vector3 corners[4];
+        view->Scroll()->GetNode()->GetRectTransform()->GetWorldCorners(corners);
+        const engine::Vector2 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        engine::input::Input::FeedWheel(middle, 30);
+        Step(20);
+        EXPECT_NEAR(content(), 0, 0.5f) << "far away from the user: back to the top row, and no further";
+        engine::input::Input::FeedWheel(middle, -2);
+        Step(20);
+        EXPECT_GT(content(), 1) << "towards the user: the rows below come up";
+        engine::input::Input::FeedWheel(middle, 30);
+        Step(20);
+        EXPECT_TRUE(view->IsOpen()) << "the wheel chose nothing";
+        if (row(language)->GetComponent<App::UI::Setting::SettingLanguageItem>()->Index >= view->ShowNum()) {
+            engine::input::Input::FeedWheel(middle, -30);  // to the last rows
+            Step(20);
+        }
+        Tap(*row(language));
+        ASSERT_TRUE(StepUntil([&] { return DB::Settings().Language() == language && !view->IsOpen(); }));
+        Step(10);
+    }
+    ASSERT_TRUE(StepUntil([settings] { return Label(settings, "Panel/Title") == "Settings"; }));
 }
 
 }  // namespace
