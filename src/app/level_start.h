@@ -10,6 +10,7 @@
 #include <optional>
 #include <ostream>
 
+#include "engine/core/signal.h"
 #include "engine/task/task.h"
 #include "events/event_subscriber.h"
 
@@ -44,6 +45,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> startedAt_, frameAt_;
     std::chrono::steady_clock::duration longestFrame_{};
     std::unique_ptr<Tolmar::EventCenter::EventSubscriber> subscriber_;
+    engine::Connection loadFailed_;
 };
 
 }  // namespace app

@@ -32,7 +32,7 @@ void GameManager::LoadLevel(int32_t levelID) {
         return;
     }
     _game = std::make_shared<GamePlay::Game>(*row);
-    _game->AddGameEndHandler([this](GamePlay::Game& game, bool win) { OnGameEnd(game, win); });
+    _gameEnd = _game->GameEndHandlers().Connect([this](GamePlay::Game& game, bool win) { OnGameEnd(game, win); });
     engine::Forget(LoadLevelAsync());
 }
 
@@ -61,7 +61,7 @@ engine::Task<> GameManager::LoadLevelAsync() {
     // Only the level that failed goes: a newer load may have replaced it meanwhile.
     if (_game != game) co_return;
     BackToMain();
-    if (_loadFailed) _loadFailed(_lastLoadError);
+    _loadFailed.Invoke(_lastLoadError);
 }
 
 void GameManager::NextLevel() {
@@ -105,10 +105,10 @@ void GameManager::DropGame() {
 
 void GameManager::OnGameEnd(GamePlay::Game&, bool win) {
     if (!win) {
-        if (ResultScreensHooks().fail) ResultScreensHooks().fail();
+        ResultScreensHooks().fail.Invoke();
         return;
     }
-    if (ResultScreensHooks().victory) ResultScreensHooks().victory(true);
+    ResultScreensHooks().victory.Invoke(true);
     App::Data::UserDataBlock& user = App::Data::DB::User();
     user.SetLevel(user.Level() + 1);
 }
