@@ -138,8 +138,8 @@ engine::Task<> AutoplayBot::Frames(int count) {
 }
 
 void AutoplayBot::WatchGame(Game& game) {
-    // A new Game may take the freed place of the last: the watched one is known by its handler's token.
-    if (&game == _game && !_watched.expired()) return;
+    // A new Game may take the freed place of the last: the watched one still holds the bot's listener.
+    if (&game == _game && _gameEnd.Connected()) return;
     // A new Game: the level the bot left is over, and this one begins.
     if (_level) EndLevel(_level->result.won);
     if (_done) return;
@@ -153,10 +153,8 @@ void AutoplayBot::WatchGame(Game& game) {
     _level->startFrame = Now();
     _level->goldAtStart = Gold();
     _nextLevel = game.LevelID() + 1;
-    auto token = std::make_shared<char>();
-    _watched = token;
-    game.AddGameEndHandler([this, token](Game&, bool win) {
-        if (_watched.lock() != token || !_level) return;
+    _gameEnd = game.GameEndHandlers().Connect([this](Game&, bool win) {
+        if (!_level) return;
         _level->ended = win;
         if (win) _level->result.won = true;
         if (!_level->endFrame || win) _level->endFrame = Now();

@@ -18,7 +18,6 @@
 // waits, so it sees each frame after the game has drawn it.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -29,6 +28,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/signal.h"
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"
 #include "layers/layer_content.h"
@@ -134,7 +134,7 @@ private:
     bool _started = false, _done = false, _summaryPrinted = false, _failedOnce = false;
     int _nextLevel = 0;                    // the level the bot means to play next
     App::GamePlay::Game* _game = nullptr;  // the Game it watches (compared, not used, once gone)
-    std::weak_ptr<char> _watched;          // lives as long as that Game's end handler
+    engine::Connection _gameEnd;           // to that Game's end: connected while the Game lives
     std::optional<Level> _level;
     engine::Ptr<Tolmar::Layer::LayerContent> _popup;  // the pop-up being read, answered once
     bool _popupAnswered = false;

@@ -109,7 +109,11 @@ void GamePlayOperateArea::FitScaleLimits() {
     // The background's height fills the view's; in a view wider than the scene, its width does, so the
     // scene still covers the view (and can be panned and kept against it).
     _sceneScaleDefault = std::max(viewHeight / _backgroundSize.y, _sceneScaleMin);
-    _sceneScaleMax = 3 * _sceneScaleMin;
+    // Close enough that the smallest target is a fair size to tap: the constant is a share of the starting
+    // view, which shows the scene's whole height.
+    auto constants = App::Config::ConfigManager::Instance().GetConfig<App::Config::GamePlayConst>();
+    const float zoomMax = constants ? static_cast<float>(constants->SceneZoomMaxPercent()) / 100.f : 0.f;
+    _sceneScaleMax = std::max(3 * _sceneScaleMin, zoomMax * _sceneScaleDefault);
 }
 
 void GamePlayOperateArea::OnWindowResized() {
@@ -227,6 +231,14 @@ void GamePlayOperateArea::Update() {
     if (_touches.size() == 2 && std::fabs(_targetScaleSize - scale) > 1e-5f) {
         const float next = SmoothDamp(scale, _targetScaleSize, _zoomVelocity, _zoomSmoothTime, dt);
         root->SetLocalScale({next, next, next});
+        // Scaled about the point between the fingers (the cursor, for the wheel), so it stays under them;
+        // the pan's start moves with it, so the pan goes on from there.
+        const Vector3 centre = GetPointerWorldPosition(GetPinchCenter());
+        const float k = next / scale;
+        const Vector3 position = root->Position();
+        const Vector3 zoomed{centre.x + (position.x - centre.x) * k, centre.y + (position.y - centre.y) * k, position.z};
+        _dragStartScenePosition += zoomed - position;
+        root->SetPosition(zoomed);
     }
     RestrictSceneInViewBounds();
 }
