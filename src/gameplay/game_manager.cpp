@@ -32,7 +32,7 @@ void GameManager::LoadLevel(int32_t levelID) {
         return;
     }
     _game = std::make_shared<GamePlay::Game>(*row);
-    _game->AddGameEndHandler([this](GamePlay::Game& game, bool win) { OnGameEnd(game, win); });
+    _gameEnd = _game->GameEndHandlers().Connect([this](GamePlay::Game& game, bool win) { OnGameEnd(game, win); });
     engine::Forget(LoadLevelAsync());
 }
 
@@ -61,7 +61,7 @@ engine::Task<> GameManager::LoadLevelAsync() {
     // Only the level that failed goes: a newer load may have replaced it meanwhile.
     if (_game != game) co_return;
     BackToMain();
-    if (_loadFailed) _loadFailed(_lastLoadError);
+    _loadFailed.Invoke(_lastLoadError);
 }
 
 void GameManager::NextLevel() {
@@ -97,14 +97,18 @@ void GameManager::DropGame() {
     if (!_game) return;
     _game->UnloadGame();
     _game.reset();
+    // The level's root goes with it: collected targets (with their trails and effects) were moved out of the
+    // scene to it and would otherwise outlive the level.
+    if (engine::Transform* root = _root.TryGet()) engine::Object::Destroy(root->GetNode());
+    _root.Reset();
 }
 
 void GameManager::OnGameEnd(GamePlay::Game&, bool win) {
     if (!win) {
-        if (ResultScreensHooks().fail) ResultScreensHooks().fail();
+        ResultScreensHooks().fail.Invoke();
         return;
     }
-    if (ResultScreensHooks().victory) ResultScreensHooks().victory(true);
+    ResultScreensHooks().victory.Invoke(true);
     App::Data::UserDataBlock& user = App::Data::DB::User();
     user.SetLevel(user.Level() + 1);
 }

@@ -30,6 +30,8 @@ public:
     void UpdateCurrentSegmentProgress();
     // Opens the pause screen without waiting (bound to the pause button).
     void OpenPause();
+    // The back action during play pauses.
+    void OnBack() override { OpenPause(); }
 
     engine::Task<> PostLevelLoadedAsync();
     engine::Task<> PlaySegmentStartAnimationAsync(int segment);

@@ -26,7 +26,12 @@ void MainLayer::Awake() {
     Language::LanguageManager::Instance().AddEventHandler(_languageChanged);
 }
 
-void MainLayer::OnEnable() { RefreshLevelText(); }
+void MainLayer::OnEnable() {
+    RefreshLevelText();
+    // Back from a level, however it was left (won, quit, failed to load): the gold bar the gameplay screen
+    // hid comes back with the main screen.
+    if (_shown) TitleBarLayer::Show();
+}
 
 void MainLayer::OnDestroy() {
     if (Language::LanguageManager::Exists()) Language::LanguageManager::Instance().RemoveEventHandler(_languageChanged);
@@ -39,6 +44,7 @@ void MainLayer::RefreshLevelText() {
 
 void MainLayer::OnShown() {
     LayerContent::OnShown();
+    _shown = true;
     engine::input::Input::SetMultiTouchEnabled(false);
     TitleBarLayer::Show();
     // The background loop starts with the main screen and plays on; showing the screen again changes nothing.

@@ -42,6 +42,8 @@ private:
     engine::Ptr<engine::ui::Button> _settingButton;
     // Writes the level text again after each language load (the text has the level in it).
     Language::LanguageManager::EventFunc _languageChanged;
+    // Shown once: from then on, becoming active again means coming back to it.
+    bool _shown = false;
 
     void RefreshLevelText();
 };
