@@ -1,12 +1,12 @@
-// The runners in the browser: the page's canvas is the window, and the browser calls each frame
-// (emscripten_set_main_loop_arg on requestAnimationFrame), so RunWindow and RunHeadless return at once and
-// everything a frame reaches lives on the heap. The run's end reaches RunOptions::ended and then the page
-// (Module.findscapeEnded).
-//   - RunWindow: frames step by the real time they took and draw every time;
-//   - RunHeadless: frames step exactly 1/60 s, as many as fit in a display period, and the last of them is
-//     drawn; a frame does not run while a download is on the way, so a run takes the same frames as the
-//     desktop's headless one.
-// A hidden page runs no frames (the browser stops calling) and the game sees its focus go.
+// The runners in the browser: the browser calls each frame (emscripten_set_main_loop_arg on
+// requestAnimationFrame), so RunWindow and RunHeadless return at once and everything a frame reaches lives
+// on the heap. The run's end reaches RunOptions::ended and then the page (Module.findscapeEnded).
+//   - RunWindow: the page's canvas is the window; frames step by the real time they took and draw every time.
+//     A hidden page runs no frames (the browser stops calling) and the game sees its focus go.
+//   - RunHeadless: no window, no sound, and the desktop's headless renderers (null, or software where a
+//     picture is wanted): frames step exactly 1/60 s, as many as fit in a display period. A request on the
+//     way holds the frames until its answer has arrived (on the desktop it arrives within a frame), so a run
+//     takes the same frames as the desktop's headless one.
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -23,8 +23,10 @@
 #include "engine/platform/device.h"
 #include "engine/platform/http/fetch_web.h"
 #include "engine/platform/url_opener.h"
+#include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "engine/render/window_events.h"
 #include "engine/task/main_thread.h"
 
@@ -38,7 +40,7 @@ constexpr double kStepBudgetMs = 12;
 
 struct PageRun {
     RunOptions options;
-    bool fixedStep = false;
+    bool drawing = false;  // headless: the frames draw with pixels
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     engine::render::SdlRenderer* renderer = nullptr;
@@ -95,7 +97,7 @@ void End(PageRun& run, int code) {
 bool Step(PageRun& run, float delta) {
     engine::Engine::Get().Step(delta);
     ++run.frame;
-    if (!run.fixedStep && run.options.presented) run.options.presented();
+    if (run.window && run.options.presented) run.options.presented();
     if ((run.options.finished && run.options.finished()) || (run.options.frames && run.frame >= *run.options.frames)) {
         End(run, 0);
         return true;
@@ -111,26 +113,34 @@ void Frame(void* arg) {
         HandleOwnEvent(event, run);
     }
     const double now = emscripten_get_now();
-    if (!run.fixedStep) {
-        const float delta = FramePacer::FrameDelta((now - run.lastFrameMs) / 1000);
-        run.lastFrameMs = now;
-        Step(run, delta);
-        return;
-    }
-    // The last step of the batch is drawn, and any the run wants a picture of. A request on the way holds
-    // the steps until its answer has arrived: on the desktop it arrives within a frame.
-    while (!engine::platform::detail::FetchAnswerPending()) {
-        const bool last = emscripten_get_now() - now >= kStepBudgetMs;
-        // A run that ends with a screenshot draws every frame: any may be its last.
-        const bool wanted = !run.options.screenshot.empty() || (run.options.drawFrame && run.options.drawFrame());
-        engine::render::SetDrawing(last || wanted);
-        if (Step(run, kFixedFrame) || last) break;
-    }
-    engine::render::SetDrawing(true);
+    const float delta = FramePacer::FrameDelta((now - run.lastFrameMs) / 1000);
+    run.lastFrameMs = now;
+    Step(run, delta);
 }
 
-int Start(const RunOptions& options, bool fixedStep) {
-    auto* run = new PageRun{options, fixedStep};  // the frames outlive this call
+// A headless frame draws with pixels when the run wants a picture of it, as on the desktop.
+void UseRenderer(PageRun& run, bool pixels) {
+    if (run.drawing == pixels) return;
+    run.drawing = pixels;
+    if (pixels) {
+        engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
+    } else {
+        engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
+    }
+}
+
+void HeadlessFrame(void* arg) {
+    PageRun& run = *static_cast<PageRun*>(arg);
+    const double start = emscripten_get_now();
+    const bool everyFrame = !run.options.screenshot.empty();
+    while (!engine::platform::detail::FetchAnswerPending() && emscripten_get_now() - start < kStepBudgetMs) {
+        UseRenderer(run, everyFrame || (run.options.drawFrame && run.options.drawFrame()));
+        if (Step(run, kFixedFrame)) return;
+    }
+}
+
+int StartWindow(const RunOptions& options) {
+    auto* run = new PageRun{options};  // the frames outlive this call
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "findscape: cannot start SDL's video: " << SDL_GetError() << "\n";
         return options.ended ? options.ended(1) : 1;
@@ -151,8 +161,9 @@ int Start(const RunOptions& options, bool fixedStep) {
     run->renderer = owned.get();
     engine::render::SetRenderer(std::move(owned));
     TakeWindowSize(*run);
-    run->renderer->SetKeepLastFrame(!options.screenshot.empty() || static_cast<bool>(options.drawFrame));
-    // The page resumes the browser's audio on the first tap; until then SDL's output plays silence.
+    run->renderer->SetKeepLastFrame(!options.screenshot.empty());
+    // The browser lets sound start at the first tap or key (SDL resumes its audio then); until then SDL's
+    // output plays silence.
     engine::Audio::OpenSdlMixer();
     engine::platform::UrlOpener::SetOpener([](const std::string& url) {
         MAIN_THREAD_EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
@@ -163,12 +174,22 @@ int Start(const RunOptions& options, bool fixedStep) {
     return 0;
 }
 
+int StartHeadless(const RunOptions& options) {
+    auto* run = new PageRun{options};
+    engine::platform::Device::SetScreenSize(options.width, options.height);
+    run->drawing = true;
+    UseRenderer(*run, false);
+    if (options.setup) options.setup();
+    emscripten_set_main_loop_arg(&HeadlessFrame, run, 0, 0);
+    return 0;
+}
+
 }  // namespace
 
 float FramePacer::FrameDelta(double seconds) { return static_cast<float>(seconds < 0 ? 0 : seconds > 1.0 / 3 ? 1.0 / 3 : seconds); }
 
-int RunWindow(const RunOptions& options) { return Start(options, false); }
+int RunWindow(const RunOptions& options) { return StartWindow(options); }
 
-int RunHeadless(const RunOptions& options) { return Start(options, true); }
+int RunHeadless(const RunOptions& options) { return StartHeadless(options); }
 
 }  // namespace app

@@ -101,7 +101,7 @@ const kept = (line) => /^(frame +\d+ +screen |level \d+:|autoplay:)/.test(line);
   await run.context.close();
 }
 
-// ---- 2. a level's picture: drawn by the browser, compared with the desktop's headless one ----
+// ---- 2. a level's picture: drawn by the browser (WebGL), compared with the desktop's headless one ----
 async function compareImages(page, aBytes, bBytes) {
   return page.evaluate(async ([a, b]) => {
     const decode = async (base64) => {
@@ -124,17 +124,17 @@ async function compareImages(page, aBytes, bBytes) {
   }, [Buffer.from(aBytes).toString("base64"), Buffer.from(bBytes).toString("base64")]);
 }
 {
-  const run = await open(["--headless", "--level", "1", "--seed", "1", "--screenshot", "/level.png"],
-                         { width: 540, height: 960 });
-  await exited(run.page, 300000);
-  const png = await run.page.evaluate(() => Array.from(window.Module.FS.readFile("/level.png")));
-  writeFileSync(join(args.out, "level-web.png"), Buffer.from(png));
-  const result = await compareImages(run.page, Buffer.from(png), readFileSync(args["native-shot"]));
+  const run = await open(["--level", "1", "--seed", "1", "--consent", "yes"], { width: 540, height: 960 });
+  await waitForLine(run, /level 1 announced/, 60000);
+  await run.page.waitForTimeout(3000);  // the level's opening settles, as it has in the desktop's picture
+  await run.page.evaluate(() => { document.getElementById("fullscreen").style.display = "none"; });
+  const png = await run.page.screenshot({ path: join(args.out, "level-web.png") });
+  const result = await compareImages(run.page, png, readFileSync(args["native-shot"]));
   if (result.size) {
     fail("the level's picture is " + result.size);
   } else {
     console.log(`picture: mean difference ${result.mean.toFixed(2)} of 255, ${(100 * result.farShare).toFixed(2)} % of the pixels far off`);
-    // Text and edges are drawn by different rasterisers; the scene must be the same.
+    // WebGL and the desktop's software renderer sample and blend a little differently; the scene is the same.
     if (result.mean > 6 || result.farShare > 0.03) fail("the level's picture differs from the desktop's");
   }
   await run.context.close();
