@@ -2,7 +2,8 @@
 // the system's SDL renderer: OpenGL where there is one) and shows the main, settings, how-to-play, gameplay
 // and pause screens. Each frame is read back from the window and drawn again headless (SurfaceRenderer) in
 // the same state; the headless picture must match tests/window/reference/<screen>.png, and the window's must
-// match the headless one, block by block. A white slab or a missing label is far outside either.
+// match the headless one, block by block. A white slab or a missing label is far outside either. Last the
+// window is resized mid-level to a wide shape, and the gameplay screen compared again.
 //
 // It needs a display: CTest runs it under xvfb-run (window_matches_headless), and it is skipped without one.
 #include <SDL.h>
@@ -205,6 +206,22 @@ TEST_F(WindowTest, EveryScreenLooksAsItsHeadlessPicture) {
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::PauseLayer*>(Current(LayerTag::Popup)) != nullptr; }, 300));
     Step(60);
     Compare("pause");
+    Current(LayerTag::Popup)->Close();
+    Step(60);
+
+    // The window resized mid-level, wide, as the window runner takes it: the screen becomes its drawable size.
+    SDL_SetWindowSize(window_, 900, 600);
+    int width = 0, height = 0;
+    for (int i = 0; i < 200 && width != 900; ++i) {
+        SDL_PumpEvents();
+        SDL_GetRendererOutputSize(handle_, &width, &height);
+        if (width != 900) SDL_Delay(10);
+    }
+    ASSERT_EQ(width, 900) << "the window did not take its new size";
+    ASSERT_EQ(height, 600);
+    engine::platform::Device::SetScreenSize(width, height);
+    Step(30);
+    Compare("gameplay_resized");
 }
 
 }  // namespace
