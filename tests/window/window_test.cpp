@@ -88,7 +88,8 @@ protected:
             GTEST_SKIP() << "no display to open a window on (" << SDL_GetError() << "); CTest runs this under xvfb-run";
         }
         videoStarted_ = true;
-        window_ = SDL_CreateWindow("findscape window test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+        window_ = SDL_CreateWindow("findscape window test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                   kHeight, 0);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         handle_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!handle_) handle_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -150,16 +151,17 @@ protected:
         std::filesystem::create_directories(folder);
         engine::render::WritePng(folder / (screen + ".window.png"), window);
         engine::render::WritePng(folder / (screen + ".headless.png"), headless);
-        test::ExpectMatchesReference(test::QuarterSize(headless),
-                                     std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/window/reference" / (screen + ".png"),
-                                     folder, screen, 8, "the headless picture");
+        test::ExpectMatchesReference(
+            test::QuarterSize(headless),
+            std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/window/reference" / (screen + ".png"), folder, screen,
+            8, "the headless picture");
         ASSERT_EQ(window.width, headless.width);
         ASSERT_EQ(window.height, headless.height);
         const BlockDifference d = CompareBlocks(window, headless);
         std::printf("%s: the window's worst block differs by %d\n", screen.c_str(), d.worst);
-        EXPECT_LE(d.worst, kBlockTolerance) << "the window differs from the headless picture by " << d.worst
-                                            << " in the block at " << d.x << "," << d.y << " (" << screen
-                                            << ".window.png and .headless.png in " << folder.string() << ")";
+        EXPECT_LE(d.worst, kBlockTolerance)
+            << "the window differs from the headless picture by " << d.worst << " in the block at " << d.x << "," << d.y
+            << " (" << screen << ".window.png and .headless.png in " << folder.string() << ")";
     }
 
     SDL_Window* window_ = nullptr;
@@ -172,14 +174,16 @@ TEST_F(WindowTest, EveryScreenLooksAsItsHeadlessPicture) {
     app::InstantiateStartScene(*app::LoadStartScene());
     Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
         "file://" +
-        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server").string());
+        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")
+            .string());
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 900));
     Step(90);
     Compare("main");
 
-    engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup,
-                                                                             App::UI::Setting::SettingLayer::ResourcePath));
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::Setting::SettingLayer*>(Current(LayerTag::Popup)) != nullptr; }, 300));
+    engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(
+        LayerTag::Popup, App::UI::Setting::SettingLayer::ResourcePath));
+    ASSERT_TRUE(StepUntil(
+        [] { return dynamic_cast<App::UI::Setting::SettingLayer*>(Current(LayerTag::Popup)) != nullptr; }, 300));
     Step(60);
     Compare("settings");
     Current(LayerTag::Popup)->Close();
@@ -194,15 +198,17 @@ TEST_F(WindowTest, EveryScreenLooksAsItsHeadlessPicture) {
 
     App::UI::HowToPlayLayer::MarkShown();
     App::GamePlay::GameManager::Instance()->LoadLevel(1);
-    ASSERT_TRUE(StepUntil([] {
-        auto* game = App::GamePlay::GameManager::Instance()->Game();
-        return game && !game->ActiveTargets().empty();
-    }, 1500));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            auto* game = App::GamePlay::GameManager::Instance()->Game();
+            return game && !game->ActiveTargets().empty();
+        },
+        1500));
     Step(240);  // the targets come into their slots
     Compare("gameplay");
 
-    engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup,
-                                                                             App::UI::PauseLayer::ResourcePath));
+    engine::Forget(
+        Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, App::UI::PauseLayer::ResourcePath));
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::PauseLayer*>(Current(LayerTag::Popup)) != nullptr; }, 300));
     Step(60);
     Compare("pause");
