@@ -38,6 +38,7 @@
 #include "support/reference_image.h"
 #include "widgets/how_to_play_layer.h"
 #include "widgets/setting_layer.h"
+#include "widgets/window_info.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ protected:
         engine::MainThread::SetWaitForBackgroundWork(false);
         App::SDK::TestAdProvider::SetFillOverride(std::nullopt);
         engine::platform::Paths::SetPackagedFolder({});
+        WindowInfo::Instance().Destroy();  // measured against this test's canvas
     }
     static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
 

@@ -41,6 +41,7 @@
 #include "support/reference_image.h"
 #include "widgets/how_to_play_layer.h"
 #include "widgets/setting_layer.h"
+#include "widgets/window_info.h"
 
 namespace {
 
@@ -116,9 +117,11 @@ protected:
         engine::MainThread::SetWaitForBackgroundWork(false);
         App::SDK::TestAdProvider::SetFillOverride(std::nullopt);
         engine::platform::Paths::SetPackagedFolder({});
+        WindowInfo::Instance().Destroy();  // measured against this test's canvas
         if (handle_) SDL_DestroyRenderer(handle_);
         if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL's video stays up until the program ends: quitting it unloads the system's OpenGL driver, and
+        // LeakSanitizer could no longer name (nor be told to pass over) what that driver keeps for good.
     }
 
     void UseWindow() {
@@ -167,7 +170,7 @@ protected:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* handle_ = nullptr;
     std::string driver_;
-    bool videoStarted_ = false;
+    bool videoStarted_ = false;  // SetUp opened SDL's video (a test without a display is skipped)
 };
 
 TEST_F(WindowTest, EveryScreenLooksAsItsHeadlessPicture) {
