@@ -97,6 +97,10 @@ void GameManager::DropGame() {
     if (!_game) return;
     _game->UnloadGame();
     _game.reset();
+    // The level's root goes with it: collected targets (with their trails and effects) were moved out of the
+    // scene to it and would otherwise outlive the level.
+    if (engine::Transform* root = _root.TryGet()) engine::Object::Destroy(root->GetNode());
+    _root.Reset();
 }
 
 void GameManager::OnGameEnd(GamePlay::Game& game, bool win) {

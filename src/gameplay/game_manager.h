@@ -64,7 +64,7 @@ public:
 private:
     // The gameplay screens closed, the main screen shown, the Game unloaded and dropped.
     void BackToMain();
-    // Unloads and drops the current Game.
+    // Unloads and drops the current Game and destroys its "GameRoot".
     void DropGame();
 
     engine::Ptr<engine::Transform> _root;

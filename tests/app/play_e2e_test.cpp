@@ -49,6 +49,7 @@
 #include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
+#include "support/built_game_fixture.h"
 #include "widgets/how_to_play_layer.h"
 
 namespace {
@@ -57,33 +58,18 @@ using App::UI::LayerTag;
 using Tolmar::EventCenter::EventHandler;
 using Tolmar::Layer::LayerManager;
 
-class PlayEndToEnd : public testing::Test {
+using test::StepUntil;
+
+class PlayEndToEnd : public test::BuiltGameTest {
 protected:
     void SetUp() override {
-        engine::platform::Device::SetScreenSize(1080, 1920);
-        engine::MainThread::SetWaitForBackgroundWork(true);
-        App::Loading::ApplicationLoader::SetSdkInitialized(false);
-        App::Config::ConfigManager::Instance().Destroy();
-        App::SDK::TestAdProvider::SetFillOverride(App::SDK::TestAdFill::Ok);
+        BuiltGameTest::SetUp();
         engine::SetUnobservedFailureHandler([this](std::exception_ptr e) { failures.push_back(engine::DescribeException(e)); });
-        engine::platform::Paths::SetPackagedFolder(engine::platform::Paths::ExecutableFolder() / "assetpack");
     }
     void TearDown() override {
         subscriber.Dispose();
-        engine::MainThread::SetWaitForBackgroundWork(false);
         engine::SetUnobservedFailureHandler(nullptr);
-        App::SDK::TestAdProvider::SetFillOverride(std::nullopt);
-        engine::platform::Paths::SetPackagedFolder({});
-    }
-    static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
-    template <class F>
-    static bool StepUntil(F done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) Step();
-        return done();
-    }
-    static Tolmar::Layer::LayerContent* Current(int layer) {
-        auto* controller = LayerManager::Instance()->GetLayerController(layer);
-        return controller ? controller->CurrentContent() : nullptr;
+        BuiltGameTest::TearDown();
     }
     void Note(std::string what) { events.push_back(std::move(what)); }
     void Tap(const engine::Node& node) {

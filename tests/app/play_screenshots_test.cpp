@@ -36,6 +36,7 @@
 #include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
+#include "support/built_game_fixture.h"
 #include "support/reference_image.h"
 #include "widgets/how_to_play_layer.h"
 
@@ -45,33 +46,17 @@ using App::UI::LayerTag;
 using engine::render::Bitmap;
 
 
-Tolmar::Layer::LayerContent* Current(int layer) {
-    auto* controller = Tolmar::Layer::LayerManager::Instance()->GetLayerController(layer);
-    return controller ? controller->CurrentContent() : nullptr;
-}
+using test::StepUntil;
 
-class PlayScreenshots : public testing::Test {
+class PlayScreenshots : public test::BuiltGameTest {
 protected:
     void SetUp() override {
-        engine::platform::Device::SetScreenSize(1080, 1920);
-        engine::MainThread::SetWaitForBackgroundWork(true);
-        App::Loading::ApplicationLoader::SetSdkInitialized(false);
-        App::Config::ConfigManager::Instance().Destroy();
-        App::SDK::TestAdProvider::SetFillOverride(App::SDK::TestAdFill::Ok);
-        engine::platform::Paths::SetPackagedFolder(engine::platform::Paths::ExecutableFolder() / "assetpack");
+        BuiltGameTest::SetUp();
         engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
     }
     void TearDown() override {
         engine::render::SetRenderer(nullptr);
-        engine::MainThread::SetWaitForBackgroundWork(false);
-        App::SDK::TestAdProvider::SetFillOverride(std::nullopt);
-        engine::platform::Paths::SetPackagedFolder({});
-    }
-    static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
-    template <class F>
-    static bool StepUntil(F done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) Step();
-        return done();
+        BuiltGameTest::TearDown();
     }
     // Draws the next frame with the surface renderer and checks it.
     static void Shoot(const std::string& name) {

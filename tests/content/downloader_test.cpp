@@ -164,7 +164,7 @@ TEST_F(DownloaderTest, SlowAnswerStillArrivesWithProgress) {
     downloader.Setup(info, Manager().GetRemotePath(info), Manager().GetUpdatedPath(info));
     auto task = downloader.Download();
     std::vector<uint32_t> sizes;
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(StepUntil([&] {
         sizes.push_back(downloader.DownloadedSize());
         return task.IsCompleted();
     }));
@@ -181,7 +181,7 @@ TEST_F(DownloaderTest, CancelledDownloadEndsItsInFlightMark) {
     AssetBundleDownloader downloader;
     downloader.Setup(info, Manager().GetRemotePath(info), Manager().GetUpdatedPath(info));
     auto task = downloader.Download(source.Token());
-    RunUntil([&] { return server_.RequestCount(UrlPath(info)) == 1; });
+    StepUntil([&] { return server_.RequestCount(UrlPath(info)) == 1; });
     source.Cancel();
     ASSERT_TRUE(Finish(task));
     EXPECT_TRUE(task.IsCanceled());
@@ -258,7 +258,7 @@ TEST_F(DownloaderTest, AWaiterTellsTheProgressOfTheDownloadItWaitsFor) {
     auto a = first.Download();
     auto b = second.Download();
     bool sawProgress = false;
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(StepUntil([&] {
         if (!b.IsCompleted() && second.IsWaiting() && second.DownloadedSize() > 0) sawProgress = true;
         return a.IsCompleted() && b.IsCompleted();
     }));
@@ -370,7 +370,7 @@ TEST_F(DownloaderTest, RunningTotalNeverPassesTheTotal) {
     }
     auto task = group.Download(2);
     uint32_t last = 0;
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(StepUntil([&] {
         EXPECT_LE(group.TotalSizeDownloaded(), group.TotalSize());
         last = group.TotalSizeDownloaded();
         return task.IsCompleted();

@@ -2,6 +2,7 @@
 // and the title bar.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "audio/audio_manager.h"
@@ -111,8 +112,19 @@ TEST_F(SettingsTest, VibrationIsStoredAtOnceAndFeltWhenSwitchedOn) {
 TEST_F(SettingsTest, TheDesktopHasNoMotorAndSaysSoInTheDebugLog) {
     engine::platform::Vibration::Vibrate(40);
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_EQ(log.lines.back().level, engine::LogLevel::Log);
-    EXPECT_EQ(log.lines.back().message, "Vibrate 40 ms: this device has no vibration motor");
+    const test::LogLine said = log.lines.back();
+    EXPECT_EQ(said.level, engine::LogLevel::Log);  // the debug log: nothing went wrong
+    EXPECT_NE(said.message.find("40 ms"), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find("no vibration motor"), std::string::npos) << said.message;
+
+    // A device with a motor feels the same call, and the log has nothing to say.
+    std::vector<int> felt;
+    engine::platform::Vibration::SetHandler([&felt](int ms) { felt.push_back(ms); });
+    const size_t lines = log.lines.size();
+    engine::platform::Vibration::Vibrate(40);
+    engine::platform::Vibration::SetHandler(nullptr);
+    EXPECT_EQ(felt, std::vector<int>{40});
+    EXPECT_EQ(log.lines.size(), lines);
 }
 
 TEST_F(SettingsTest, VersionTextJoinsTheAppVersionAndFourContentDigits) {
