@@ -85,6 +85,19 @@ TEST_F(HeadlessExitTest, AFailedStartUpExitsNonZeroWithTheFirstCause) {
     EXPECT_NE(run.err.find("vc"), std::string::npos) << "names the file: " << run.err;
 }
 
+// A packaged configuration bundle that cannot be read: the run ends non-zero, with the loading screen's text.
+TEST_F(HeadlessExitTest, AnUnreadableConfigurationFailsTheRunWithAMessage) {
+    const fs::path content = Paths::WritableFolder() / "content";
+    fs::copy(Assetpack(), content, fs::copy_options::recursive);
+    std::ofstream(content / "bundles" / "config" / "tables.bytes", std::ios::trunc) << "not a bundle";
+    Outcome run = RunFindscape({"--headless", "--content", content.string(), "--data-dir", Data().string()});
+    EXPECT_NE(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Game data is damaged. Please reinstall."), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("the start-up failed: step LoadConfig failed: the configuration cannot be read from config/tables"),
+              std::string::npos)
+        << run.err;
+}
+
 // Nothing could be saved: the player must hear of it before playing, and a headless run must fail.
 TEST_F(HeadlessExitTest, AnUnwritableDataFolderIsReportedAndFailsTheRun) {
     std::ofstream(Data()) << "a regular file where the data folder should be";
