@@ -97,7 +97,7 @@ TEST_F(ResultScreenTest, AClaimOnAFullDiskClosesTheScreenAndSaysSo) {
         EXPECT_EQ(App::Data::DB::Bag().GetItem(App::Data::BagItemType::Gold), gold + 20);
         ASSERT_TRUE(StepUntil([] { return App::UI::TipLayer::Instance() != nullptr; })) << "no tip";
         EXPECT_EQ(App::UI::TipLayer::Instance()->TextContent()->GetText(),
-                  "Your progress could not be saved. Free some space; the game will try again.");
+                  "Progress not saved. Please free up some space.");
         EXPECT_TRUE(log.Contains("Save of BagDataModel failed"));
     }
     ASSERT_EQ(App::Data::DataBlock<>::Unsaved().size(), 1u);
