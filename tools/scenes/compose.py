@@ -509,7 +509,7 @@ def background_svg(lv, kinds):
 
 
 def description(lv):
-    targets, covers = [], []
+    targets, covers, fronts_built = [], [], []
     bins = [p for p in lv.places if p[0] == "bin"]
     for index, thing in enumerate(lv.targets, start=1):
         targets.append({
@@ -524,7 +524,8 @@ def description(lv):
                 "SpritePath": c.name, "LocalPosition": {"x": f3(ox / PIXELS_PER_UNIT), "y": f3(-oy / PIXELS_PER_UNIT)},
                 "SortingOrder": 100 + index, "FollowTargetID": index,
             })
-        if thing.in_bin:  # the crate's front stands in the room, in front of the target
+        if thing.in_bin and thing.place not in fronts_built:  # the crate's front stands in the room, before its targets
+            fronts_built.append(thing.place)
             i = bins.index(thing.place)
             x0, top, x1, bottom = bin_rect(thing.place)
             covers.append({
