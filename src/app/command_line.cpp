@@ -2,6 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <system_error>
+
+#include "engine/platform/http/url_path.h"
 
 namespace app {
 namespace {
@@ -128,6 +131,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 result.error = "--content-server takes an http://, https:// or file:// URL, not '" + url + "'";
                 return result;
             }
+            // A folder written as it is ("file:///my games/#1") becomes its encoded URL; anything else is
+            // taken as an encoded URL already.
+            std::error_code ignored;
+            if (url.starts_with("file://") && std::filesystem::is_directory(url.substr(7), ignored)) {
+                o.contentServer = FileUrl(url.substr(7));
+            }
             while (o.contentServer.ends_with('/')) o.contentServer.pop_back();
         } else if (arg == "--levels") {
             if (!value(v)) return result;
@@ -162,6 +171,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         result.error = "--screenshots goes with --headless";
     }
     return result;
+}
+
+std::string FileUrl(const std::filesystem::path& folder) {
+    return "file://" + engine::platform::PercentEncodePath(folder.lexically_normal().string());
 }
 
 }  // namespace app

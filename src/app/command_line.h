@@ -2,6 +2,7 @@
 // The findscape command line.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,5 +38,9 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string Usage();
+
+// The file:// URL of a folder, each path segment percent-encoded, so a blank, "#" or "%41" in the path stays
+// part of it.
+std::string FileUrl(const std::filesystem::path& folder);
 
 }  // namespace app

@@ -21,6 +21,7 @@
 #include "engine/input/input_script.h"
 #include "engine/platform/paths.h"
 #include "engine/task/main_thread.h"
+#include "gameplay/game_manager.h"
 #include "services/ad_test_provider.h"
 #include "services/desktop_consent_plugin.h"
 #include "startup/application_initializer.h"
@@ -41,7 +42,7 @@ std::string ContentServer(const app::Options& options) {
     if (!options.contentServer.empty()) return options.contentServer;
     const std::filesystem::path tree =
         std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server");
-    return "file://" + tree.string();
+    return app::FileUrl(tree);
 }
 
 }  // namespace
@@ -132,9 +133,18 @@ int main(int argc, char** argv) {
             return frame >= *shown + kLevelFrameLimit;
         };
     }
-    // The loading screen's frames run as fast as their work; the main screen's are paced.
-    run.paced = [&] { return printer.MainScreenFrame() || printer.Failed(); };
-    run.presented = [&] { printer.FramePresented(); };
+    // The loading screen's frames run as fast as their work, and so do a level's until it is announced; the
+    // rest are paced.
+    run.paced = [&] {
+        if (printer.Failed()) return true;
+        if (!printer.MainScreenFrame()) return false;
+        const App::GamePlay::Game* game = App::GamePlay::GameManager::Instance()->Game();
+        return !game || game->Announced();
+    };
+    run.presented = [&] {
+        printer.FramePresented();
+        levelStart.FramePresented();
+    };
     // Headless frames wait for the loads in flight, so a run takes the same frames on any machine.
     if (options.headless) engine::MainThread::SetWaitForBackgroundWork(true);
     const int code = options.headless ? app::RunHeadless(run) : app::RunWindow(run);

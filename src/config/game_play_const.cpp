@@ -14,6 +14,7 @@ void GamePlayConst::ParseConfigure(std::string_view text) {
     values.Int("SegmentAdRewardCount", _segmentAdRewardCount);
     values.Int("SegmentNormalRewardCount", _segmentNormalRewardCount);
     values.Int("TipConsume", _tipConsume);
+    values.Int("SceneZoomMaxPercent", _sceneZoomMaxPercent);
 }
 
 }  // namespace App::Config

@@ -23,6 +23,9 @@ public:
     int32_t SegmentNormalRewardCount() const { return _segmentNormalRewardCount; }
     // Gold for one hint; with less gold the hint is offered for an advertisement.
     int32_t TipConsume() const { return _tipConsume; }
+    // The closest the play area zooms, in percent of the level's starting view; 0 keeps only the least
+    // range, three times the scale that shows the scene's whole width.
+    int32_t SceneZoomMaxPercent() const { return _sceneZoomMaxPercent; }
 
 private:
     int32_t _levelStageAdRewardCount = 0;
@@ -32,6 +35,7 @@ private:
     int32_t _segmentAdRewardCount = 0;
     int32_t _segmentNormalRewardCount = 0;
     int32_t _tipConsume = 0;
+    int32_t _sceneZoomMaxPercent = 0;
 };
 
 }  // namespace App::Config

@@ -37,6 +37,9 @@ void AssetBundleDownloader::ForgetFlagsOnReset() {
             _downloadingFlag.clear();
             _downloadResultFlag.clear();
             _downloadedPath.clear();
+            _inFlightProgress.clear();
+            _lastProblem.clear();
+            _limits = {};
         });
         return true;
     }();
@@ -49,11 +52,17 @@ void AssetBundleDownloader::Setup(AssetBundleInfo info, std::string url, fs::pat
     _url = std::move(url);
     _savePath = std::move(savePath);
     _progress = 0;
+    _problem = DownloadProblem::None;
 }
 
 uint32_t AssetBundleDownloader::DownloadedSize() const {
     if (!_hasInfo) return 0;
-    const double progress = std::clamp(static_cast<double>(_progress), 0.0, 1.0);
+    float fraction = _progress;
+    if (_waiting) {
+        auto other = _inFlightProgress.find(_assetBundleInfo.MD5);
+        if (other != _inFlightProgress.end()) fraction = other->second;
+    }
+    const double progress = std::clamp(static_cast<double>(fraction), 0.0, 1.0);
     return static_cast<uint32_t>(progress * _assetBundleInfo.Size);
 }
 
@@ -61,8 +70,44 @@ void AssetBundleDownloader::Failed() {
     const std::string& md5 = _assetBundleInfo.MD5;
     _downloadingFlag[md5] = false;
     _downloadResultFlag[md5] = false;
+    _inFlightProgress.erase(md5);
     _downloading = false;
 }
+
+void AssetBundleDownloader::FailWith(DownloadProblem problem) {
+    _problem = problem;
+    _lastProblem[_assetBundleInfo.MD5] = problem;
+    Failed();
+}
+
+bool AssetBundleDownloader::HasRoom() const {
+    // The nearest folder that exists: the save folder may not have been made yet.
+    fs::path folder = _savePath.parent_path();
+    std::error_code error;
+    while (!folder.empty() && !fs::exists(folder, error) && folder != folder.root_path()) folder = folder.parent_path();
+    const fs::space_info space = fs::space(folder.empty() ? fs::path(".") : folder, error);
+    if (error) return true;  // a disk that cannot tell is tried: the write itself still fails safely
+    const uint64_t needed = uint64_t{_assetBundleInfo.Size} + _limits.freeSpaceHeadroom;
+    if (space.available >= needed) return true;
+    Debug::LogError("Bundle download of " + _assetBundleInfo.Name + " needs " + std::to_string(needed) +
+                    " bytes free (the bundle and room for the saves) in " + folder.string() + ", which has " +
+                    std::to_string(space.available));
+    return false;
+}
+
+namespace {
+
+DownloadProblem ProblemOf(const engine::platform::HttpResponse& response) {
+    using engine::platform::HttpOutcome;
+    switch (response.outcome) {
+        case HttpOutcome::TimedOut: return DownloadProblem::TooSlow;
+        case HttpOutcome::FileError: return DownloadProblem::NoSpace;
+        case HttpOutcome::TooLarge: return DownloadProblem::Damaged;
+        default: return DownloadProblem::NoConnection;
+    }
+}
+
+}  // namespace
 
 bool AssetBundleDownloader::IsInFlight(const std::string& md5) {
     auto it = _downloadingFlag.find(md5);
@@ -81,7 +126,14 @@ engine::Task<bool> AssetBundleDownloader::Download(engine::CancellationToken can
     const std::string md5 = _assetBundleInfo.MD5;
     if (IsInFlight(md5)) co_return co_await WaitForOtherDownload(std::move(cancellationToken));
 
+    _problem = DownloadProblem::None;
+    if (!HasRoom()) {
+        _lastProblem[md5] = _problem = DownloadProblem::NoSpace;
+        _downloadResultFlag[md5] = false;
+        co_return false;
+    }
     _downloadingFlag[md5] = true;
+    _inFlightProgress[md5] = 0;
     _downloading = true;
     // Whatever ends the request early (cancellation, an error) ends the in-flight mark with it; otherwise
     // every later download of this content would wait for it forever.
@@ -94,7 +146,13 @@ engine::Task<bool> AssetBundleDownloader::Download(engine::CancellationToken can
 
     const fs::path temporary = TemporaryOf(_savePath);
     engine::platform::HttpOptions options;
-    options.onProgress = [this](const engine::platform::HttpProgress& progress) { Report(progress.Fraction()); };
+    options.onProgress = [this, md5](const engine::platform::HttpProgress& progress) {
+        Report(progress.Fraction());
+        _inFlightProgress[md5] = progress.Fraction();
+    };
+    options.timeoutSeconds = _limits.deadlineSeconds;
+    options.minimumBytesPerSecond = _limits.minimumBytesPerSecond;
+    options.speedWindowSeconds = _limits.speedWindowSeconds;
     // The game's default content server is the built tree on this machine, read through a file URL.
     options.allowFileUrls = _url.starts_with("file://");
     // Never more than the catalogue says: a server must not fill the disk with one bundle.
@@ -103,7 +161,7 @@ engine::Task<bool> AssetBundleDownloader::Download(engine::CancellationToken can
         co_await engine::platform::Http::DownloadToTemporaryAsync(_url, temporary, std::move(options), cancellationToken);
     if (!response.Succeeded()) {
         Debug::LogError("Bundle download of " + _assetBundleInfo.Name + " failed: " + response.error);
-        Failed();
+        FailWith(ProblemOf(response));
         co_return false;
     }
     if (response.bytesReceived != _assetBundleInfo.Size) {
@@ -111,20 +169,21 @@ engine::Task<bool> AssetBundleDownloader::Download(engine::CancellationToken can
                         std::to_string(response.bytesReceived) + " bytes where the catalogue says " +
                         std::to_string(_assetBundleInfo.Size));
         RemoveQuietly(temporary);
-        Failed();
+        FailWith(DownloadProblem::Damaged);
         co_return false;
     }
     if (!VerifyDownloadedFile(temporary, md5)) {
         Debug::LogError("Bundle download of " + _assetBundleInfo.Name + " from " + _url +
                         " does not match its MD5 " + md5);
         RemoveQuietly(temporary);
-        Failed();
+        FailWith(DownloadProblem::Damaged);
         co_return false;
     }
     if (!PutInPlace(temporary)) {
-        Failed();
+        FailWith(DownloadProblem::NoSpace);
         co_return false;
     }
+    _inFlightProgress.erase(md5);
     _downloadResultFlag[md5] = true;
     _downloadedPath[md5] = _savePath;
     _downloadingFlag[md5] = false;
@@ -137,8 +196,17 @@ engine::Task<bool> AssetBundleDownloader::WaitForOtherDownload(engine::Cancellat
     const std::string md5 = _assetBundleInfo.MD5;
     // Named, not a temporary of the co_await: GCC 12 destroys lambda temporaries there twice.
     std::function<bool()> finished = [md5] { return !IsInFlight(md5); };
+    _waiting = true;
+    struct WaitEnd {
+        bool& waiting;
+        ~WaitEnd() { waiting = false; }
+    } waitEnd{_waiting};
     co_await engine::WaitUntil(std::move(finished), std::move(cancellationToken));
-    if (!LastResult(md5).value_or(false)) co_return false;
+    if (!LastResult(md5).value_or(false)) {
+        auto problem = _lastProblem.find(md5);
+        _problem = problem == _lastProblem.end() ? DownloadProblem::NoConnection : problem->second;
+        co_return false;
+    }
     // The same content under another name (identical bytes): the file must still reach this save path.
     auto source = _downloadedPath.find(md5);
     if (source == _downloadedPath.end() || source->second == _savePath) co_return true;
@@ -198,7 +266,7 @@ uint64_t AssetBundleDownloadGroup::TotalSizeDownloaded() const {
     uint64_t total = _totalSizeDownloaded;
     // Only running downloads: a finished one's bytes are already in the total.
     for (const auto& downloader : _downloaderList) {
-        if (downloader->IsDownloading()) total += downloader->DownloadedSize();
+        if (downloader->IsDownloading() || downloader->IsWaiting()) total += downloader->DownloadedSize();
     }
     return total;
 }
@@ -222,6 +290,7 @@ engine::Task<> AssetBundleDownloadGroup::SingleDownloadAsync(std::shared_ptr<Ass
         AssetBundleInfo info = _assetBundleInfoList[_downloadingIndex++];
         downloader->Setup(info, _manager->GetRemotePath(info), _manager->GetUpdatedPath(info));
         if (!co_await downloader->Download(cancellationToken)) {
+            if (!_failed) _problem = downloader->Problem();
             _failed = true;
             co_return;
         }

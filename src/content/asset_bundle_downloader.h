@@ -26,8 +26,30 @@ namespace Tolmar::ABM {
 
 class AssetBundleManager;
 
+// What a bundle download must achieve, so a dead, hanging or dripping server ends in a failure the player is
+// told about instead of a wait without end; and the free space it leaves for the saves.
+struct DownloadLimits {
+    double deadlineSeconds = 120;         // the whole request, connection included
+    uint64_t minimumBytesPerSecond = 2048;  // ...kept up over every window of...
+    double speedWindowSeconds = 20;       // ...this many seconds
+    uint64_t freeSpaceHeadroom = 8 * 1024 * 1024;  // left free beside the bundle, for the saves
+};
+
+// Why a download failed, in the terms a player is told.
+enum class DownloadProblem {
+    None,
+    NoConnection,  // no answer, an error status or an answer cut short
+    TooSlow,       // the deadline passed or the speed stayed below the minimum
+    NoSpace,       // not enough free space for the bundle and the headroom, or the disk filled up
+    Damaged,       // the bytes are not the catalogue's (size or MD5)
+};
+
 class AssetBundleDownloader {
 public:
+    // The limits every download from now on keeps (the game sets them from its constants).
+    static void SetLimits(DownloadLimits limits) { _limits = limits; }
+    static const DownloadLimits& Limits() { return _limits; }
+
     void Setup(AssetBundleInfo info, std::string url, std::filesystem::path savePath);
 
     // True when the file is in place and verified. Cancellation ends the task with OperationCanceled; the
@@ -43,8 +65,13 @@ public:
     const AssetBundleInfo* Info() const { return _hasInfo ? &_assetBundleInfo : nullptr; }
     // While a request of this downloader runs (not while it waits for another downloader of the same content).
     bool IsDownloading() const { return _downloading; }
-    // Progress × the bundle's size, truncated; 0 without a bundle.
+    // While it waits for another downloader of the same content.
+    bool IsWaiting() const { return _waiting; }
+    // Progress × the bundle's size, truncated; 0 without a bundle. A downloader waiting for another one of
+    // the same content tells that one's progress.
     uint32_t DownloadedSize() const;
+    // Why the last download of this downloader failed; None after a success.
+    DownloadProblem Problem() const { return _problem; }
 
     // CheckByteMd5 over the file, read back in chunks; false when it cannot be read.
     static bool VerifyDownloadedFile(const std::filesystem::path& filePath, const std::string& md5);
@@ -61,15 +88,26 @@ private:
     static inline std::unordered_map<std::string, bool> _downloadResultFlag;
     // Where the last successful download of each content was put, for a waiter with another save path.
     static inline std::unordered_map<std::string, std::filesystem::path> _downloadedPath;
+    // Progress of the request in flight for each content, for the downloaders waiting on it; and why the last
+    // one failed.
+    static inline std::unordered_map<std::string, float> _inFlightProgress;
+    static inline std::unordered_map<std::string, DownloadProblem> _lastProblem;
+    static inline DownloadLimits _limits;
     static void ForgetFlagsOnReset();
 
     engine::Task<bool> WaitForOtherDownload(engine::CancellationToken cancellationToken);
     bool PutInPlace(const std::filesystem::path& temporary);
+    // False (logged) when the save folder's disk lacks room for the bundle and the headroom.
+    bool HasRoom() const;
+    // Records why the download failed and marks the content failed.
+    void FailWith(DownloadProblem problem);
 
     AssetBundleInfo _assetBundleInfo;
     bool _hasInfo = false;
     bool _downloading = false;
+    bool _waiting = false;
     float _progress = 0;
+    DownloadProblem _problem = DownloadProblem::None;
     std::string _url;
     std::filesystem::path _savePath;
 };
@@ -106,6 +144,8 @@ public:
     bool Finished() const { return _finished; }
     bool Failed() const { return _failed; }
     bool Success() const { return _finished && !_failed; }
+    // Why the first bundle that failed did; None while nothing failed.
+    DownloadProblem Problem() const { return _problem; }
 
 private:
     engine::Task<> SingleDownloadAsync(std::shared_ptr<AssetBundleDownloader> downloader,
@@ -121,6 +161,7 @@ private:
     uint64_t _totalSize = 0;
     bool _finished = false;
     bool _failed = false;
+    DownloadProblem _problem = DownloadProblem::None;
 };
 
 }  // namespace Tolmar::ABM

@@ -209,6 +209,7 @@ engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::OpenAssetBund
             co_return nullptr;
         }
         entry->Open(bundle);
+        entry->_fromUpdatedFolder = FileExists(updatedPath);
         co_return engine::Ptr<engine::AssetBundle>(bundle);
     } catch (const engine::OperationCanceled&) {
         if (auto keep = self.lock()) EndEntry(entry, true);
@@ -315,14 +316,67 @@ engine::Task<std::shared_ptr<engine::Object>> AssetBundleManager::LoadAssetCount
     engine::Ptr<engine::AssetBundle> bundle = co_await LoadAssetBundleAsync(bundleName, false, token);
     bundleRetained = !bundle.IsNull();
     if (bundle.IsNull() || token.IsCancellationRequested()) co_return nullptr;
-    std::shared_ptr<engine::Object> asset;
-    try {
-        asset = co_await bundle->LoadAssetAsync(assetName, type, token);
-    } catch (const engine::BundleError& error) {
-        ReportFailure(bundleName, error.what());
-    }
+    // Named, not a temporary of the co_await: GCC 12 destroys such temporaries twice.
+    std::function<engine::Task<std::shared_ptr<engine::Object>>(engine::AssetBundle&)> load =
+        [assetName, type, token](engine::AssetBundle& open) { return open.LoadAssetAsync(assetName, type, token); };
+    std::shared_ptr<engine::Object> asset =
+        co_await LoadCheckedAsync<std::shared_ptr<engine::Object>>(bundleName, bundle, std::move(load), token);
     if (!asset) Debug::LogError("Asset loading failed bundle:" + bundleName + ", asset:" + assetName);
     co_return asset;
+}
+
+template <class T>
+engine::Task<T> AssetBundleManager::LoadCheckedAsync(std::string bundleName, engine::Ptr<engine::AssetBundle> bundle,
+                                                    std::function<engine::Task<T>(engine::AssetBundle&)> load,
+                                                    engine::CancellationToken token) {
+    for (int attempt = 0;; ++attempt) {
+        std::string why;
+        try {
+            co_return co_await load(*bundle.Get());
+        } catch (const engine::BundleError& error) {
+            why = error.what();
+        }
+        // Only once: a second failure means the content itself is broken, not the copy on this disk.
+        if (attempt > 0 || !co_await RenewDamagedAsync(bundleName, why, token)) {
+            ReportFailure(bundleName, why);
+            co_return T{};
+        }
+        const AssetBundleCache* entry = GetCachedAssetBundle(bundleName);
+        if (!entry || !entry->AssetBundle()) co_return T{};
+        bundle = entry->AssetBundle();
+    }
+}
+
+engine::Task<bool> AssetBundleManager::RenewDamagedAsync(std::string bundleName, std::string why,
+                                                         engine::CancellationToken token) {
+    auto it = _assetBundleCache.find(bundleName);
+    auto info = _bundleInfoDict.find(bundleName);
+    if (it == _assetBundleCache.end() || info == _bundleInfoDict.end()) co_return false;
+    const std::shared_ptr<AssetBundleCache> entry = it->second;
+    if (!entry->_fromUpdatedFolder || !entry->AssetBundle() || _renewedBundles.contains(bundleName)) co_return false;
+    _renewedBundles.insert(bundleName);
+
+    const bool shipped = info->second.Type() == AssetBundleStoreType::Local;
+    const fs::path updatedPath = GetUpdatedPath(info->second);
+    std::error_code error;
+    fs::remove(updatedPath, error);
+    Debug::LogError("Asset bundle " + bundleName + ": the downloaded file " + updatedPath.string() +
+                    " is damaged (" + why + ") and is deleted; " +
+                    (shipped ? "the packaged copy is used" : "it is downloaded again"));
+    const AssetBundleInfo bundleInfo = info->second;  // the catalogue may change while this waits
+    const fs::path file = shipped ? GetInPackagePath(bundleName) : updatedPath;
+    if (!shipped && !co_await FetchAsync(bundleInfo, updatedPath, token)) co_return false;
+    std::shared_ptr<engine::AssetBundle> fresh = co_await OpenFileAsync(bundleName, bundleInfo.Encrypted, file, token);
+    if (!fresh) co_return false;
+    if (!IsCurrent(entry) || !entry->AssetBundle()) {
+        fresh->Unload(true);
+        co_return false;
+    }
+    // Objects already loaded from the old file stay with whoever holds them.
+    std::shared_ptr<engine::AssetBundle> old = std::exchange(entry->_assetBundle, fresh);
+    entry->_fromUpdatedFolder = !shipped;
+    old->Unload(false);
+    co_return true;
 }
 
 engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::RequireBundleAsync(std::string bundleName,
@@ -335,12 +389,13 @@ engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::RequireBundle
 engine::Task<std::optional<engine::AssetBundle::ObjectList>> AssetBundleManager::LoadAssetWithSubAssetsObjectsAsync(
     std::string bundleName, std::string assetName) {
     engine::Ptr<engine::AssetBundle> bundle = co_await RequireBundleAsync(bundleName, assetName);
-    engine::AssetBundle::ObjectList objects;
-    try {
-        objects = co_await bundle->LoadAssetWithSubAssetsAsync(assetName, engine::AssetType::Any, _lifetime.Token());
-    } catch (const engine::BundleError& error) {
-        Debug::LogError(error.what());
-    }
+    const engine::CancellationToken token = _lifetime.Token();
+    std::function<engine::Task<engine::AssetBundle::ObjectList>(engine::AssetBundle&)> load =
+        [assetName, token](engine::AssetBundle& open) {
+            return open.LoadAssetWithSubAssetsAsync(assetName, engine::AssetType::Any, token);
+        };
+    engine::AssetBundle::ObjectList objects =
+        co_await LoadCheckedAsync<engine::AssetBundle::ObjectList>(bundleName, bundle, std::move(load), token);
     if (objects.empty()) {
         Debug::LogError("Asset loading failed bundle:" + bundleName + ", asset:" + assetName);
         co_return std::nullopt;
@@ -351,13 +406,14 @@ engine::Task<std::optional<engine::AssetBundle::ObjectList>> AssetBundleManager:
 engine::Task<std::optional<engine::AssetBundle::ObjectList>> AssetBundleManager::LoadAllAssetsObjectsAsync(
     std::string bundleName, engine::AssetType type) {
     engine::Ptr<engine::AssetBundle> bundle = co_await RequireBundleAsync(bundleName, {});
+    const engine::CancellationToken token = _lifetime.Token();
     engine::AssetBundle::ObjectList objects;
     try {
-        objects = co_await bundle->LoadAllAssetsAsync(type, _lifetime.Token());
+        std::function<engine::Task<engine::AssetBundle::ObjectList>(engine::AssetBundle&)> load =
+            [type, token](engine::AssetBundle& open) { return open.LoadAllAssetsAsync(type, token); };
+        objects = co_await LoadCheckedAsync<engine::AssetBundle::ObjectList>(bundleName, bundle, std::move(load), token);
     } catch (const engine::OperationCanceled&) {
         co_return std::nullopt;
-    } catch (const engine::BundleError& error) {
-        Debug::LogError(error.what());
     }
     if (objects.empty()) {
         Debug::LogError("Asset loading failed bundle:" + bundleName);

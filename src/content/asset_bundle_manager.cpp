@@ -76,6 +76,24 @@ void AssetBundleManager::LoadLocalVersionFile(std::string relativeFilePath) {
         hasUpdated = false;
     }
     UseCatalogue(hasUpdated ? std::move(updated) : std::move(packaged));
+    RemoveStrayTemporaries();
+}
+
+void AssetBundleManager::RemoveStrayTemporaries() const {
+    // A download cut off by a kill leaves its "<bundle>.bytes.tmp" behind; nothing downloads yet, so every
+    // one found now is a leftover.
+    const fs::path folder = Paths::WritableFolder() / AppVersion() / _versionConfig.BundleRelativePath;
+    const std::string suffix = std::string(Suffix) + ".tmp";
+    std::error_code error;
+    std::vector<fs::path> strays;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error) && it->path().filename().string().ends_with(suffix)) strays.push_back(it->path());
+    }
+    for (const fs::path& stray : strays) {
+        fs::remove(stray, error);
+        if (error) Debug::LogError("The unfinished download " + stray.string() + " could not be deleted: " + error.message());
+        else Debug::Log("Deleted the unfinished download " + stray.string());
+    }
 }
 
 void AssetBundleManager::UseCatalogue(VersionConfig config) {

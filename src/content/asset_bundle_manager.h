@@ -34,6 +34,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "content/version_config.h"
@@ -86,6 +87,7 @@ public:
         int32_t _referenceCount;
         State _state;
         bool _canceled = false;                         // the opening load was cancelled
+        bool _fromUpdatedFolder = false;                // opened from a downloaded or updated file
         std::vector<std::string> _openedDependencies;   // each holds one reference for this entry
     };
 
@@ -254,6 +256,16 @@ private:
     engine::Task<std::shared_ptr<engine::AssetBundle>> OpenFileAsync(std::string name, bool encrypted,
                                                                      std::filesystem::path file,
                                                                      engine::CancellationToken token);
+    // An asset of the bundle failed its check: when its file is a download (or an update) not renewed before
+    // in this run, the file is deleted and fetched once more (or the packaged copy used) and the entry opens
+    // the new file. True when the entry now holds a fresh bundle.
+    engine::Task<bool> RenewDamagedAsync(std::string bundleName, std::string why, engine::CancellationToken token);
+    // Runs `load` on the bundle; a BundleError renews a damaged download once and runs it again on the new
+    // bundle. The last BundleError is logged and kept for LastFailure; the result is then empty.
+    template <class T>
+    engine::Task<T> LoadCheckedAsync(std::string bundleName, engine::Ptr<engine::AssetBundle> bundle,
+                                     std::function<engine::Task<T>(engine::AssetBundle&)> load,
+                                     engine::CancellationToken token);
     // Ends an entry whose load did not open a bundle: out of the cache, its dependencies given back.
     void EndEntry(const std::shared_ptr<AssetBundleCache>& entry, bool canceled);
     bool IsCurrent(const std::shared_ptr<AssetBundleCache>& entry) const;
@@ -266,6 +278,8 @@ private:
     engine::Task<engine::Ptr<engine::AssetBundle>> RequireBundleAsync(std::string bundleName, std::string assetName);
 
     void UseCatalogue(VersionConfig config);
+    // Deletes the temporaries of downloads that a kill cut off.
+    void RemoveStrayTemporaries() const;
     void RemoveWorkingGroup(const std::shared_ptr<AssetBundleDownloadGroup>& group);
 
     static inline engine::Ptr<AssetBundleManager> _instance;
@@ -277,6 +291,7 @@ private:
     std::string _password;
     std::optional<std::string> _remoteUrl;
     std::unordered_map<std::string, std::string> _lastFailures;  // bundle name -> why it last failed
+    std::unordered_set<std::string> _renewedBundles;              // renewed once after a damaged asset
 
     std::unordered_map<std::string, std::shared_ptr<AssetBundleCache>> _assetBundleCache;
     engine::CancellationTokenSource _lifetime;

@@ -1,6 +1,10 @@
 #pragma once
 // The event bus: handler lists keyed by exact event class, and the send that takes a pooled event, fills it
 // and hands it synchronously to every handler of its class in registration order.
+//
+// Its policy, the opposite of engine::Signal's (engine/core/signal.h): a handler that throws stops the dispatch
+// (the handlers after it do not run, the event is dropped) and the exception reaches the sender; a handler that
+// subscribes or unsubscribes a handler of the class being sent ends that dispatch with an error.
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +40,13 @@ public:
     // fail with InvalidOperationError when it returns; a failing dispatch drops the event.
     template <class TEvent>
     void DoFire(std::unique_ptr<TEvent> arg);
+
+    // The handlers registered now, over every class (for leak checks and diagnostics).
+    std::size_t HandlerCount() const {
+        std::size_t count = 0;
+        for (const auto& list : _actions) count += list ? list->handlers.size() : 0;
+        return count;
+    }
 
 private:
     friend class EventSender;

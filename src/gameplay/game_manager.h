@@ -9,10 +9,10 @@
 // screen too.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/signal.h"
 #include "engine/core/transform.h"
 #include "engine/task/task.h"
 #include "foundation/singleton.h"
@@ -39,14 +39,15 @@ public:
     void ReplayGame();
     // Closes the gameplay screens, shows the main screen again and unloads.
     void ExitLevel();
-    // Added to every new Game: a win raises the saved level.
+    // Added to every new Game: a win raises the saved level by one and shows the victory screen with its
+    // gift; a win of a level below the saved one (a replay) shows it without, and keeps the saved level.
     void OnGameEnd(GamePlay::Game& game, bool win);
 
-    // The result screens a level's end opens: the victory screen (always with its gift) or the failure
-    // screen. The screens set them when the program starts, as gameplay cannot name them.
+    // The result screens a level's end opens: the victory screen (with its gift on a first win) or the
+    // failure screen. The screens set them when the program starts, as gameplay cannot name them.
     struct ResultScreens {
-        std::function<void(bool showGift)> victory;
-        std::function<void()> fail;
+        engine::Signal<bool> victory{"victory screen"};  // told whether to show the gift
+        engine::Signal<> fail{"failure screen"};
     };
     static ResultScreens& ResultScreensHooks();
 
@@ -58,19 +59,19 @@ public:
     const std::string& LastLoadError() const { return _lastLoadError; }
     // Told why, after a failed load has brought the player back to the main screen (the engine log is off
     // in a game run, so whoever shows the message listens here).
-    using LoadFailedListener = std::function<void(const std::string& message)>;
-    void SetLoadFailedListener(LoadFailedListener listener) { _loadFailed = std::move(listener); }
+    engine::Signal<const std::string&>& OnLoadFailed() { return _loadFailed; }
 
 private:
     // The gameplay screens closed, the main screen shown, the Game unloaded and dropped.
     void BackToMain();
-    // Unloads and drops the current Game.
+    // Unloads and drops the current Game and destroys its "GameRoot".
     void DropGame();
 
     engine::Ptr<engine::Transform> _root;
     std::shared_ptr<GamePlay::Game> _game;
     std::string _lastLoadError;
-    LoadFailedListener _loadFailed;
+    engine::Signal<const std::string&> _loadFailed{"load failure listener"};
+    engine::Connection _gameEnd;  // to the current Game's end
 };
 
 }  // namespace App::GamePlay

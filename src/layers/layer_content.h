@@ -4,10 +4,10 @@
 // and OnClose once it leaves its layer.
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/core/component.h"
 #include "engine/core/registration.h"
+#include "engine/core/signal.h"
 
 namespace Tolmar::Layer {
 
@@ -22,12 +22,15 @@ public:
     // When the content leaves its layer: destroys its node. Screens that keep their node override it.
     virtual void OnClose();
 
+    // The back action while this content is on top (see back_key.h): presses its active "Close" button, if
+    // it has one, as a tap would. Screens with another way back override it.
+    virtual void OnBack();
+
     // Starts closing the current content of the layer this content was last attached to (the top of a stack
     // layer, which is this content while it is on show), without waiting; then calls OnCloseEvent.
     void Close();
 
-    const std::function<void()>& OnCloseEvent() const { return _onCloseEvent; }
-    void SetOnCloseEvent(std::function<void()> onClose) { _onCloseEvent = std::move(onClose); }
+    engine::Signal<>& OnCloseEvent() { return _onCloseEvent; }
 
     // The number of the layer the content was last attached to.
     int32_t Layer() const { return _layer; }
@@ -36,7 +39,7 @@ public:
     static void Register(engine::Registration<LayerContent>& r);
 
 private:
-    std::function<void()> _onCloseEvent;
+    engine::Signal<> _onCloseEvent{"OnCloseEvent listener"};
     int32_t _layer = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/platform/paths.h"
 #include "startup/udid.h"
 #include "layers/layer_controller.h"
+#include "layers/back_key.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
 #include "localisation/language_manager.h"
@@ -231,6 +232,9 @@ void ApplicationLoader::InitLayers() {
     layers->CreateLayer(LayerTag::Popup, std::make_shared<StackLayerController>());
     layers->CreateLayer(LayerTag::Tip, std::make_shared<DefaultLayerController>());
     layers->CreateLayer(LayerTag::Guide, std::make_shared<DefaultLayerController>());
+    // The screens the player can leave with the back action, top first as they are drawn.
+    layers->GetNode()->AddComponent<Tolmar::Layer::BackKey>()->SetLayers(
+        {LayerTag::GamePlay, LayerTag::Main, LayerTag::Dialog, LayerTag::Popup, LayerTag::Guide});
 }
 
 std::vector<std::string> ApplicationLoader::GetPreloadBundles() {

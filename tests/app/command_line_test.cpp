@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/command_line.h"
+#include "engine/core/engine.h"
+#include "engine/platform/http/http.h"
+#include "engine/platform/temp_folder.h"
 
 namespace {
 
@@ -79,6 +85,34 @@ TEST(CommandLineTest, TheLargestSizeAndNoFramesWithoutAScreenshotAreGood) {
     auto r = app::ParseCommandLine({"--size", "16384x16384", "--frames", "0"});
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.options.width, 16384);
+}
+
+}  // namespace
+
+namespace {
+
+// A blank, "#" or "%41" in the install path used to break every download of a file:// content server: the
+// URL was "file://" + the path, unencoded.
+TEST(ContentServerUrlTest, AFolderWithABlankAHashAndAPercentIsReadThroughItsFileUrl) {
+    test::TempFolder temp;
+    const std::filesystem::path folder = temp.Path() / "my games #1 %41";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "version.txt") << "7";
+
+    const std::string url = app::FileUrl(folder);
+    EXPECT_NE(url.find("my%20games%20%231%20%2541"), std::string::npos) << url;
+    auto get = engine::platform::Http::GetAsync(url + "/version.txt", {.allowFileUrls = true});
+    for (int i = 0; i < 600 && !get.IsCompleted(); ++i) engine::Engine::Get().Step(1 / 60.f);
+    ASSERT_TRUE(get.IsCompleted());
+    EXPECT_EQ(get.Result().outcome, engine::platform::HttpOutcome::Success) << get.Result().error;
+    EXPECT_EQ(get.Result().Text(), "7");
+
+    // The same folder given as it is on the command line becomes that URL; an encoded URL stays as given.
+    auto raw = app::ParseCommandLine({"--content-server", "file://" + folder.string() + "/"});
+    ASSERT_EQ(raw.error, "");
+    EXPECT_EQ(raw.options.contentServer, url);
+    auto encoded = app::ParseCommandLine({"--content-server", url});
+    EXPECT_EQ(encoded.options.contentServer, url);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The gameplay screens as the software renderer draws them in a real game at 1080 x 1920: mid-level with a
+// The gameplay screens as the surface renderer draws them in a real game at 1080 x 1920: mid-level with a
 // collect flight, the stage-clear, victory, failure and level-pass reward screens. Play runs on the null
-// renderer; the software renderer draws the one frame that is kept. The frames go to test-output/play; a
+// renderer; the surface renderer draws the one frame that is kept. The frames go to test-output/play; a
 // quarter-size copy of each is compared with tests/app/reference/<name>.png.
 #include <gtest/gtest.h>
 
@@ -9,17 +9,20 @@
 #include <sstream>
 
 #include "app/autoplay_bot.h"
+#include "app/command_line.h"
 #include "app/start_scene.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
+#include "data/db.h"
 #include "engine/core/engine.h"
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "engine/task/main_thread.h"
+#include "engine/ui/image.h"
 #include "gameplay/game.h"
 #include "gameplay/game_manager.h"
 #include "layers/layer_controller.h"
@@ -27,11 +30,13 @@
 #include "layers/layer_tag.h"
 #include "screens/game_fail_layer.h"
 #include "screens/game_victory_layer.h"
+#include "screens/levels_layer.h"
 #include "screens/main_layer.h"
 #include "screens/stage_clear_layer.h"
 #include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
+#include "support/built_game_fixture.h"
 #include "support/reference_image.h"
 #include "widgets/how_to_play_layer.h"
 
@@ -41,39 +46,23 @@ using App::UI::LayerTag;
 using engine::render::Bitmap;
 
 
-Tolmar::Layer::LayerContent* Current(int layer) {
-    auto* controller = Tolmar::Layer::LayerManager::Instance()->GetLayerController(layer);
-    return controller ? controller->CurrentContent() : nullptr;
-}
+using test::StepUntil;
 
-class PlayScreenshots : public testing::Test {
+class PlayScreenshots : public test::BuiltGameTest {
 protected:
     void SetUp() override {
-        engine::platform::Device::SetScreenSize(1080, 1920);
-        engine::MainThread::SetWaitForBackgroundWork(true);
-        App::Loading::ApplicationLoader::SetSdkInitialized(false);
-        App::Config::ConfigManager::Instance().Destroy();
-        App::SDK::TestAdProvider::SetFillOverride(App::SDK::TestAdFill::Ok);
-        engine::platform::Paths::SetPackagedFolder(engine::platform::Paths::ExecutableFolder() / "assetpack");
+        BuiltGameTest::SetUp();
         engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
     }
     void TearDown() override {
         engine::render::SetRenderer(nullptr);
-        engine::MainThread::SetWaitForBackgroundWork(false);
-        App::SDK::TestAdProvider::SetFillOverride(std::nullopt);
-        engine::platform::Paths::SetPackagedFolder({});
+        BuiltGameTest::TearDown();
     }
-    static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
-    template <class F>
-    static bool StepUntil(F done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) Step();
-        return done();
-    }
-    // Draws the next frame with the software renderer and checks it.
+    // Draws the next frame with the surface renderer and checks it.
     static void Shoot(const std::string& name) {
-        engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+        engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
         Step();
-        const Bitmap& frame = static_cast<engine::render::SoftwareRenderer&>(*engine::render::GetRenderer()).Target();
+        const Bitmap& frame = static_cast<engine::render::SurfaceRenderer&>(*engine::render::GetRenderer()).Target();
         const auto folder = test::TestOutputFolder("play");
         std::filesystem::create_directories(folder);
         engine::render::WritePng(folder / (name + ".png"), frame);
@@ -88,7 +77,7 @@ TEST_F(PlayScreenshots, GameplayAndResultScreens) {
     engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
     scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(5);
     Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
-        "file://" + std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server").string());
+        app::FileUrl(std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")));
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
 
     std::ostringstream out;
@@ -138,6 +127,31 @@ TEST_F(PlayScreenshots, GameplayAndResultScreens) {
     engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, "ui/gameplay/LevelPassRewardLayer"));
     Step(40);
     Shoot("level_pass_reward");
+}
+
+}  // namespace
+
+namespace {
+
+// The levels screen of a player at level 12: eleven levels won (ticked) and the twelfth, each with its scene's
+// picture and its number.
+TEST_F(PlayScreenshots, TheLevelsScreen) {
+    engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
+    scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(5);
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
+    App::Data::DB::User().SetLevel(12);
+    App::UI::LevelsLayer::Create();
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    auto* levels = dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup));
+    ASSERT_TRUE(StepUntil([&] { return levels->Grid()->GetItemByIndex(11) != nullptr; }, 120));
+    Step(30);
+    for (int index = 0; index < 12; ++index) {
+        engine::Node* cell = levels->Grid()->GetItemByIndex(index);
+        auto* picture = cell->GetTransform()->Find("Picture")->GetNode()->GetComponent<engine::ui::Image>();
+        EXPECT_FALSE(picture->GetSprite().IsNull()) << "level " << index + 1 << " has its picture";
+        EXPECT_EQ(cell->GetTransform()->Find("Done")->GetNode()->ActiveSelf(), index < 11) << "level " << index + 1;
+    }
+    Shoot("levels_screen");
 }
 
 }  // namespace

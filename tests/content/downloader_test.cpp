@@ -179,7 +179,7 @@ TEST_F(DownloaderTest, SlowAnswerStillArrivesWithProgress) {
     downloader.Setup(info, Manager().GetRemotePath(info), Manager().GetUpdatedPath(info));
     auto task = downloader.Download();
     std::vector<uint32_t> sizes;
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(StepUntil([&] {
         sizes.push_back(downloader.DownloadedSize());
         return task.IsCompleted();
     }));
@@ -196,13 +196,90 @@ TEST_F(DownloaderTest, CancelledDownloadEndsItsInFlightMark) {
     AssetBundleDownloader downloader;
     downloader.Setup(info, Manager().GetRemotePath(info), Manager().GetUpdatedPath(info));
     auto task = downloader.Download(source.Token());
-    RunUntil([&] { return server_.RequestCount(UrlPath(info)) == 1; });
+    StepUntil([&] { return server_.RequestCount(UrlPath(info)) == 1; });
     source.Cancel();
     ASSERT_TRUE(Finish(task));
     EXPECT_TRUE(task.IsCanceled());
     EXPECT_FALSE(AssetBundleDownloader::IsInFlight(info.MD5));
     server_.ClearFault(UrlPath(info));
     EXPECT_TRUE(Await(downloader.Download()));
+}
+
+// A server that drips (4 bytes a second) or hangs used to hold a download without end: the stall guard
+// only tripped when nothing at all arrived. The limits end both, and say why.
+struct SlowServer {
+    const char* name;
+    test::HttpFault fault;
+    Tolmar::ABM::DownloadLimits limits;
+};
+
+class SlowServerTest : public DownloaderTest, public testing::WithParamInterface<SlowServer> {};
+
+TEST_P(SlowServerTest, EndsWithinItsLimitsAsTooSlow) {
+    AssetBundleInfo info = Serve("levels/a", Pattern(4'000, 8));
+    server_.SetFault(UrlPath(info), GetParam().fault);
+    AssetBundleDownloader::SetLimits(GetParam().limits);
+    AssetBundleDownloader downloader;
+    downloader.Setup(info, Manager().GetRemotePath(info), Manager().GetUpdatedPath(info));
+    EXPECT_FALSE(Await(downloader.Download()));
+    EXPECT_EQ(downloader.Problem(), Tolmar::ABM::DownloadProblem::TooSlow);
+    EXPECT_FALSE(fs::exists(Manager().GetUpdatedPath(info)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SlowServerTest,
+                         testing::Values(SlowServer{"Drip", {.trickleBytes = 4, .trickleInterval = 1},
+                                                    {.deadlineSeconds = 60, .minimumBytesPerSecond = 1024,
+                                                     .speedWindowSeconds = 1}},
+                                         SlowServer{"Hang", {.delayBeforeHeaders = 60},
+                                                    {.deadlineSeconds = 1, .minimumBytesPerSecond = 1024,
+                                                     .speedWindowSeconds = 30}}),
+                         [](const testing::TestParamInfo<SlowServer>& info) { return std::string(info.param.name); });
+
+TEST_F(DownloaderTest, ProblemsAreToldInThePlayersTerms) {
+    AssetBundleInfo info = Serve("levels/a", Pattern(2'000, 9));
+    AssetBundleDownloader downloader;
+    downloader.Setup(info, Manager().GetRemotePath(info), Manager().GetUpdatedPath(info));
+    server_.SetFault(UrlPath(info), {.status = 503});
+    EXPECT_FALSE(Await(downloader.Download()));
+    EXPECT_EQ(downloader.Problem(), Tolmar::ABM::DownloadProblem::NoConnection);
+    server_.SetFault(UrlPath(info), {.wrongBytes = true});
+    EXPECT_FALSE(Await(downloader.Download()));
+    EXPECT_EQ(downloader.Problem(), Tolmar::ABM::DownloadProblem::Damaged);
+    server_.ClearFault(UrlPath(info));
+    EXPECT_TRUE(Await(downloader.Download()));
+    EXPECT_EQ(downloader.Problem(), Tolmar::ABM::DownloadProblem::None);
+}
+
+TEST_F(DownloaderTest, ADownloadThatWouldLeaveNoRoomForTheSavesIsNotStarted) {
+    AssetBundleInfo info = Serve("levels/a", Pattern(2'000, 10));
+    // More headroom than any disk has: the bundle does not fit beside it.
+    AssetBundleDownloader::SetLimits({.freeSpaceHeadroom = uint64_t{1} << 62});
+    AssetBundleDownloader downloader;
+    downloader.Setup(info, Manager().GetRemotePath(info), Manager().GetUpdatedPath(info));
+    EXPECT_FALSE(Await(downloader.Download()));
+    EXPECT_EQ(downloader.Problem(), Tolmar::ABM::DownloadProblem::NoSpace);
+    EXPECT_EQ(server_.RequestCount(UrlPath(info)), 0);
+    EXPECT_TRUE(log_.Contains("room for the saves"));
+    EXPECT_FALSE(AssetBundleDownloader::IsInFlight(info.MD5));
+}
+
+TEST_F(DownloaderTest, AWaiterTellsTheProgressOfTheDownloadItWaitsFor) {
+    const std::string body = Pattern(60'000, 11);
+    AssetBundleInfo info = Serve("levels/a", body);
+    server_.SetFault(UrlPath(info), {.trickleBytes = 6'000, .trickleInterval = 0.01});
+    AssetBundleDownloader first, second;
+    first.Setup(info, Manager().GetRemotePath(info), Manager().GetUpdatedPath(info));
+    second.Setup(info, Manager().GetRemotePath(info), Manager().GetUpdatedPath(info));
+    auto a = first.Download();
+    auto b = second.Download();
+    bool sawProgress = false;
+    ASSERT_TRUE(StepUntil([&] {
+        if (!b.IsCompleted() && second.IsWaiting() && second.DownloadedSize() > 0) sawProgress = true;
+        return a.IsCompleted() && b.IsCompleted();
+    }));
+    EXPECT_TRUE(sawProgress);
+    EXPECT_TRUE(b.Result());
+    EXPECT_EQ(server_.RequestCount(UrlPath(info)), 1);
 }
 
 // A catalogue written by another tool may spell its digests in upper case; the digits must still match.
@@ -311,7 +388,7 @@ TEST_F(DownloaderTest, RunningTotalNeverPassesTheTotal) {
     }
     auto task = group.Download(2);
     uint32_t last = 0;
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(StepUntil([&] {
         EXPECT_LE(group.TotalSizeDownloaded(), group.TotalSize());
         last = group.TotalSizeDownloaded();
         return task.IsCompleted();

@@ -2,12 +2,29 @@
 // wrote) on first use, then opened from the writable folder.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
 #include "content_test_support.h"
 #include "engine/platform/http/http.h"
 
 namespace {
 
 using namespace contenttest;
+
+// The middle byte of the data of the first zip entry whose name contains `name`, from its local header.
+std::optional<size_t> MiddleOfEntryData(const engine::platform::Bytes& zip, std::string_view name) {
+    auto u16 = [&](size_t at) { return size_t{zip[at]} | size_t{zip[at + 1]} << 8; };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    for (size_t at = 0; at + 30 <= zip.size(); ++at) {
+        if (u32(at) != 0x04034b50) continue;  // "PK\3\4"
+        const size_t nameLength = u16(at + 26), extraLength = u16(at + 28), size = u32(at + 18);
+        if (at + 30 + nameLength > zip.size()) break;
+        const std::string_view entry(reinterpret_cast<const char*>(zip.data()) + at + 30, nameLength);
+        if (entry.find(name) != std::string_view::npos && size > 0) return at + 30 + nameLength + extraLength + size / 2;
+    }
+    return std::nullopt;
+}
 
 class RemoteBundleTest : public ContentTest {
 protected:
@@ -59,6 +76,35 @@ TEST_F(RemoteBundleTest, ADamagedDownloadOfAServerOnlyBundleIsFetchedAfresh) {
     EXPECT_EQ(scene->Text(), "scene one\n");
     EXPECT_EQ(server_.RequestCount(path_), 1);
     EXPECT_TRUE(log_.Contains("downloaded again"));
+}
+
+TEST_F(RemoteBundleTest, AnAssetFailingItsCheckInADownloadSendsTheBundleBackForOneFreshDownload) {
+    ASSERT_TRUE(LoadScene());
+    Manager().UnloadAssetBundle("levels/extra");
+    // One flipped bit inside the stored asset: the archive still opens, the asset fails its CRC.
+    const fs::path file = Manager().GetUpdatedPath(extra_);
+    engine::platform::Bytes bytes = ReadBytes(file);
+    const std::optional<size_t> at = MiddleOfEntryData(bytes, "Scene");
+    ASSERT_TRUE(at) << "the archive has an entry for the scene";
+    bytes[*at] ^= 0x04;
+    WriteBytes(file, bytes);
+
+    auto scene = LoadScene();
+    ASSERT_TRUE(scene);
+    EXPECT_EQ(scene->Text(), "scene one\n");
+    EXPECT_EQ(server_.RequestCount(path_), 2);
+    EXPECT_TRUE(log_.Contains("is damaged")) << "the renewal is logged";
+    EXPECT_NE(ReadBytes(file), bytes) << "the damaged file was replaced";
+}
+
+TEST_F(RemoteBundleTest, StrayTemporariesOfCutOffDownloadsGoWhenTheManagerStarts) {
+    const fs::path stray = fs::path(Manager().GetUpdatedPath(extra_).string() + ".tmp");
+    const fs::path kept = Manager().GetUpdatedPath(extra_).parent_path() / "notes.txt";
+    WriteText(stray, "half a bundle");
+    WriteText(kept, "not ours to delete");
+    Manager().LoadLocalVersionFile("assetpack/vc");
+    EXPECT_FALSE(fs::exists(stray));
+    EXPECT_TRUE(fs::exists(kept));
 }
 
 TEST_F(RemoteBundleTest, ConcurrentOpensMakeOneRequest) {

@@ -227,7 +227,7 @@ TEST_F(UpdateTest, HandlerHoldsTheDownloadUntilPermitted) {
     BuildNext();
     std::vector<uint64_t> announced;
     auto task = Manager().CheckUpdateAsync(nullptr, [&](uint64_t size) { announced.push_back(size); });
-    ASSERT_TRUE(RunUntil([&] { return !announced.empty(); }));
+    ASSERT_TRUE(StepUntil([&] { return !announced.empty(); }));
     const uint64_t expected = EntryOf(Next(), "config/tables").Size + EntryOf(Next(), "ui/common").Size;
     EXPECT_EQ(announced, std::vector<uint64_t>{expected});
     for (int i = 0; i < 30; ++i) engine::Engine::Get().Step(1 / 60.f);

@@ -30,16 +30,7 @@ protected:
 
     static Tolmar::Layer::LayerManager& Manager() { return *Tolmar::Layer::LayerManager::Instance(); }
 
-    // Steps frames until `done` holds (or a real-time bound passes); returns whether it holds.
-    template <class F>
-    static bool StepUntil(F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return done();
-    }
+    static bool StepUntil(const std::function<bool()>& done) { return test::StepUntil(done); }
 
     // Steps frames until the task ends (bundle files open in the background; the real-time bound only keeps
     // a broken load from hanging the run).

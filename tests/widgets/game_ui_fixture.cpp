@@ -12,7 +12,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
 #include "engine/render/render_system.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
@@ -20,6 +20,7 @@
 #include "layers/layer_loader.h"
 #include "layers/layer_tag.h"
 #include "localisation/language_manager.h"
+#include "support/engine_fixture.h"
 #include "support/packed_content.h"
 #include "support/reference_image.h"
 #include "widgets/window_info.h"
@@ -88,14 +89,7 @@ void GameUiTest::TearDown() {
     setenv("LANG", "C.UTF-8", 1);
 }
 
-bool GameUiTest::StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        Step();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
-}
+bool GameUiTest::StepUntil(const std::function<bool()>& done) { return test::StepUntil(done); }
 
 Tolmar::Layer::LayerContent* GameUiTest::Open(int layer, const std::string& path) {
     auto load = Manager().LoadContentAsync(layer, path);
@@ -136,7 +130,7 @@ void GameUiTest::Tap(const engine::Node& node) {
 }
 
 const engine::render::Bitmap& Frame() {
-    return static_cast<engine::render::SoftwareRenderer&>(*engine::render::GetRenderer()).Target();
+    return static_cast<engine::render::SurfaceRenderer&>(*engine::render::GetRenderer()).Target();
 }
 
 void ExpectMatchesReference(const engine::render::Bitmap& frame, const std::string& name, int tolerance) {

@@ -119,6 +119,7 @@ void CheckBundleLists(ContentModel& model, Diagnostics& diagnostics) {
     };
     check(settings.encrypted, "encrypted");
     check(settings.remote, "remote");
+    check(settings.paged, "paged");
 }
 
 namespace {

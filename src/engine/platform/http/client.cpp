@@ -6,9 +6,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/task/main_thread.h"
 
 namespace engine::platform::detail {
 namespace {
+
+// How long one wait for socket activity lasts while a headless frame waits for its transfers.
+constexpr int kWaitSliceMs = 50;
 
 template <class F>
 void Guarded(const HttpTransfer& transfer, F&& callback) {
@@ -119,7 +123,10 @@ void HttpClient::Poll() {
         finished.push_back(std::move(f.transfer));
     }
 
-    if (!running_.empty()) {
+    // Headless frames wait for transfers as for other background work, so a run's frame count does not
+    // depend on the network; each transfer's own limits bound the wait.
+    const bool wait = MainThread::WaitsForBackgroundWork();
+    while (!running_.empty()) {
         int stillRunning = 0;
         curl_multi_perform(multi_, &stillRunning);
         int queued = 0;
@@ -135,6 +142,8 @@ void HttpClient::Poll() {
                 finished.push_back(std::move(transfer));
             }
         }
+        if (!wait || running_.empty()) break;
+        curl_multi_poll(multi_, nullptr, 0, kWaitSliceMs, nullptr);
     }
 
     // Callbacks may start or cancel transfers, so they run over copies, after libcurl is done for this frame.

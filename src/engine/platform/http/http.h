@@ -2,7 +2,9 @@
 // HTTP GET into memory or into a file, over libcurl's multi interface.
 //
 // Every transfer belongs to one multi handle that the frame loop polls once per frame (frame-update phase,
-// before the task scheduler's waits) without blocking. Progress callbacks, completion callbacks and the
+// before the task scheduler's waits) without blocking; when the frames wait for background work
+// (MainThread::SetWaitForBackgroundWork, headless runs) the poll waits until every running transfer has
+// ended, each within its own limits. Progress callbacks, completion callbacks and the
 // continuations of the Async forms all run on the main thread, inside that poll or inside Cancel(); never
 // inside the call that starts a transfer. Main thread only.
 //
@@ -56,6 +58,11 @@ struct HttpOptions {
     // Fails a transfer that receives nothing for this long, so a silent server cannot hold it forever;
     // 0 means never.
     double stallSeconds = 60;
+    // Fails a transfer (TimedOut) whose speed stays below this many bytes per second for a whole
+    // `speedWindowSeconds`, so a server that drips cannot hold it for hours; 0 means no minimum (the stall
+    // limit alone applies).
+    uint64_t minimumBytesPerSecond = 0;
+    double speedWindowSeconds = 20;
     // Called at most once per frame while the received byte count grows, and once more before completion
     // when the last bytes arrived since. `received` never goes down.
     HttpProgressCallback onProgress{};

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -64,10 +65,17 @@ std::optional<HttpTransfer::Failure> HttpTransfer::Open() {
     if (options_.timeoutSeconds > 0) {
         curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, Milliseconds(options_.timeoutSeconds));
     }
-    if (options_.stallSeconds > 0) {
+    if (options_.minimumBytesPerSecond > 0 && options_.speedWindowSeconds > 0) {
+        // libcurl keeps one speed limit: the minimum over its window stands for the stall guard as well.
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT,
+                         static_cast<long>(std::min<uint64_t>(options_.minimumBytesPerSecond, LONG_MAX)));
+        curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(options_.speedWindowSeconds)));
+    } else if (options_.stallSeconds > 0) {
         // Below one byte per second for the whole stall time: nothing arrived.
         curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy_, CURLOPT_LOW_SPEED_TIME, std::max(1L, std::lround(options_.stallSeconds)));
+    }
+    if (options_.stallSeconds > 0) {
         curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options_.stallSeconds));
     }
 

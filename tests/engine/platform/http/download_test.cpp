@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/platform/http/http.h"
+#include "engine/task/main_thread.h"
 #include "engine/task/tasks.h"
 #include "http_fixture.h"
 
@@ -139,6 +140,31 @@ TEST_F(HttpTest, StalledTransfersFailWithoutATimeLimit) {
     ASSERT_TRUE(Finish(request));
     EXPECT_EQ(request.Response().outcome, HttpOutcome::TimedOut) << request.Response().error;
     EXPECT_TRUE(FilesIn(folder_.Path()).empty());
+}
+
+TEST_F(HttpTest, ADripBelowTheMinimumSpeedFailsWhileTheStallGuardAloneWouldWait) {
+    // 4 bytes a second: the stall guard (nothing at all for a while) never trips on it.
+    server_.SetRoute("/drip", httptest::Pattern(1'000));
+    server_.SetFault("/drip", {.trickleBytes = 4, .trickleInterval = 1});
+    HttpRequest request = Http::Download(server_.Url("/drip"), folder_ / "drip",
+                                         {.stallSeconds = 60, .minimumBytesPerSecond = 512, .speedWindowSeconds = 1});
+    ASSERT_TRUE(Finish(request));
+    EXPECT_EQ(request.Response().outcome, HttpOutcome::TimedOut) << request.Response().error;
+    EXPECT_TRUE(FilesIn(folder_.Path()).empty());
+}
+
+TEST_F(HttpTest, HeadlessFramesWaitForATransferInFlight) {
+    // With the frames waiting for background work, a transfer ends within the frame that polls it, however
+    // slow the server: the frame count of a run does not depend on the network.
+    server_.SetRoute("/slow", httptest::Pattern(4'000));
+    server_.SetFault("/slow", {.trickleBytes = 1'000, .trickleInterval = 0.05});
+    engine::MainThread::SetWaitForBackgroundWork(true);
+    HttpRequest request = Http::Download(server_.Url("/slow"), folder_ / "slow");
+    engine::Engine::Get().Step(1 / 60.f);
+    engine::MainThread::SetWaitForBackgroundWork(false);
+    ASSERT_TRUE(request.IsDone());
+    EXPECT_EQ(request.Response().outcome, HttpOutcome::Success) << request.Response().error;
+    EXPECT_EQ(httptest::ReadFile(folder_ / "slow"), httptest::Pattern(4'000));
 }
 
 TEST_F(HttpTest, DownloadToTemporaryLeavesTheFileForTheCaller) {
