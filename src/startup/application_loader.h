@@ -48,7 +48,7 @@ public:
     // {0}: why the data folder cannot be written.
     static constexpr const char* InfoStorageProblem = "Progress cannot be saved: {0}";
     // The configuration could not be read (the log and the failure name the bundles); the start-up stops on it.
-    static constexpr const char* InfoConfigProblem = "Game data is damaged. Please reinstall.";
+    static constexpr const char* InfoConfigProblem = "Damaged data. Please reinstall.";
     // Their keys in the language tables; the texts above are the English ones, used until a table loads.
     static constexpr const char* InfoKeyInitialize = Language::Keys::LoadingInitialize;
     static constexpr const char* InfoKeyLoadConfig = Language::Keys::LoadingLoadConfig;

@@ -92,7 +92,7 @@ TEST_F(HeadlessExitTest, AnUnreadableConfigurationFailsTheRunWithAMessage) {
     std::ofstream(content / "bundles" / "config" / "tables.bytes", std::ios::trunc) << "not a bundle";
     Outcome run = RunFindscape({"--headless", "--content", content.string(), "--data-dir", Data().string()});
     EXPECT_NE(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("Game data is damaged. Please reinstall."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Damaged data. Please reinstall."), std::string::npos) << run.out;
     EXPECT_NE(run.err.find("the start-up failed: step LoadConfig failed: the configuration cannot be read from config/tables"),
               std::string::npos)
         << run.err;

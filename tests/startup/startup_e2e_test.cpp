@@ -237,7 +237,7 @@ TEST_F(AlteredContentTest, AnUnreadableConfigurationBundleStopsTheStartUpOnTheLo
     EXPECT_FALSE(MainScreenRequested()) << "the start-up went on to the main screen";
     ASSERT_EQ(failures_.size(), 1u);
     EXPECT_EQ(failures_[0], "the configuration cannot be read from config/tables");
-    EXPECT_EQ(Infos().back(), "Game data is damaged. Please reinstall.");
+    EXPECT_EQ(Infos().back(), "Damaged data. Please reinstall.");
     EXPECT_EQ(std::count(timedSteps_.begin(), timedSteps_.end(), "InitManagers"), 0);
     auto* loading = Tolmar::Layer::LayerManager::Instance()->GetLayerController(LayerTag::Loading);
     ASSERT_NE(loading, nullptr);
@@ -262,7 +262,7 @@ TEST_F(AlteredContentTest, ACatalogueWithoutConfigurationBundlesPreloadsOnlyTheS
     EXPECT_NE(bundles->GetCachedAssetBundle("ui/tmp_shaders"), nullptr);
     EXPECT_EQ(bundles->GetCachedAssetBundle("config/tables"), nullptr);
     EXPECT_EQ(bundles->GetCachedAssetBundle("config/consts"), nullptr);
-    EXPECT_EQ(Infos().back(), "Game data is damaged. Please reinstall.")
+    EXPECT_EQ(Infos().back(), "Damaged data. Please reinstall.")
         << "the start-up cannot go on without its configuration";
     ASSERT_FALSE(failures_.empty());
     EXPECT_EQ(failures_.back(), "the configuration cannot be read from config/consts, config/tables");
