@@ -137,7 +137,13 @@ int Session::Run() {
 int Session::Finish(int code) {
     if (bot) bot->Finish();
     if (printer.Failed()) {
-        std::cerr << "findscape: the start-up failed: " << printer.FirstFailure() << "\n";
+        std::cerr << "findscape: " << (printer.FailedDuringStartUp() ? "the start-up failed: " : "the game failed: ")
+                  << printer.FirstFailure() << "\n";
+        return 1;
+    }
+    // The game went on in memory, but a run must not end as a success over progress that was not saved.
+    if (!printer.FirstSaveFailure().empty()) {
+        std::cerr << "findscape: progress could not be saved: " << printer.FirstSaveFailure() << "\n";
         return 1;
     }
     if (run.finished && !printer.MainScreenFrame()) {

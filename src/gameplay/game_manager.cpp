@@ -103,14 +103,17 @@ void GameManager::DropGame() {
     _root.Reset();
 }
 
-void GameManager::OnGameEnd(GamePlay::Game&, bool win) {
+void GameManager::OnGameEnd(GamePlay::Game& game, bool win) {
     if (!win) {
         ResultScreensHooks().fail.Invoke();
         return;
     }
-    ResultScreensHooks().victory.Invoke(true);
+    // A level won before (replayed from the levels screen) has paid its stage's gift already: no gift, and
+    // the saved level stays where the player had got to; any other win raises it by one.
     App::Data::UserDataBlock& user = App::Data::DB::User();
-    user.SetLevel(user.Level() + 1);
+    const bool firstWin = game.LevelID() >= user.Level();
+    ResultScreensHooks().victory.Invoke(firstWin);
+    if (firstWin) user.SetLevel(user.Level() + 1);
 }
 
 GameManager::ResultScreens& GameManager::ResultScreensHooks() {

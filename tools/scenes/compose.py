@@ -329,9 +329,10 @@ def lay_out_targets(lv, rng):
     low, high = scale_range(lv.level)
     for index, name in enumerate(chosen):
         obj = lv.objects[name]
-        for _ in range(3000):
+        in_a_bin = index in covered and bins and rng.random() < 0.75  # else under a cloth, if covered
+        for attempt in range(3000):
             scale = rng.uniform(low, high)
-            if index in covered and bins and rng.random() < 0.8:
+            if in_a_bin and attempt < 2000:
                 place = rng.choice(bins)
             else:
                 place = rng.choices(lv.places, weights)[0]
@@ -396,10 +397,10 @@ def fill_with_decoys(lv, rng):
         bottom = thing.bottom()
         return not any(bottom >= b_bottom - 30 and overlaps(box, b, 6) for b, b_bottom in busy)
 
-    def row(place, y_line, scale_at):
+    def row(place, y_line, scale_at, limit=10 ** 6):
         x0, x1 = place[1], place[2]
         x, misses = x0 + rng.uniform(0, 40), 0
-        while misses < 12 and x < x1:
+        while misses < 12 and x < x1 and len(decoys) < limit:
             obj, ident, _ = rng.choice(kinds)
             scale = rng.uniform(low, high) * scale_at
             width = obj.width * scale
@@ -430,10 +431,14 @@ def fill_with_decoys(lv, rng):
             for i in range(rows):
                 y = y0 + (y1 - y0) * (i / (rows - 1) if rows > 1 else 0.5)
                 row(("surface", x0, x1, y0, y1), y, depth(y))
-        elif kind == "bin":
-            row(place, place[4] - 6, depth(place[3]))
-        else:
+        elif kind != "bin":
             row(place, place[3], depth(place[3]))
+    # The bins and rails last, holding no more than the level's covered share of all decoys.
+    share = covered_share(lv.level)
+    limit = len(decoys) + int(share * len(decoys) / (1 - share))
+    rng.shuffle(bins)
+    for place in bins:
+        row(place, place[4] - 6, depth(place[3]), limit)
     lv.decoys = decoys
     # Covers fall on decoys as often as on targets: the crates' contents count, cloths make up the rest.
     want = round(covered_share(lv.level) * len(decoys)) - sum(d.in_bin for d in decoys)
@@ -509,7 +514,7 @@ def background_svg(lv, kinds):
 
 
 def description(lv):
-    targets, covers = [], []
+    targets, covers, fronts_built = [], [], []
     bins = [p for p in lv.places if p[0] == "bin"]
     for index, thing in enumerate(lv.targets, start=1):
         targets.append({
@@ -524,7 +529,8 @@ def description(lv):
                 "SpritePath": c.name, "LocalPosition": {"x": f3(ox / PIXELS_PER_UNIT), "y": f3(-oy / PIXELS_PER_UNIT)},
                 "SortingOrder": 100 + index, "FollowTargetID": index,
             })
-        if thing.in_bin:  # the crate's front stands in the room, in front of the target
+        if thing.in_bin and thing.place not in fronts_built:  # the crate's front stands in the room, before its targets
+            fronts_built.append(thing.place)
             i = bins.index(thing.place)
             x0, top, x1, bottom = bin_rect(thing.place)
             covers.append({
