@@ -61,6 +61,24 @@ TEST(LibraryGaps, ShortestTextReadsBackAsTheSameValue) {
     }
 }
 
+TEST(LibraryGaps, EveryFormatWritesTheStandardText) {
+    const std::vector<double> values = {0.0, -2.5, 0.1, 1e-5, 123456789.0, 1e21, 1e-300, 5e-324, 1.0 / 3, 1e100};
+    for (double value : values) {
+        for (auto format : {std::chars_format::fixed, std::chars_format::scientific, std::chars_format::general}) {
+            char shim[1500], standard[1500];
+            auto a = findscape_shims::to_chars(shim, shim + sizeof shim, value, format);
+            auto b = std::to_chars(standard, standard + sizeof standard, value, format);
+            EXPECT_EQ(std::string(shim, a.ptr), std::string(standard, b.ptr)) << value << " format " << static_cast<int>(format);
+            EXPECT_EQ(ShimText(static_cast<float>(value)), StdText(static_cast<float>(value)));
+            for (int precision : {0, 3, 17, 1074}) {
+                a = findscape_shims::to_chars(shim, shim + sizeof shim, value, format, precision);
+                b = std::to_chars(standard, standard + sizeof standard, value, format, precision);
+                EXPECT_EQ(std::string(shim, a.ptr), std::string(standard, b.ptr)) << value << " precision " << precision;
+            }
+        }
+    }
+}
+
 TEST(LibraryGaps, TextTooLongForTheBufferIsRefused) {
     char buffer[3];
     auto result = findscape_shims::to_chars(buffer, buffer + sizeof buffer, 0.125);

@@ -88,58 +88,91 @@ std::from_chars_result from_chars(const char* first, const char* last, F& value,
     return {stop, std::errc()};
 }
 
-// The shortest text that reads back as `value`: fixed or scientific, whichever is shorter (fixed on a tie),
-// as std::to_chars writes it.
+namespace detail {
+
+// The shortest text that reads back as `value`, in the given format, as std::to_chars writes it: fixed and
+// scientific as printf's %f and %e would with the fewest digits; general as %g chooses between them.
+// `plain` (no format given): fixed or scientific, whichever is shorter, fixed on a tie.
 template <class F>
-    requires std::is_floating_point_v<F>
-std::to_chars_result to_chars(char* first, char* last, F value) {
+std::string Shortest(F value, std::chars_format format, bool plain) {
     std::string out;
     if (std::signbit(value)) out = "-";
     const double magnitude = std::fabs(static_cast<double>(value));
-    if (std::isnan(value)) {
-        out += "nan";
-    } else if (std::isinf(value)) {
-        out += "inf";
-    } else if (magnitude == 0) {
-        out += "0";
-    } else {
+    if (std::isnan(value)) return out + "nan";
+    if (std::isinf(value)) return out + "inf";
+    std::string digits = "0", mantissa = "0";
+    int exponent = 0;
+    if (magnitude != 0) {
         // The fewest significant digits that read back as the same value, from printf's "%.*e".
         constexpr int kMaxDigits = sizeof(F) == sizeof(float) ? 9 : 17;
         char buffer[64];
-        for (int digits = 1; digits <= kMaxDigits; ++digits) {
-            std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, magnitude);
-            if (detail::Parse<F>(buffer, nullptr) == std::fabs(value)) break;
+        for (int count = 1; count <= kMaxDigits; ++count) {
+            std::snprintf(buffer, sizeof buffer, "%.*e", count - 1, magnitude);
+            if (Parse<F>(buffer, nullptr) == std::fabs(value)) break;
         }
-        // buffer: d[.ddd]e±XX
-        const char* e = std::strchr(buffer, 'e');
-        std::string mantissa(static_cast<const char*>(buffer), e);
-        const int exponent = std::atoi(e + 1);
-        std::string digits;
+        const char* e = std::strchr(buffer, 'e');  // buffer: d[.ddd]e±XX
+        mantissa.assign(static_cast<const char*>(buffer), e);
+        exponent = std::atoi(e + 1);
+        digits.clear();
         for (char c : mantissa) {
             if (c != '.') digits += c;
         }
-        std::string fixed;
-        if (exponent >= 0) {
-            if (static_cast<int>(digits.size()) <= exponent + 1) {
-                // A whole number is written with its exact digits, not the shortest ones padded with zeros.
-                char whole[400];
-                std::snprintf(whole, sizeof whole, "%.0f", magnitude);
-                fixed = whole;
-            } else {
-                fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
-                        digits.substr(static_cast<size_t>(exponent + 1));
-            }
-        } else {
-            fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-        }
-        char exponentText[16];
-        std::snprintf(exponentText, sizeof exponentText, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
-        const std::string scientific = mantissa + exponentText;
-        out += fixed.size() <= scientific.size() ? fixed : scientific;
     }
-    if (static_cast<size_t>(last - first) < out.size()) return {last, std::errc::value_too_large};
-    std::memcpy(first, out.data(), out.size());
-    return {first + out.size(), std::errc()};
+    std::string fixed;
+    if (exponent >= 0) {
+        if (static_cast<int>(digits.size()) <= exponent + 1) {
+            // A whole number is written with its exact digits, not the shortest ones padded with zeros.
+            char whole[400];
+            std::snprintf(whole, sizeof whole, "%.0f", magnitude);
+            fixed = whole;
+        } else {
+            fixed = digits.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+                    digits.substr(static_cast<size_t>(exponent + 1));
+        }
+    } else {
+        fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    }
+    char exponentText[16];
+    std::snprintf(exponentText, sizeof exponentText, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    const std::string scientific = mantissa + exponentText;
+    if (plain) return out + (fixed.size() <= scientific.size() ? fixed : scientific);
+    if (format == std::chars_format::fixed) return out + fixed;
+    if (format == std::chars_format::scientific) return out + scientific;
+    // general: %g's choice at its default precision, 6: scientific below 1e-4 and from 1e6 on.
+    return out + (exponent < -4 || exponent >= 6 ? scientific : fixed);
+}
+
+inline std::to_chars_result Copy(char* first, char* last, const std::string& text) {
+    if (static_cast<size_t>(last - first) < text.size()) return {last, std::errc::value_too_large};
+    std::memcpy(first, text.data(), text.size());
+    return {first + text.size(), std::errc()};
+}
+
+}  // namespace detail
+
+template <class F>
+    requires std::is_floating_point_v<F>
+std::to_chars_result to_chars(char* first, char* last, F value) {
+    return detail::Copy(first, last, detail::Shortest(value, std::chars_format::general, true));
+}
+
+template <class F>
+    requires std::is_floating_point_v<F>
+std::to_chars_result to_chars(char* first, char* last, F value, std::chars_format format) {
+    return detail::Copy(first, last, detail::Shortest(value, format, false));
+}
+
+// With a precision: exactly printf's %.*f, %.*e or %.*g.
+template <class F>
+    requires std::is_floating_point_v<F>
+std::to_chars_result to_chars(char* first, char* last, F value, std::chars_format format, int precision) {
+    if (std::isnan(value) || std::isinf(value)) return detail::Copy(first, last, detail::Shortest(value, format, false));
+    const char* pattern = format == std::chars_format::fixed ? "%.*f" : format == std::chars_format::scientific ? "%.*e" : "%.*g";
+    const int length = std::snprintf(nullptr, 0, pattern, precision, static_cast<double>(value));
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), pattern, precision, static_cast<double>(value));
+    text.pop_back();
+    return detail::Copy(first, last, text);
 }
 
 }  // namespace findscape_shims
