@@ -3,6 +3,7 @@
 // shared title bar and leaves single-touch input for the menus.
 
 #include "engine/core/registration.h"
+#include "engine/core/signal.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "layers/layer_content.h"
@@ -44,6 +45,9 @@ private:
     engine::Ptr<engine::ui::Button> _settingButton;
     // Writes the level text again after each language load (the text has the level in it).
     Language::LanguageManager::EventFunc _languageChanged;
+    // A level that cannot load closes its gameplay screen, which had hidden the gold bar, while this screen
+    // stayed up: the bar comes back.
+    engine::Connection _levelLoadFailed;
     // Shown once: from then on, becoming active again means coming back to it.
     bool _shown = false;
 

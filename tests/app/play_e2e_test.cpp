@@ -570,6 +570,29 @@ TEST_F(PlayAreaTest, QuittingALevelBringsTheGoldBarBack) {
     EXPECT_TRUE(barShown());
 }
 
+// Play tapped for a server-only level that cannot come (no content server): the gameplay screen opened and
+// hid the gold bar before the level failed; the main screen that stays up keeps its bar.
+TEST_F(PlayEndToEnd, ALevelThatCannotLoadLeavesTheGoldBarOnTheMainScreen) {
+    app::InstantiateStartScene(*app::LoadStartScene());
+    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
+        app::FileUrl(std::filesystem::path(::testing::TempDir()) / "findscape-no-content-server"));
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
+    auto barShown = [] {
+        auto* bar = App::UI::TitleBarLayer::Instance();
+        return bar && bar->GetNode()->ActiveInHierarchy();
+    };
+    ASSERT_TRUE(StepUntil(barShown, 120));
+    App::UI::HowToPlayLayer::MarkShown();
+    App::Data::DB::User().SetLevel(4);
+    dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main))->EnterLevel();
+    ASSERT_TRUE(StepUntil([] { return !App::GamePlay::GameManager::Instance()->LastLoadError().empty(); }, 600))
+        << "level 4 should fail without a content server";
+    Step(30);
+    EXPECT_EQ(App::GamePlay::GameManager::Instance()->Game(), nullptr);
+    EXPECT_TRUE(LayerManager::Instance()->IsLayerVisible(LayerTag::Main));
+    EXPECT_TRUE(barShown()) << "the gold bar went with the level that did not load";
+}
+
 TEST_F(PlayAreaTest, TwoFingersPinchWithinTheLimitsAndTheirCentrePans) {
     StartLevel(1);
     const engine::Vector2 centre = Screen(area->ViewBounds().center.xy());
