@@ -47,7 +47,7 @@ void LevelStart::Attach() {
             Line("level " + std::to_string(e.Game()->LevelID()) + " announced");
         }));
     if (level_ <= 0) return;
-    Tolmar::Layer::LayerManager::Instance()->AddContentAddedListener(
+    mainShown_ = Tolmar::Layer::LayerManager::Instance()->ContentAddedEvent().Connect(
         [this](Tolmar::Layer::LayerControllerBase& controller, Tolmar::Layer::LayerContent&) {
             if (controller.LayerOrder() != App::UI::LayerTag::Main || started_) return;
             started_ = true;

@@ -39,6 +39,7 @@ private:
     std::optional<int64_t> announcedFrame_;
     std::unique_ptr<Tolmar::EventCenter::EventSubscriber> subscriber_;
     engine::Connection loadFailed_;
+    engine::Connection mainShown_;
 };
 
 }  // namespace app
