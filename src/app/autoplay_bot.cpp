@@ -33,6 +33,7 @@
 #include "services/ad_test_provider.h"
 #include "services/desktop_consent_popup.h"
 #include "widgets/how_to_play_layer.h"
+#include "widgets/wait_loading.h"
 
 namespace app {
 
@@ -47,6 +48,7 @@ namespace {
 
 constexpr int kTapPointer = 0;
 constexpr int kPopupPause = 40;  // frames a player takes to read a pop-up
+constexpr int kDownloadRetries = 3;  // failed downloads of one level retried before going back
 constexpr float kViewMargin = 30;
 constexpr float kSmallTarget = 56;  // pixels on screen below which the bot zooms in
 constexpr int kMaxTargetTries = 14;
@@ -167,6 +169,7 @@ void AutoplayBot::EndLevel(bool won) {
 }
 
 void AutoplayBot::Decide() {
+    if (HandleDownload()) return;
     if (HandleConsent()) return;
     if (HandleAd()) return;
     if (HandleGuide()) return;
@@ -297,6 +300,26 @@ bool AutoplayBot::HandleConsent() {
     }
     // The windowed game asks on screen: declined, as a run without --consent answers.
     ReadThenTap(_consentSeen, popup->NoButton() ? popup->NoButton()->GetNode() : nullptr);
+    return true;
+}
+
+bool AutoplayBot::HandleDownload() {
+    App::UI::WaitLoading* overlay = App::UI::WaitLoading::Instance();
+    if (!overlay || !overlay->GetNode()->ActiveInHierarchy()) return false;
+    if (!overlay->ShowsFailure()) {
+        _downloadSeen = -1;
+        return true;  // a level is downloading: wait
+    }
+    // A player retries a failed download a few times, then gives up and goes back.
+    const bool giveUp = _downloadRetries >= kDownloadRetries;
+    const engine::ui::Button* button = giveUp ? overlay->BackButton() : overlay->RetryButton();
+    const bool taps = button && _downloadSeen >= 0 && engine::Time::FrameCount() - _downloadSeen >= kPopupPause;
+    ReadThenTap(_downloadSeen, button ? button->GetNode() : nullptr);
+    if (taps) {
+        _out << "autoplay: the download failed; " << (giveUp ? "back" : "retry") << std::endl;
+        if (giveUp) Then(kPopupPause, [this] { Finish(); });
+        ++_downloadRetries;
+    }
     return true;
 }
 

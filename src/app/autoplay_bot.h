@@ -86,6 +86,8 @@ private:
     bool HandlePopup();
     bool HandleGuide();
     bool HandleConsent();
+    // The waiting overlay of a level's download: waits, taps Retry on a failure (Back after a few).
+    bool HandleDownload();
     // A pop-up the bot answers: read for a moment from `seenFrame` (set on first sight), then `button` tapped
     // (none: not ready yet), and the next tap a moment after.
     void ReadThenTap(int64_t& seenFrame, const engine::Node* button);
@@ -129,6 +131,8 @@ private:
     bool _popupActed = false;
     int64_t _guideSeen = -1;  // the frame the guide was seen or last turned
     int64_t _consentSeen = -1;  // the frame the consent question was seen or last answered
+    int64_t _downloadSeen = -1;  // the frame a failed download's message was seen
+    int _downloadRetries = 0;
     std::vector<LevelResult> _results;
 };
 

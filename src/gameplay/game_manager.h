@@ -7,6 +7,10 @@
 // not fit) ends its load with an error naming the content and brings the player back to the main screen,
 // and the level can be tried again. After the last level of the table the player goes back to the main
 // screen too.
+//
+// A level whose server-only content is not here yet is downloaded first, with the player watching
+// (LevelDownload): a failed download is reported to the load-failed listener and the player chooses Retry,
+// Back or an older level. Once a level is announced, the next one's content comes in the background.
 
 #include <cstdint>
 #include <functional>
@@ -39,7 +43,8 @@ public:
     void ReplayGame();
     // Closes the gameplay screens, shows the main screen again and unloads.
     void ExitLevel();
-    // Added to every new Game: a win raises the saved level.
+    // Added to every new Game: a win raises the saved level by one, unless the level won is older than the
+    // saved one (played while that one could not be downloaded).
     void OnGameEnd(GamePlay::Game& game, bool win);
 
     // The result screens a level's end opens: the victory screen (always with its gift) or the failure
