@@ -17,7 +17,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "support/scenes.h"
 
 namespace {
@@ -37,8 +37,8 @@ void RunFrames(benchmark::State& state, std::unique_ptr<engine::render::Renderer
 }
 
 void NullRendererFrame(benchmark::State& state) { RunFrames(state, std::make_unique<engine::render::NullRenderer>()); }
-void SoftwareRendererFrame(benchmark::State& state) {
-    RunFrames(state, std::make_unique<engine::render::SoftwareRenderer>());
+void SurfaceRendererFrame(benchmark::State& state) {
+    RunFrames(state, std::make_unique<engine::render::SurfaceRenderer>());
 }
 
 void WindowFrame(benchmark::State& state) {
@@ -66,5 +66,5 @@ void WindowFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(NullRendererFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(SoftwareRendererFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(SurfaceRendererFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(WindowFrame)->ArgName("opaque")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

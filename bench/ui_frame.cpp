@@ -2,7 +2,7 @@
 // world of render_frame.cpp (support/scenes.h: a 4096 x 2048 background, 60 sprites from one atlas, 10 of them
 // moved by running tweens) and over it a 1080 x 1920 canvas with 80 graphics (plain, sliced and filled images from a UI atlas)
 // and 20 labels (Latin, and a few with Chinese), with an event system following no pointer. Drawn through the
-// null renderer and through the software renderer at 1080 x 1920.
+// null renderer and through the surface renderer at 1080 x 1920.
 //
 // The ...Counting variant changes one label's text every frame, as a gold counter does while it runs.
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@
 #include "engine/core/node.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
@@ -107,12 +107,12 @@ void NullRendererUiFrame(benchmark::State& state) {
 void NullRendererUiFrameCounting(benchmark::State& state) {
     RunFrames(state, std::make_unique<engine::render::NullRenderer>(), true);
 }
-void SoftwareRendererUiFrame(benchmark::State& state) {
-    RunFrames(state, std::make_unique<engine::render::SoftwareRenderer>(), false);
+void SurfaceRendererUiFrame(benchmark::State& state) {
+    RunFrames(state, std::make_unique<engine::render::SurfaceRenderer>(), false);
 }
 
 }  // namespace
 
 BENCHMARK(NullRendererUiFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(NullRendererUiFrameCounting)->Unit(benchmark::kMillisecond);
-BENCHMARK(SoftwareRendererUiFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(SurfaceRendererUiFrame)->Unit(benchmark::kMillisecond);

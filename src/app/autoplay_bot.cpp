@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <sstream>
-#include <string>
 
 #include "config/config_manager.h"
 #include "config/game_play_const.h"
 #include "data/db.h"
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
+#include "engine/input/wheel_pinch.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/polygon_collider_2d.h"
 #include "engine/render/camera.h"
+#include "engine/task/awaiters.h"
 #include "engine/ui/button.h"
 #include "gameplay/game.h"
 #include "gameplay/game_manager.h"
@@ -21,7 +24,6 @@
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
-#include "engine/input/wheel_pinch.h"
 #include "screens/active_target_slot.h"
 #include "screens/game_fail_layer.h"
 #include "screens/game_play_layer.h"
@@ -47,8 +49,8 @@ using engine::input::Input;
 namespace {
 
 constexpr int kTapPointer = 0;
-constexpr int kPopupPause = 40;  // frames a player takes to read a pop-up
-constexpr int kDownloadRetries = 3;  // failed downloads of one level retried before going back
+constexpr int kReadFrames = 40;  // frames a player takes to read a pop-up
+constexpr int kDownloadRetries = 3;  // failed downloads of a run retried before going back
 constexpr float kViewMargin = 30;
 constexpr float kSmallTarget = 56;  // pixels on screen below which the bot zooms in
 constexpr int kMaxTargetTries = 14;
@@ -66,30 +68,31 @@ Tolmar::Layer::LayerContent* Current(int layer) {
     return controller ? controller->CurrentContent() : nullptr;
 }
 
-// The button named `name` under a screen's node.
-engine::ui::Button* FindButton(const engine::Node& root, const std::string& name) {
-    for (auto* button : root.GetComponentsInChildren<engine::ui::Button>()) {
-        if (button->GetNode()->Name() == name) return button;
-    }
-    return nullptr;
+// The bot's one way to find what to tap: the button at `path` under a screen's node, if it is shown.
+engine::ui::Button* ButtonAt(const engine::Node& screen, std::string_view path) {
+    engine::Node* node = screen.FindChild(path);
+    return node && node->ActiveInHierarchy() ? node->GetComponent<engine::ui::Button>() : nullptr;
 }
 
 App::SDK::TestAdProvider* TestAds() {
     return dynamic_cast<App::SDK::TestAdProvider*>(&App::SDK::IAdMediationSdk::Current());
 }
 
+int64_t Now() { return engine::Time::FrameCount(); }
+
 }  // namespace
+
+bool AutoplayBot::Reading::Done(int64_t now) {
+    if (since < 0) since = now;
+    return now - since >= kReadFrames;
+}
 
 AutoplayBot::AutoplayBot(std::ostream& out, AutoplaySettings settings)
     : _out(out), _settings(settings), _random(settings.seed) {}
 
-AutoplayBot::~AutoplayBot() {
-    if (_hook) engine::Engine::Get().RemoveHook(_hook);
-}
+AutoplayBot::~AutoplayBot() { _stop.Cancel(); }
 
-void AutoplayBot::Attach() {
-    _hook = engine::Engine::Get().AddHook(engine::FramePhase::EndOfFrame, [this] { Tick(); });
-}
+void AutoplayBot::Attach() { _run = Run(); }
 
 std::string AutoplayBot::Line(const LevelResult& r) {
     std::ostringstream line;
@@ -105,254 +108,252 @@ void AutoplayBot::Finish() {
     const auto won = std::count_if(_results.begin(), _results.end(), [](const LevelResult& r) { return r.won; });
     _out << "autoplay: " << _results.size() << " levels, " << won << " won, " << (_results.size() - won) << " failed"
          << std::endl;
+    _stop.Cancel();  // the bot's next wait ends its task
 }
 
-void AutoplayBot::Tick() {
-    if (_done) return;
-    if (Game* game = GameManager::Instance()->Game()) WatchGame(*game);
-    if (!_steps.empty()) {
-        Step& step = _steps.front();
-        if (step.wait > 0) {
-            --step.wait;
-            return;
+engine::Task<> AutoplayBot::Run() {
+    for (;;) {
+        co_await Frames(_settings.thinkFrames);
+        // What is on screen, in the order a player answers it: the consent question, an ad, the guide, a
+        // pop-up, the main screen, the level.
+        try {
+            if (co_await AnswerDownload()) continue;
+            if (co_await AnswerConsent()) continue;
+            if (co_await WatchAd()) continue;
+            if (co_await TurnGuide()) continue;
+            if (co_await AnswerPopup()) continue;
+            if (co_await StartFromMain()) continue;
+            if (Game* game = GameManager::Instance()->Game()) co_await Play(*game);
+        } catch (const engine::OperationCanceled&) {
+            throw;
+        } catch (...) {
+            // A screen that breaks a step costs that step, not the run.
+            engine::Debug::LogException(std::current_exception(), "autoplay");
         }
-        auto action = std::move(step.action);
-        _steps.pop_front();
-        if (action) action();
-        return;
     }
-    if (++_idle < _settings.thinkFrames) return;
-    _idle = 0;
-    Decide();
+}
+
+engine::Task<> AutoplayBot::Frames(int count) {
+    for (int i = 0; i < count; ++i) {
+        co_await engine::WaitForEndOfFrame(_stop.Token());
+        if (Game* game = GameManager::Instance()->Game()) WatchGame(*game);
+    }
 }
 
 void AutoplayBot::WatchGame(Game& game) {
-    // A new Game may take the freed place of the last: the watched one is known by its handler's token.
-    if (&game == _game && !_watched.expired()) return;
+    // A new Game may take the freed place of the last: the watched one still holds the bot's listener.
+    if (&game == _game && _gameEnd.Connected()) return;
     // A new Game: the level the bot left is over, and this one begins.
-    if (_current) EndLevel(_current->won);
+    if (_level) EndLevel(_level->result.won);
     if (_done) return;
     _game = &game;
     if (_settings.levels && game.LevelID() > _settings.levels->second) {
         Finish();
         return;
     }
-    _current = LevelResult{};
-    _current->level = game.LevelID();
-    _levelStartFrame = engine::Time::FrameCount();
-    _endFrame.reset();
-    _ended.reset();
-    _goldAtStart = Gold();
-    _hintUsed = false;
-    _targetTries = _zooms = _lastTarget = 0;
+    _level = Level{};
+    _level->result.level = game.LevelID();
+    _level->startFrame = Now();
+    _level->goldAtStart = Gold();
     _nextLevel = game.LevelID() + 1;
-    auto token = std::make_shared<char>();
-    _watched = token;
-    game.AddGameEndHandler([this, token](Game&, bool win) {
-        if (_watched.lock() != token || !_current) return;
-        _ended = win;
-        if (win) _current->won = true;
-        if (!_endFrame || win) _endFrame = engine::Time::FrameCount();
+    _gameEnd = game.GameEndHandlers().Connect([this](Game&, bool win) {
+        if (!_level) return;
+        _level->ended = win;
+        if (win) _level->result.won = true;
+        if (!_level->endFrame || win) _level->endFrame = Now();
     });
 }
 
 void AutoplayBot::EndLevel(bool won) {
-    if (!_current) return;
-    LevelResult result = *_current;
+    if (!_level) return;
+    LevelResult result = _level->result;
     result.won = won;
-    result.frames = _endFrame.value_or(engine::Time::FrameCount()) - _levelStartFrame;
-    result.gold = Gold() - _goldAtStart;
+    result.frames = _level->endFrame.value_or(Now()) - _level->startFrame;
+    result.gold = Gold() - _level->goldAtStart;
     _results.push_back(result);
     _out << Line(result) << std::endl;
-    _current.reset();
+    _level.reset();
     if (_settings.levels && result.level >= _settings.levels->second) Finish();
 }
 
-void AutoplayBot::Decide() {
-    if (HandleDownload()) return;
-    if (HandleConsent()) return;
-    if (HandleAd()) return;
-    if (HandleGuide()) return;
-    if (HandlePopup()) return;
-    if (HandleMain()) return;
-    if (Game* game = GameManager::Instance()->Game()) Play(*game);
+engine::Task<bool> AutoplayBot::AnswerConsent() {
+    App::SDK::DesktopConsentPopup* popup = App::SDK::DesktopConsentPopup::Showing();
+    if (!popup) {
+        _consentReading = {};
+        co_return false;
+    }
+    // The windowed game asks on screen: declined, as a run without --consent answers.
+    const bool read = _consentReading.Done(Now());
+    if (engine::ui::Button* no = ButtonAt(*popup->GetNode(), "Card/No"); no && read) {
+        _consentReading.since = Now();
+        co_await Tap(*no->GetNode());
+    }
+    co_return true;
 }
 
-bool AutoplayBot::HandleAd() {
+engine::Task<bool> AutoplayBot::AnswerDownload() {
+    App::UI::WaitLoading* overlay = App::UI::WaitLoading::Instance();
+    if (!overlay || !overlay->GetNode()->ActiveInHierarchy()) co_return false;
+    if (!overlay->ShowsFailure()) {
+        _downloadReading = {};
+        co_return true;  // a level is downloading: wait
+    }
+    // A player retries a failed download a few times, then gives up and goes back.
+    const bool giveUp = _downloadRetries >= kDownloadRetries;
+    engine::ui::Button* button = giveUp ? overlay->BackButton() : overlay->RetryButton();
+    if (!button || !_downloadReading.Done(Now())) co_return true;
+    _downloadReading.since = Now();
+    _out << "autoplay: the download failed; " << (giveUp ? "back" : "retry") << std::endl;
+    ++_downloadRetries;
+    co_await Tap(*button->GetNode());
+    if (giveUp) Finish();
+    co_return true;
+}
+
+engine::Task<bool> AutoplayBot::WatchAd() {
     App::SDK::TestAdProvider* ads = TestAds();
     App::SDK::TestAdOverlay* overlay = ads ? ads->Overlay() : nullptr;
-    if (!overlay || !overlay->Showing()) return false;
+    if (!overlay || !overlay->Showing()) co_return false;
     // Watched to the end, as the reward needs; then closed like a player closes it.
-    if (overlay->Remaining() <= 0 && overlay->CloseButton()) TapNode(*overlay->CloseButton()->GetNode());
-    return true;
-}
-
-bool AutoplayBot::HandleMain() {
-    auto* main = dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main));
-    if (!main || !Tolmar::Layer::LayerManager::Instance()->IsLayerVisible(LayerTag::Main)) return false;
-    if (GameManager::Instance()->Game()) return false;
-    // Back on the main screen: the level the bot was in is over.
-    if (_current) EndLevel(_current->won);
-    if (_done) return true;
-    if (!_started) {
-        _started = true;
-        _nextLevel = GameManager::PlayableLevel(_settings.levels ? _settings.levels->first : App::Data::DB::User().Level());
-        // A player looks at the main screen a moment before tapping play.
-        Then(kPopupPause, [this] { StartNext(_nextLevel); });
-        return true;
-    } else if (GameManager::PlayableLevel(_nextLevel) != _nextLevel) {
-        Finish();  // past the last level of the table
-        return true;
+    if (overlay->Remaining() <= 0) {
+        if (engine::ui::Button* close = ButtonAt(*overlay->GetNode(), "Ad/Close")) co_await Tap(*close->GetNode());
     }
-    StartNext(_nextLevel);
-    return true;
+    co_return true;
 }
 
-void AutoplayBot::StartNext(int level) {
-    // The play button starts the saved level; a range, or a level left unfinished, is chosen by saving it.
-    if (App::Data::DB::User().Level() != level) App::Data::DB::User().SetLevel(level);
-    auto* main = dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main));
-    if (main && main->StartLevelButton()) TapNode(*main->StartLevelButton()->GetNode());
-    Then(30, nullptr);
+engine::Task<bool> AutoplayBot::TurnGuide() {
+    auto* guide = dynamic_cast<App::UI::HowToPlayLayer*>(Current(LayerTag::Guide));
+    if (!guide) {
+        _guideReading = {};
+        co_return false;
+    }
+    // Each page read, then turned; the last page's button closes it.
+    const bool read = _guideReading.Done(Now());
+    engine::ui::Button* next = guide->CurrentPage() >= 0 ? ButtonAt(*guide->GetNode(), "Panel/Next") : nullptr;
+    if (next && read) {
+        _guideReading.since = Now();
+        co_await Tap(*next->GetNode());
+    }
+    co_return true;
 }
 
-bool AutoplayBot::HandlePopup() {
+engine::Task<bool> AutoplayBot::AnswerPopup() {
     Tolmar::Layer::LayerContent* popup = Current(LayerTag::Popup);
     if (!popup) {
         _popup = nullptr;
-        return false;
+        co_return false;
     }
     if (_popup.IsNull() || _popup.Raw() != popup) {
         _popup = popup;
-        _popupSeen = engine::Time::FrameCount();
-        _popupActed = false;
+        _popupReading = {};
+        _popupAnswered = false;
     }
     // A player reads it first, and answers it once.
-    if (_popupActed || engine::Time::FrameCount() - _popupSeen < kPopupPause) return true;
+    if (!_popupReading.Done(Now()) || _popupAnswered) co_return true;
     const engine::Node& node = *popup->GetNode();
     auto constants = Constants();
     auto& ads = App::Ad::AdManager::Instance();
 
-    if (auto* stage = dynamic_cast<App::UI::StageClearLayer*>(popup)) {
+    if (dynamic_cast<App::UI::StageClearLayer*>(popup)) {
         const bool ad = ads.IsRewardedAdReady() && Chance(_settings.adRewardChance);
-        if (engine::ui::Button* button = FindButton(node, ad ? "Ad" : "Normal")) {
-            TapNode(*button->GetNode());
-            _popupActed = true;
-            if (_current && constants) {
-                _current->rewards += ad ? constants->SegmentAdRewardCount() : constants->SegmentNormalRewardCount();
+        if (engine::ui::Button* button = ButtonAt(node, ad ? "Panel/Ad" : "Panel/Normal")) {
+            _popupAnswered = true;
+            if (_level && constants) {
+                _level->result.rewards += ad ? constants->SegmentAdRewardCount() : constants->SegmentNormalRewardCount();
             }
+            co_await Tap(*button->GetNode());
         }
-        (void)stage;
-        Then(60, nullptr);
-        return true;
+        co_await Frames(61);
+        co_return true;
     }
     if (auto* victory = dynamic_cast<App::UI::GameVictoryLayer*>(popup)) {
-        engine::ui::Button* next = victory->ContinueButton();
+        engine::ui::Button* next = ButtonAt(node, "Panel/Continue");
         if (next && next->Interactable() && !victory->LevelStageComplete()) {
-            TapNode(*next->GetNode());
-            _popupActed = true;
-            Then(30, nullptr);
+            _popupAnswered = true;
+            co_await Tap(*next->GetNode());
+            co_await Frames(31);
         }
-        return true;
+        co_return true;
     }
     if (auto* reward = dynamic_cast<App::UI::LevelPassRewardLayer*>(popup)) {
-        engine::ui::Button* adButton = reward->AdRewardButton();
-        engine::ui::Button* normal = reward->NormalRewardButton();
-        if (!adButton || !normal || !adButton->Interactable()) return true;
+        engine::ui::Button* adButton = ButtonAt(node, "Panel/Ad");
+        engine::ui::Button* normal = ButtonAt(node, "Panel/Normal");
+        if (!adButton || !normal || !adButton->Interactable()) co_return true;
         const bool ad = ads.IsRewardedAdReady() && Chance(_settings.adRewardChance);
-        TapNode(*(ad ? adButton : normal)->GetNode());
-        _popupActed = true;
+        _popupAnswered = true;
         engine::Ptr<App::UI::LevelPassRewardLayer> layer = reward;
+        co_await Tap(*(ad ? adButton : normal)->GetNode());
         // The cursor stops on the tap's frame: the amount is known on the next.
-        Then(2, [this, layer, ad, constants] {
-            if (!_current) return;
+        co_await Frames(3);
+        if (_level) {
             if (ad) {
-                if (auto* alive = layer.TryGet()) _current->rewards += alive->ResultCount();
+                if (auto* alive = layer.TryGet()) _level->result.rewards += alive->ResultCount();
             } else if (constants) {
-                _current->rewards += constants->LevelStageNormalRewardCount();
+                _level->result.rewards += constants->LevelStageNormalRewardCount();
             }
-        });
-        Then(60, nullptr);
-        return true;
+        }
+        co_await Frames(61);
+        co_return true;
     }
     if (dynamic_cast<App::UI::GameFailLayer*>(popup)) {
-        const bool canRevive = ads.IsRewardedAdReady() && _current && _current->revives < kMaxRevives;
-        if (canRevive) {
-            if (engine::ui::Button* button = FindButton(node, "Continue")) TapNode(*button->GetNode());
-            ++_current->revives;
-            _popupActed = true;
-        } else if (engine::ui::Button* close = FindButton(node, "Close")) {
-            if (_current) _current->won = false;
-            TapNode(*close->GetNode());
-            _popupActed = true;
+        if (ads.IsRewardedAdReady() && _level && _level->result.revives < kMaxRevives) {
+            ++_level->result.revives;
+            _popupAnswered = true;
+            if (engine::ui::Button* revive = ButtonAt(node, "Panel/Continue")) co_await Tap(*revive->GetNode());
+        } else if (engine::ui::Button* close = ButtonAt(node, "Panel/Close")) {
+            if (_level) _level->result.won = false;
+            _popupAnswered = true;
+            co_await Tap(*close->GetNode());
         }
-        Then(30, nullptr);
-        return true;
+        co_await Frames(31);
+        co_return true;
     }
-    return true;  // another pop-up (pause, quit): the bot opened none, so it waits
+    co_return true;  // another pop-up (pause, quit): the bot opened none, so it waits
 }
 
-bool AutoplayBot::HandleConsent() {
-    App::SDK::DesktopConsentPopup* popup = App::SDK::DesktopConsentPopup::Showing();
-    if (!popup) {
-        _consentSeen = -1;
-        return false;
+engine::Task<bool> AutoplayBot::StartFromMain() {
+    auto* main = dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main));
+    if (!main || !Tolmar::Layer::LayerManager::Instance()->IsLayerVisible(LayerTag::Main)) co_return false;
+    if (GameManager::Instance()->Game()) co_return false;
+    // Back on the main screen: the level the bot was in is over.
+    if (_level) EndLevel(_level->result.won);
+    if (_done) co_return true;
+    if (!_started) {
+        _started = true;
+        _nextLevel = GameManager::PlayableLevel(_settings.levels ? _settings.levels->first : App::Data::DB::User().Level());
+        // A player looks at the main screen a moment before tapping play.
+        co_await Frames(kReadFrames + 1);
+    } else if (GameManager::PlayableLevel(_nextLevel) != _nextLevel) {
+        Finish();  // past the last level of the table
+        co_return true;
     }
-    // The windowed game asks on screen: declined, as a run without --consent answers.
-    ReadThenTap(_consentSeen, popup->NoButton() ? popup->NoButton()->GetNode() : nullptr);
-    return true;
+    co_await StartLevel(_nextLevel);
+    co_return true;
 }
 
-bool AutoplayBot::HandleDownload() {
-    App::UI::WaitLoading* overlay = App::UI::WaitLoading::Instance();
-    if (!overlay || !overlay->GetNode()->ActiveInHierarchy()) return false;
-    if (!overlay->ShowsFailure()) {
-        _downloadSeen = -1;
-        return true;  // a level is downloading: wait
+engine::Task<> AutoplayBot::StartLevel(int level) {
+    // The play button starts the saved level; a range, or a level left unfinished, is chosen by saving it.
+    if (App::Data::DB::User().Level() != level) App::Data::DB::User().SetLevel(level);
+    auto* main = dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main));
+    if (engine::ui::Button* play = main ? ButtonAt(*main->GetNode(), "PlayButton") : nullptr) {
+        co_await Tap(*play->GetNode());
     }
-    // A player retries a failed download a few times, then gives up and goes back.
-    const bool giveUp = _downloadRetries >= kDownloadRetries;
-    const engine::ui::Button* button = giveUp ? overlay->BackButton() : overlay->RetryButton();
-    const bool taps = button && _downloadSeen >= 0 && engine::Time::FrameCount() - _downloadSeen >= kPopupPause;
-    ReadThenTap(_downloadSeen, button ? button->GetNode() : nullptr);
-    if (taps) {
-        _out << "autoplay: the download failed; " << (giveUp ? "back" : "retry") << std::endl;
-        if (giveUp) Then(kPopupPause, [this] { Finish(); });
-        ++_downloadRetries;
-    }
-    return true;
+    co_await Frames(31);
 }
 
-bool AutoplayBot::HandleGuide() {
-    auto* guide = dynamic_cast<App::UI::HowToPlayLayer*>(Current(LayerTag::Guide));
-    if (!guide) {
-        _guideSeen = -1;
-        return false;
-    }
-    // Each page turned in turn; the last page's button closes it.
-    ReadThenTap(_guideSeen, guide->CurrentPage() >= 0 ? guide->GetNode()->FindChild("Panel/Next") : nullptr);
-    return true;
-}
-
-void AutoplayBot::ReadThenTap(int64_t& seenFrame, const engine::Node* button) {
-    const int64_t now = engine::Time::FrameCount();
-    if (seenFrame < 0) seenFrame = now;
-    if (!button || now - seenFrame < kPopupPause) return;
-    TapNode(*button);
-    seenFrame = now;
-}
-
-void AutoplayBot::Play(Game& game) {
-    if (!_current || _ended.value_or(false)) return;
+engine::Task<> AutoplayBot::Play(Game& game) {
+    if (!_level || _level->ended.value_or(false)) co_return;
+    Level& level = *_level;
+    LevelResult& result = level.result;
     auto* screen = dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay));
     App::UI::GamePlayOperateArea* area = screen ? screen->OperateArea() : nullptr;
-    if (!area || !game.Root()) return;
-    if (engine::Time::FrameCount() - _levelStartFrame > _settings.levelFrameLimit) {
-        _current->won = false;
+    if (!area || !game.Root()) co_return;
+    if (Now() - level.startFrame > _settings.levelFrameLimit) {
+        result.won = false;
         GameManager::Instance()->ExitLevel();
-        return;
+        co_return;
     }
-    if (area->HintRunning()) return;
+    if (area->HintRunning()) co_return;
 
     // The targets in the slots that are not flying already.
     std::vector<int32_t> shown;
@@ -361,45 +362,46 @@ void AutoplayBot::Play(Game& game) {
             if (slot->TargetID() != 0) shown.push_back(slot->TargetID());
         }
     }
-    if (shown.empty()) return;
+    if (shown.empty()) co_return;
 
+    // The steps below end the call: nothing of the level is touched after their first wait.
     const bool forcedFail = _settings.failLevel == game.LevelID() && !_failedOnce;
     if (forcedFail || (game.HP() > 2 && Chance(_settings.wrongTapChance))) {
         if (auto point = WrongPoint()) {
             if (forcedFail && game.HP() == 1) _failedOnce = true;
-            ++_current->taps;
-            ++_current->wrong;
-            Tap(*point);
-            Then(8, nullptr);
-            return;
+            ++result.taps;
+            ++result.wrong;
+            co_await Tap(*point);
+            co_await Frames(9);
+            co_return;
         }
     }
-    if (!_hintUsed && Chance(_settings.hintChance)) {
-        if (engine::ui::Button* hint = FindButton(*screen->GetNode(), "Hint")) {
-            _hintUsed = true;
-            ++_current->hints;
+    if (!level.hintUsed && Chance(_settings.hintChance)) {
+        if (engine::ui::Button* hint = ButtonAt(*screen->GetNode(), "Bottom/Hint")) {
+            level.hintUsed = true;
+            ++result.hints;
             auto constants = Constants();
-            if (constants && Gold() >= constants->TipConsume()) ++_current->hintsBought;
-            TapNode(*hint->GetNode());
-            Then(20, nullptr);
-            return;
+            if (constants && Gold() >= constants->TipConsume()) ++result.hintsBought;
+            co_await Tap(*hint->GetNode());
+            co_await Frames(21);
+            co_return;
         }
     }
 
     const int32_t id = shown.front();
-    if (id != _lastTarget) {
-        _lastTarget = id;
-        _targetTries = 0;
+    if (id != level.lastTarget) {
+        level.lastTarget = id;
+        level.targetTries = 0;
     }
     LevelTarget* target = nullptr;
     for (auto* t : game.Root()->GetNode()->GetComponentsInChildren<LevelTarget>()) {
         if (t->Id == id) target = t;
     }
-    if (!target || !target->PolygonCollider() || ++_targetTries > kMaxTargetTries) {
+    if (!target || !target->PolygonCollider() || ++level.targetTries > kMaxTargetTries) {
         // A target the bot cannot reach: the level is a failure, reported and left.
-        _current->won = false;
+        result.won = false;
         GameManager::Instance()->ExitLevel();
-        return;
+        co_return;
     }
     const engine::Rect view = ViewRect();
     auto point = TapPoint(*target);
@@ -410,16 +412,16 @@ void AutoplayBot::Play(Game& game) {
                        view.height - 2 * kViewMargin};
     if (point && inner.Contains(*point)) {
         const bool canZoom = area->SceneRoot() && area->SceneRoot()->LocalScale().x < area->SceneScaleMax() * 0.98f;
-        if (size < kSmallTarget && canZoom && _zooms < 3) {
-            ++_zooms;
+        if (size < kSmallTarget && canZoom && level.zooms < 3) {
+            ++level.zooms;
             Wheel(*point, 3);
-            Then(30, nullptr);
-            return;
+            co_await Frames(31);
+            co_return;
         }
-        ++_current->taps;
-        Tap(*point);
-        Then(10, nullptr);
-        return;
+        ++result.taps;
+        co_await Tap(*point);
+        co_await Frames(11);
+        co_return;
     }
     // Off screen: drag the scene so that the target comes towards the view's centre.
     const Vector2 centre = view.Center();
@@ -428,7 +430,7 @@ void AutoplayBot::Play(Game& game) {
     const float limitX = view.width * 0.8f, limitY = view.height * 0.8f;
     delta.x = std::clamp(delta.x, -limitX, limitX);
     delta.y = std::clamp(delta.y, -limitY, limitY);
-    Drag(centre - delta * 0.5f, centre + delta * 0.5f);
+    co_await Drag(centre - delta * 0.5f, centre + delta * 0.5f);
 }
 
 engine::Rect AutoplayBot::ViewRect() const {
@@ -495,23 +497,29 @@ std::optional<Vector2> AutoplayBot::WrongPoint() {
     return std::nullopt;
 }
 
-void AutoplayBot::Tap(Vector2 screen, int pointer) {
-    Input::FeedPointerDown(pointer, screen);
-    Then(1, [pointer, screen] { Input::FeedPointerUp(pointer, screen); });
+engine::Task<> AutoplayBot::Tap(Vector2 screen) {
+    Input::FeedPointerDown(kTapPointer, screen);
+    co_await Frames(2);
+    Input::FeedPointerUp(kTapPointer, screen);
 }
 
-void AutoplayBot::TapNode(const engine::Node& node) { Tap(node.GetTransform()->Position().xy(), kTapPointer); }
+engine::Task<> AutoplayBot::Tap(const engine::Node& button) {
+    // Where the button is now: the node may be gone by the time the finger lifts.
+    const Vector2 at = button.GetTransform()->Position().xy();
+    co_await Tap(at);
+}
 
-void AutoplayBot::Drag(Vector2 from, Vector2 to) {
+engine::Task<> AutoplayBot::Drag(Vector2 from, Vector2 to) {
     constexpr int kMoves = 8;
-    constexpr int kHold = 10;  // the pan's smoothing catches up before the finger lifts
+    constexpr int kHold = 11;  // the pan's smoothing catches up before the finger lifts
     Input::FeedPointerDown(kTapPointer, from);
     for (int i = 1; i <= kMoves; ++i) {
-        const Vector2 p = Vector2::Lerp(from, to, static_cast<float>(i) / kMoves);
-        Then(i == 1 ? 1 : 0, [p] { Input::FeedPointerMove(kTapPointer, p); });
+        co_await Frames(i == 1 ? 2 : 1);
+        Input::FeedPointerMove(kTapPointer, Vector2::Lerp(from, to, static_cast<float>(i) / kMoves));
     }
-    Then(kHold, [to] { Input::FeedPointerUp(kTapPointer, to); });
-    Then(4, nullptr);
+    co_await Frames(kHold);
+    Input::FeedPointerUp(kTapPointer, to);
+    co_await Frames(5);
 }
 
 void AutoplayBot::Wheel(Vector2 at, float notches) {

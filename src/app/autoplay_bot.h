@@ -12,26 +12,35 @@
 // wrong; G is the change of gold from the level's start to the moment the bot leaves its result screens.
 // A level that does not end within its frame limit, or whose target the bot cannot bring on screen, is a
 // failure the bot reports and leaves; it never waits for ever.
+//
+// The bot is one task on the frame loop: a player's loop of looking at the screen, taking the step it asks
+// for (wait, find the button by its path, tap it, wait), and thinking a moment. Its frames are end-of-frame
+// waits, so it sees each frame after the game has drawn it.
 
 #include <cstdint>
-#include <deque>
-#include <functional>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/signal.h"
+#include "engine/task/cancellation.h"
+#include "engine/task/task.h"
 #include "layers/layer_content.h"
 
 namespace App::GamePlay {
 class Game;
 class LevelTarget;
 }  // namespace App::GamePlay
+
+namespace engine {
+class Node;
+}
 
 namespace app {
 
@@ -74,33 +83,43 @@ public:
     static std::string Line(const LevelResult& result);
 
 private:
-    struct Step {
-        int wait = 0;
-        std::function<void()> action;
+    // The level being played, from its Game's appearance to the bot leaving its result screens.
+    struct Level {
+        LevelResult result;
+        int64_t startFrame = 0;
+        std::optional<int64_t> endFrame;  // the frame its Game reported the end (a win's, if it was won)
+        std::optional<bool> ended;        // what its Game reported last: won or lost
+        int goldAtStart = 0;
+        bool hintUsed = false;
+        int targetTries = 0, zooms = 0, lastTarget = 0;
+    };
+    // A screen the bot reads before it answers: since the frame it was first seen, or last answered.
+    struct Reading {
+        int64_t since = -1;
+        bool Done(int64_t now);  // read long enough
     };
 
-    void Tick();
-    void Decide();
-    bool HandleAd();
-    bool HandleMain();
-    bool HandlePopup();
-    bool HandleGuide();
-    bool HandleConsent();
-    // The waiting overlay of a level's download: waits, taps Retry on a failure (Back after a few).
-    bool HandleDownload();
-    // A pop-up the bot answers: read for a moment from `seenFrame` (set on first sight), then `button` tapped
-    // (none: not ready yet), and the next tap a moment after.
-    void ReadThenTap(int64_t& seenFrame, const engine::Node* button);
-    void Play(App::GamePlay::Game& game);
+    engine::Task<> Run();
+    // `count` frames pass; at each the bot notices a new level's Game.
+    engine::Task<> Frames(int count);
+    // The step the screen asks for, taken; false when nothing on screen is the bot's to answer.
+    engine::Task<bool> WatchAd();
+    engine::Task<bool> AnswerConsent();
+    // The waiting overlay of a level's download: waits; on a failure taps Retry, and Back after a few.
+    engine::Task<bool> AnswerDownload();
+    engine::Task<bool> TurnGuide();
+    engine::Task<bool> AnswerPopup();
+    engine::Task<bool> StartFromMain();
+    engine::Task<> StartLevel(int level);
+    engine::Task<> Play(App::GamePlay::Game& game);
+
     void WatchGame(App::GamePlay::Game& game);
     void EndLevel(bool won);
-    void StartNext(int level);
 
-    void Tap(engine::Vector2 screen, int pointer = 0);
-    void TapNode(const engine::Node& node);
-    void Drag(engine::Vector2 from, engine::Vector2 to);
+    engine::Task<> Tap(engine::Vector2 screen);
+    engine::Task<> Tap(const engine::Node& button);
+    engine::Task<> Drag(engine::Vector2 from, engine::Vector2 to);
     void Wheel(engine::Vector2 at, float notches);
-    void Then(int wait, std::function<void()> action) { _steps.push_back({wait, std::move(action)}); }
 
     bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(_random) < p; }
     std::optional<engine::Vector2> TapPoint(App::GamePlay::LevelTarget& target) const;
@@ -111,28 +130,18 @@ private:
     std::ostream& _out;
     AutoplaySettings _settings;
     std::mt19937_64 _random;
-    engine::Engine::HookId _hook = 0;
-    std::deque<Step> _steps;
-    int _idle = 0;
+    engine::CancellationTokenSource _stop;
+    engine::Task<> _run;
 
-    bool _started = false, _done = false, _summaryPrinted = false;
-    int _nextLevel = 0;                // the level the bot means to play next
+    bool _started = false, _done = false, _summaryPrinted = false, _failedOnce = false;
+    int _nextLevel = 0;                    // the level the bot means to play next
     App::GamePlay::Game* _game = nullptr;  // the Game it watches (compared, not used, once gone)
-    std::weak_ptr<char> _watched;          // lives as long as that Game's end handler
-    std::optional<LevelResult> _current;
-    int64_t _levelStartFrame = 0;
-    std::optional<int64_t> _endFrame;
-    std::optional<bool> _ended;  // the Game reported its end: won or lost
-    int _goldAtStart = 0;
-    bool _hintUsed = false, _failedOnce = false;
-    int _targetTries = 0, _zooms = 0, _lastTarget = 0;
-    int64_t _popupSeen = -1;
-    engine::Ptr<Tolmar::Layer::LayerContent> _popup;
-    bool _popupActed = false;
-    int64_t _guideSeen = -1;  // the frame the guide was seen or last turned
-    int64_t _consentSeen = -1;  // the frame the consent question was seen or last answered
-    int64_t _downloadSeen = -1;  // the frame a failed download's message was seen
-    int _downloadRetries = 0;
+    engine::Connection _gameEnd;           // to that Game's end: connected while the Game lives
+    std::optional<Level> _level;
+    engine::Ptr<Tolmar::Layer::LayerContent> _popup;  // the pop-up being read, answered once
+    bool _popupAnswered = false;
+    Reading _popupReading, _guideReading, _consentReading, _downloadReading;
+    int _downloadRetries = 0;  // failed downloads answered in this run
     std::vector<LevelResult> _results;
 };
 

@@ -36,7 +36,7 @@ engine::Task<> LevelStart::StartNextFrame() {
 }
 
 void LevelStart::Attach() {
-    GameManager::Instance()->SetLoadFailedListener([this](const std::string& message) {
+    loadFailed_ = GameManager::Instance()->OnLoadFailed().Connect([this](const std::string& message) {
         failed_ = true;
         Line(message);
     });

@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 
+#include "engine/core/signal.h"
 #include "engine/task/task.h"
 #include "events/event_subscriber.h"
 
@@ -37,6 +38,7 @@ private:
     bool failed_ = false;
     std::optional<int64_t> announcedFrame_;
     std::unique_ptr<Tolmar::EventCenter::EventSubscriber> subscriber_;
+    engine::Connection loadFailed_;
 };
 
 }  // namespace app

@@ -7,7 +7,7 @@
 #include "engine/core/node.h"
 #include "engine/core/time.h"
 #include "engine/render/render_system.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "layers/layer_manager.h"
 
 namespace app {
@@ -40,7 +40,7 @@ bool ScreenRecorder::DrawFrame() const { return dueFrame_ && engine::Time::Frame
 void ScreenRecorder::EndOfFrame() {
     if (!dueFrame_ || engine::Time::FrameCount() < *dueFrame_) return;
     // The runner draws the frames asked for; until one is drawn, the picture waits.
-    if (!dynamic_cast<engine::render::SoftwareRenderer*>(engine::render::GetRenderer())) return;
+    if (!dynamic_cast<engine::render::SurfaceRenderer*>(engine::render::GetRenderer())) return;
     dueFrame_.reset();
     std::string name;
     for (const auto& screen : opened_) {

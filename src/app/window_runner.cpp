@@ -16,7 +16,7 @@
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "engine/render/window_events.h"
 #include "engine/task/main_thread.h"
 
@@ -218,7 +218,7 @@ int RunHeadless(const RunOptions& options) {
     // null renderer: the same frames, without drawing pixels nobody sees. A run that may end early draws all.
     const bool lastOnly = picture && options.frames && !options.finished;
     if (picture && !lastOnly) {
-        engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+        engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
     } else {
         engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
     }
@@ -232,7 +232,7 @@ int RunHeadless(const RunOptions& options) {
         if (draw != drawing) {
             drawing = draw;
             if (draw) {
-                engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+                engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
             } else {
                 engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
             }

@@ -3,7 +3,7 @@
 //   - RunWindow: a resizable desktop window drawn by SDL2 (hardware-accelerated where the system allows,
 //     vsync), paced to Time::TargetFrameRate (except while RunOptions::paced says not), F11 for fullscreen,
 //     closing the window ends the run;
-//   - RunHeadless: no window and no SDL, exactly 1/60 s per frame and no sleeping, drawn by the software
+//   - RunHeadless: no window and no SDL video, exactly 1/60 s per frame and no sleeping, drawn by the surface
 //     renderer when a screenshot is wanted and by the null renderer otherwise.
 // Only RunWindow initialises SDL's video; nothing else in the program does.
 

@@ -1,6 +1,10 @@
 #pragma once
 // The event bus: handler lists keyed by exact event class, and the send that takes a pooled event, fills it
 // and hands it synchronously to every handler of its class in registration order.
+//
+// Its policy, the opposite of engine::Signal's (engine/core/signal.h): a handler that throws stops the dispatch
+// (the handlers after it do not run, the event is dropped) and the exception reaches the sender; a handler that
+// subscribes or unsubscribes a handler of the class being sent ends that dispatch with an error.
 
 #include <cstdint>
 #include <memory>

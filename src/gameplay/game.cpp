@@ -111,9 +111,7 @@ std::shared_ptr<engine::Sprite> Game::GetTargetSprite(int32_t targetID) const {
 }
 
 void Game::OnGameEnd(bool win) {
-    // A copy: a handler may add another.
-    const std::vector<GameEndHandler> handlers = _onGameEnd;
-    for (const GameEndHandler& handler : handlers) handler(*this, win);
+    _onGameEnd.Invoke(*this, win);
 }
 
 }  // namespace App::GamePlay

@@ -8,7 +8,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,6 +18,7 @@
 #include "engine/bundle/sprite.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/signal.h"
 #include "engine/core/transform.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/task/cancellation.h"
@@ -26,6 +26,8 @@
 #include "events/event_dispatcher.h"
 
 namespace App::GamePlay {
+
+class LevelSceneConfig;
 
 // A level's content does not fit: the message names the level's scene path and the member at fault.
 class LevelContentError : public std::runtime_error {
@@ -36,7 +38,6 @@ public:
 class Game : public Tolmar::EventCenter::IEventSender {
 public:
     static constexpr int32_t ActiveTargetCount = 3;
-    using GameEndHandler = std::function<void(Game& game, bool win)>;
 
     explicit Game(App::Config::LevelConfig config);
     Game(const Game&) = delete;
@@ -76,8 +77,8 @@ public:
     // The sprite of a target of the sequence, kept when the scene was built; null for any other id.
     std::shared_ptr<engine::Sprite> GetTargetSprite(int32_t targetID) const;
 
-    // Called with true when the level is won, false when it is lost; handlers run in the order added.
-    void AddGameEndHandler(GameEndHandler handler) { _onGameEnd.push_back(std::move(handler)); }
+    // The OnGameEnd multicast: told true when the level is won, false when it is lost.
+    engine::Signal<Game&, bool>& GameEndHandlers() { return _onGameEnd; }
 
     // Builds the level's scene under `root`, waits a frame, then sends LevelLoadedEvent. Content faults
     // raise LevelContentError naming the level's scene path and the member. Unloaded meanwhile, it ends
@@ -87,6 +88,12 @@ public:
     void UnloadGame();
 
 private:
+    using SpriteMap = std::unordered_map<std::string, std::shared_ptr<engine::Sprite>>;
+    // The scene under the root from a description that holds its rules (LevelSceneConfig::Validate) and the
+    // loaded sprites: the background, one node per target of the sequence, the covers of those targets.
+    void BuildScene(const LevelSceneConfig& config, const std::shared_ptr<engine::Sprite>& background,
+                    const SpriteMap& sprites, const std::string& scenePath);
+
     void OnGameEnd(bool win);
     // The slot holding the id, or -1.
     int32_t SlotOf(int32_t targetID) const;
@@ -96,7 +103,7 @@ private:
     int32_t _levelID = 0;
     App::Config::LevelConfig _levelConfig;
     std::vector<int32_t> _activeTargets;
-    std::vector<GameEndHandler> _onGameEnd;
+    engine::Signal<Game&, bool> _onGameEnd{"game end handler"};
 
     std::string _loadedAtlasBundle;
     std::string _loadedBackgroundBundle;

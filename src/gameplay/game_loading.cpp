@@ -83,20 +83,6 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
         throw fault(error.what());
     }
 
-    std::unordered_map<int32_t, const LevelSceneConfig::TargetConfig*> targetConfigs;
-    std::unordered_map<int32_t, size_t> targetIndex;
-    for (size_t i = 0; i < config.Targets.size(); ++i) {
-        const LevelSceneConfig::TargetConfig& target = config.Targets[i];
-        const std::string where = "Targets[" + std::to_string(i) + "].Id";
-        if (target.Id == 0) throw fault(where + ": 0 is not a target id");
-        auto [it, added] = targetIndex.emplace(target.Id, i);
-        if (!added) {
-            throw fault(where + ": target " + std::to_string(target.Id) + " is listed twice (first at Targets[" +
-                        std::to_string(it->second) + "])");
-        }
-        targetConfigs.emplace(target.Id, &target);
-    }
-
     AssetBundleManager* bundles = AssetBundleManager::Instance();
     std::string backgroundBundle;
     std::string backgroundAsset;
@@ -116,7 +102,6 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
         throw fault("BackgroundPath " + Quoted(config.BackgroundPath) + " could not be loaded" +
                     WhyNotLoaded(backgroundBundle));
     }
-    _backgroundRenderer = AddSpriteNode("Background", _root.Get(), background, 0);
 
     std::string atlasBundle;
     std::string atlasAsset;
@@ -138,31 +123,40 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
     _loadedAtlasBundle = atlasBundle;
     if (!atlas || atlas->empty()) throw fault("AtlasPath " + Quoted(config.AtlasPath) + " holds no sprites");
 
-    std::unordered_map<std::string, std::shared_ptr<engine::Sprite>> sprites;
+    SpriteMap sprites;
     for (const std::shared_ptr<engine::Sprite>& sprite : *atlas) {
         if (!sprites.emplace(sprite->Name(), sprite).second) {
             throw fault("AtlasPath " + Quoted(config.AtlasPath) + " has two sprites named " + Quoted(sprite->Name()));
         }
     }
-    auto spriteFor = [&](const std::string& name, const std::string& where) {
-        auto it = sprites.find(name);
-        if (it == sprites.end()) {
-            throw fault(where + ": " + Quoted(name) + " is not a sprite of " + Quoted(config.AtlasPath));
-        }
-        return it->second;
-    };
+    // The description's own rules, the same the content build holds it to.
+    const auto problems = config.Validate([&sprites](const std::string& name) { return sprites.contains(name); });
+    if (!problems.empty()) throw fault(problems.front().message);
+    BuildScene(config, background, sprites, scenePath);
+
+    // Every target adds its collider before its first frame, so it is there before the first activation.
+    co_await engine::NextFrame(token);
+    if (_unloaded) co_return;  // left before it was announced
+    Tolmar::EventCenter::EventSender::DispatchEvent(this, Tolmar::EventCenter::Witness<LevelLoadedEvent>::_, this);
+}
+
+void Game::BuildScene(const LevelSceneConfig& config, const std::shared_ptr<engine::Sprite>& background,
+                      const SpriteMap& sprites, const std::string& scenePath) {
+    _backgroundRenderer = AddSpriteNode("Background", _root.Get(), background, 0);
+    std::unordered_map<int32_t, size_t> targetIndex;
+    for (size_t i = 0; i < config.Targets.size(); ++i) targetIndex.emplace(config.Targets[i].Id, i);
 
     _targetSprites.clear();
     std::unordered_map<int32_t, LevelTarget*> targets;
     for (const std::vector<int32_t>& segment : _targets) {
         for (int32_t id : segment) {
-            auto found = targetConfigs.find(id);
-            if (found == targetConfigs.end()) {
-                throw fault("Targets: no target has the Id " + std::to_string(id) + " of the level's TargetSequence");
+            auto found = targetIndex.find(id);
+            if (found == targetIndex.end()) {
+                throw LevelContentError(scenePath + ": Targets: no target has the Id " + std::to_string(id) +
+                                        " of the level's TargetSequence");
             }
-            const LevelSceneConfig::TargetConfig& target = *found->second;
-            const std::string where = "Targets[" + std::to_string(targetIndex.at(id)) + "].SpritePath";
-            std::shared_ptr<engine::Sprite> sprite = spriteFor(target.SpritePath, where);
+            const LevelSceneConfig::TargetConfig& target = config.Targets[found->second];
+            std::shared_ptr<engine::Sprite> sprite = sprites.at(target.SpritePath);
             _targetSprites[id] = sprite;
             auto* renderer = AddSpriteNode("Target_" + std::to_string(id), _root.Get(), sprite, target.SortingOrder);
             engine::Transform* transform = renderer->GetTransform();
@@ -175,24 +169,16 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
         }
     }
 
-    for (size_t i = 0; i < config.Covers.size(); ++i) {
-        const LevelSceneConfig::TargetCoverConfig& cover = config.Covers[i];
+    for (const LevelSceneConfig::TargetCoverConfig& cover : config.Covers) {
         engine::Transform* parent = _root.Get();
         if (cover.FollowTargetID >= 1) {
             auto followed = targets.find(cover.FollowTargetID);
             if (followed == targets.end()) continue;  // its target is not played in this level
             parent = followed->second->GetTransform();
         }
-        std::shared_ptr<engine::Sprite> sprite =
-            spriteFor(cover.SpritePath, "Covers[" + std::to_string(i) + "].SpritePath");
-        auto* renderer = AddSpriteNode("Cover_" + cover.SpritePath, parent, sprite, cover.SortingOrder);
+        auto* renderer = AddSpriteNode("Cover_" + cover.SpritePath, parent, sprites.at(cover.SpritePath), cover.SortingOrder);
         renderer->GetTransform()->SetLocalPosition({cover.LocalPosition.x, cover.LocalPosition.y, 0});
     }
-
-    // Every target adds its collider before its first frame, so it is there before the first activation.
-    co_await engine::NextFrame(token);
-    if (_unloaded) co_return;  // left before it was announced
-    Tolmar::EventCenter::EventSender::DispatchEvent(this, Tolmar::EventCenter::Witness<LevelLoadedEvent>::_, this);
 }
 
 void Game::UnloadGame() {

@@ -33,7 +33,7 @@ void GameManager::LoadLevel(int32_t levelID) {
         return;
     }
     _game = std::make_shared<GamePlay::Game>(*row);
-    _game->AddGameEndHandler([this](GamePlay::Game& game, bool win) { OnGameEnd(game, win); });
+    _gameEnd = _game->GameEndHandlers().Connect([this](GamePlay::Game& game, bool win) { OnGameEnd(game, win); });
     engine::Forget(LoadLevelAsync());
 }
 
@@ -48,7 +48,7 @@ engine::Task<> GameManager::LoadLevelAsync() {
         LevelDownload::Result fetched = co_await LevelDownload::RunAsync(levelID, std::move(missing), [this, levelID](const std::string& why) {
             _lastLoadError = "Level " + std::to_string(levelID) + " could not be loaded: " + why;
             engine::Debug::LogError(_lastLoadError);
-            if (_loadFailed) _loadFailed(_lastLoadError);
+            _loadFailed.Invoke(_lastLoadError);
         });
         if (_game != game) co_return;
         if (fetched.choice != LevelDownload::Choice::Ready) {
@@ -80,7 +80,7 @@ engine::Task<> GameManager::LoadLevelAsync() {
     // Only the level that failed goes: a newer load may have replaced it meanwhile.
     if (_game != game) co_return;
     BackToMain();
-    if (_loadFailed) _loadFailed(_lastLoadError);
+    _loadFailed.Invoke(_lastLoadError);
 }
 
 void GameManager::NextLevel() {
@@ -120,10 +120,10 @@ void GameManager::DropGame() {
 
 void GameManager::OnGameEnd(GamePlay::Game& game, bool win) {
     if (!win) {
-        if (ResultScreensHooks().fail) ResultScreensHooks().fail();
+        ResultScreensHooks().fail.Invoke();
         return;
     }
-    if (ResultScreensHooks().victory) ResultScreensHooks().victory(true);
+    ResultScreensHooks().victory.Invoke(true);
     // Raised by one, unless the level won is older than the saved one (played while the saved one could not
     // be downloaded): that must not skip the saved level.
     App::Data::UserDataBlock& user = App::Data::DB::User();

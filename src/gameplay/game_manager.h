@@ -13,10 +13,10 @@
 // Back or an older level. Once a level is announced, the next one's content comes in the background.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/core/signal.h"
 #include "engine/core/transform.h"
 #include "engine/task/task.h"
 #include "foundation/singleton.h"
@@ -50,8 +50,8 @@ public:
     // The result screens a level's end opens: the victory screen (always with its gift) or the failure
     // screen. The screens set them when the program starts, as gameplay cannot name them.
     struct ResultScreens {
-        std::function<void(bool showGift)> victory;
-        std::function<void()> fail;
+        engine::Signal<bool> victory{"victory screen"};  // told whether to show the gift
+        engine::Signal<> fail{"failure screen"};
     };
     static ResultScreens& ResultScreensHooks();
 
@@ -63,8 +63,7 @@ public:
     const std::string& LastLoadError() const { return _lastLoadError; }
     // Told why, after a failed load has brought the player back to the main screen (the engine log is off
     // in a game run, so whoever shows the message listens here).
-    using LoadFailedListener = std::function<void(const std::string& message)>;
-    void SetLoadFailedListener(LoadFailedListener listener) { _loadFailed = std::move(listener); }
+    engine::Signal<const std::string&>& OnLoadFailed() { return _loadFailed; }
 
 private:
     // The gameplay screens closed, the main screen shown, the Game unloaded and dropped.
@@ -75,7 +74,8 @@ private:
     engine::Ptr<engine::Transform> _root;
     std::shared_ptr<GamePlay::Game> _game;
     std::string _lastLoadError;
-    LoadFailedListener _loadFailed;
+    engine::Signal<const std::string&> _loadFailed{"load failure listener"};
+    engine::Connection _gameEnd;  // to the current Game's end
 };
 
 }  // namespace App::GamePlay

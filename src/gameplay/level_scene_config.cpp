@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace App::GamePlay {
@@ -166,6 +167,36 @@ std::string LevelSceneConfig::ToJson() const {
         covers.push_back(std::move(item));
     }
     return document.dump(2);
+}
+
+std::vector<LevelSceneConfig::Problem> LevelSceneConfig::Validate(
+    const std::function<bool(const std::string& name)>& isSprite) const {
+    std::vector<Problem> problems;
+    std::map<int32_t, size_t> seen;
+    for (size_t i = 0; i < Targets.size(); ++i) {
+        const int32_t id = Targets[i].Id;
+        const std::string where = "Targets[" + std::to_string(i) + "].Id: ";
+        if (id == 0) {
+            problems.push_back({Problem::List::Targets, i, where + "0 is not a target id (the game uses it for an empty slot)"});
+        } else if (auto [it, added] = seen.emplace(id, i); !added) {
+            problems.push_back({Problem::List::Targets, i,
+                                where + "target " + std::to_string(id) + " is listed twice (first at Targets[" +
+                                    std::to_string(it->second) + "])"});
+        }
+    }
+    if (!isSprite) return problems;
+    const std::string notInAtlas = "\" is not a sprite of \"" + AtlasPath + "\"";
+    for (size_t i = 0; i < Targets.size(); ++i) {
+        if (isSprite(Targets[i].SpritePath)) continue;
+        problems.push_back({Problem::List::Targets, i,
+                            "Targets[" + std::to_string(i) + "].SpritePath: \"" + Targets[i].SpritePath + notInAtlas});
+    }
+    for (size_t i = 0; i < Covers.size(); ++i) {
+        if (isSprite(Covers[i].SpritePath)) continue;
+        problems.push_back({Problem::List::Covers, i,
+                            "Covers[" + std::to_string(i) + "].SpritePath: \"" + Covers[i].SpritePath + notInAtlas});
+    }
+    return problems;
 }
 
 }  // namespace App::GamePlay

@@ -12,7 +12,9 @@
 // reads as 0; unknown members are ignored. Anything else that does not fit (text that is not JSON, a member
 // of the wrong type, an integer out of range) raises LevelSceneConfigError naming the member.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -67,6 +69,19 @@ public:
     std::string AtlasPath;       // content path of the sprite atlas
     std::vector<TargetConfig> Targets;
     std::vector<TargetCoverConfig> Covers;
+
+    // A rule of the description that does not hold: the entry at fault (for a line number) and the message,
+    // which names the member.
+    struct Problem {
+        enum class List { Targets, Covers };
+        List list;
+        size_t index;
+        std::string message;
+    };
+    // The rules that the game and the content build both hold a description to, in the order of its members:
+    // target ids are not 0 and not repeated; every target's and cover's SpritePath is a sprite of the atlas
+    // (`isSprite`; none: not checked). An empty list when every rule holds.
+    std::vector<Problem> Validate(const std::function<bool(const std::string& name)>& isSprite = {}) const;
 
     // Reads a description; LevelSceneConfigError for what the top of this file lists.
     static LevelSceneConfig FromJson(std::string_view text);

@@ -14,7 +14,7 @@ void LayerContent::Close() {
     if (LayerControllerBase* controller = LayerManager::Instance()->GetLayerController(_layer)) {
         engine::Forget(controller->CloseContentAsync());
     }
-    if (_onCloseEvent) _onCloseEvent();
+    _onCloseEvent.Invoke();
 }
 
 void LayerContent::Register(engine::Registration<LayerContent>& r) { r.Method("Close", &LayerContent::Close); }

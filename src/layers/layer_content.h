@@ -4,10 +4,10 @@
 // and OnClose once it leaves its layer.
 
 #include <cstdint>
-#include <functional>
 
 #include "engine/core/component.h"
 #include "engine/core/registration.h"
+#include "engine/core/signal.h"
 
 namespace Tolmar::Layer {
 
@@ -26,8 +26,7 @@ public:
     // layer, which is this content while it is on show), without waiting; then calls OnCloseEvent.
     void Close();
 
-    const std::function<void()>& OnCloseEvent() const { return _onCloseEvent; }
-    void SetOnCloseEvent(std::function<void()> onClose) { _onCloseEvent = std::move(onClose); }
+    engine::Signal<>& OnCloseEvent() { return _onCloseEvent; }
 
     // The number of the layer the content was last attached to.
     int32_t Layer() const { return _layer; }
@@ -36,7 +35,7 @@ public:
     static void Register(engine::Registration<LayerContent>& r);
 
 private:
-    std::function<void()> _onCloseEvent;
+    engine::Signal<> _onCloseEvent{"OnCloseEvent listener"};
     int32_t _layer = 0;
 };
 

@@ -225,11 +225,7 @@ engine::Task<> GamePlayLayer::PostSegmentFinishedAsync(int finishedSegment) {
     if (!stageClear) co_return;
     stageClear->SetInfo(finishedSegment);
     auto closed = std::make_shared<bool>(false);
-    auto previous = stageClear->OnCloseEvent();
-    stageClear->SetOnCloseEvent([closed, previous] {
-        if (previous) previous();
-        *closed = true;
-    });
+    stageClear->OnCloseEvent().AddListener([closed] { *closed = true; });
     // A named predicate: a capturing lambda made inside the co_await would be destroyed twice by the compiler.
     std::function<bool()> isClosed = [closed] { return *closed; };
     co_await engine::WaitUntil(isClosed);

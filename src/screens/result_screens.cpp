@@ -8,8 +8,8 @@ namespace {
 
 [[maybe_unused]] const bool registered = [] {
     auto& screens = App::GamePlay::GameManager::ResultScreensHooks();
-    screens.victory = [](bool showGift) { GameVictoryLayer::Create(showGift); };
-    screens.fail = [] { GameFailLayer::Create(); };
+    screens.victory.AddListener([](bool showGift) { GameVictoryLayer::Create(showGift); });
+    screens.fail.AddListener([] { GameFailLayer::Create(); });
     return true;
 }();
 

@@ -38,7 +38,7 @@ std::shared_ptr<IronSourceAdapter> IronSourceAdapter::Init() {
         if (settings->integrationCheck) sdk.ValidateIntegration();
     }
     std::weak_ptr<IronSourceAdapter> weak = weak_from_this();
-    sdk.InitializationCompleted.Add([weak] {
+    sdk.InitializationCompleted.AddListener([weak] {
         if (auto self = weak.lock()) self->OnSdkInitialized();
     });
     return shared_from_this();
@@ -63,21 +63,21 @@ void IronSourceAdapter::OnSdkInitialized() {
 void IronSourceAdapter::SubscribeRewarded() {
     IAdMediationSdk& sdk = Sdk();
     std::weak_ptr<IronSourceAdapter> weak = weak_from_this();
-    sdk.RewardedAdReady.Add([](const AdInfo& info) {
+    sdk.RewardedAdReady.AddListener([](const AdInfo& info) {
         Log("[IronSource]: Rewarded Ad Ready " + info.adNetwork + " " + info.adUnit);
     });
-    sdk.RewardedAdOpened.Add([](const AdInfo&) { Log("[IronSource]: Rewarded Ad Opened"); });
-    sdk.RewardedAdClosed.Add([weak](const AdInfo&) {
+    sdk.RewardedAdOpened.AddListener([](const AdInfo&) { Log("[IronSource]: Rewarded Ad Opened"); });
+    sdk.RewardedAdClosed.AddListener([weak](const AdInfo&) {
         Log("[IronSource]: Rewarded Ad Closed");
         auto self = weak.lock();
         if (self && self->_rewardedAdOnClose) self->_rewardedAdOnClose();
     });
-    sdk.RewardedAdAvailable.Add([](const AdInfo&) { Log("[IronSource]: Rewarded Ad Available"); });
-    sdk.RewardedAdUnavailable.Add([weak] {
+    sdk.RewardedAdAvailable.AddListener([](const AdInfo&) { Log("[IronSource]: Rewarded Ad Available"); });
+    sdk.RewardedAdUnavailable.AddListener([weak] {
         Log("[IronSource]: Rewarded Ad Unavailable");
         if (auto self = weak.lock()) self->Sdk().LoadRewardedVideo();
     });
-    sdk.RewardedAdShowFailed.Add([weak](const AdError& error, const AdInfo&) {
+    sdk.RewardedAdShowFailed.AddListener([weak](const AdError& error, const AdInfo&) {
         Log("[IronSource]: Rewarded Ad Show Failed " + error.ToString());
         LogEvent::LogAdRewardedShowFailed(error.ToString());
         auto self = weak.lock();
@@ -85,7 +85,7 @@ void IronSourceAdapter::SubscribeRewarded() {
         if (self->_rewardedAdOnClose) self->_rewardedAdOnClose();
         self->Sdk().LoadRewardedVideo();
     });
-    sdk.RewardedAdRewarded.Add([weak](const std::string&, const AdInfo&) {
+    sdk.RewardedAdRewarded.AddListener([weak](const std::string&, const AdInfo&) {
         auto self = weak.lock();
         if (!self) return;
         LogEvent::LogAdRewarded(self->_rewardedPlacement);
@@ -96,15 +96,15 @@ void IronSourceAdapter::SubscribeRewarded() {
 void IronSourceAdapter::SubscribeInterstitial() {
     IAdMediationSdk& sdk = Sdk();
     std::weak_ptr<IronSourceAdapter> weak = weak_from_this();
-    sdk.InterstitialAdLoadFailed.Add([weak](const AdError& error) {
+    sdk.InterstitialAdLoadFailed.AddListener([weak](const AdError& error) {
         Log("[IronSource]: Interstitial Ad Load Failed " + error.ToString());
         if (auto self = weak.lock()) self->Sdk().LoadInterstitial();
     });
-    sdk.InterstitialAdShowSucceeded.Add([weak](const AdInfo&) {
+    sdk.InterstitialAdShowSucceeded.AddListener([weak](const AdInfo&) {
         Log("[IronSource]: Interstitial Ad Show Succeeded");
         if (auto self = weak.lock()) LogEvent::LogAdInterstitialShown(self->_interstitialPlacement);
     });
-    sdk.InterstitialAdShowFailed.Add([weak](const AdError& error, const AdInfo&) {
+    sdk.InterstitialAdShowFailed.AddListener([weak](const AdError& error, const AdInfo&) {
         Log("[IronSource]: Interstitial Ad Show Failed " + error.ToString());
         LogEvent::LogAdInterstitialShowFailed(error.ToString());
         auto self = weak.lock();
@@ -115,7 +115,7 @@ void IronSourceAdapter::SubscribeInterstitial() {
         }
         self->Sdk().LoadInterstitial();
     });
-    sdk.InterstitialAdClosed.Add([weak](const AdInfo&) {
+    sdk.InterstitialAdClosed.AddListener([weak](const AdInfo&) {
         Log("[IronSource]: Interstitial Ad Closed");
         auto self = weak.lock();
         if (!self) return;

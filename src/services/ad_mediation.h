@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/signal.h"
+
 namespace App::SDK {
 
 struct AdInfo {
@@ -30,21 +32,6 @@ struct MediationSettings {
     bool integrationCheck = false;
     // Desktop test ads: "ok", "fail" or "slow" fill (see TestAdProvider).
     std::string testAdFill = "ok";
-};
-
-// A list of handlers; raising it calls each in the order they were added.
-template <class... A>
-class Notification {
-public:
-    void Add(std::function<void(A...)> handler) { _handlers.push_back(std::move(handler)); }
-    void Raise(const A&... values) const {
-        const auto handlers = _handlers;  // a handler may add another
-        for (const auto& handler : handlers) handler(values...);
-    }
-    size_t Count() const { return _handlers.size(); }
-
-private:
-    std::vector<std::function<void(A...)>> _handlers;
 };
 
 enum class BannerSize { Banner };
@@ -78,20 +65,20 @@ public:
     virtual void DisplayBanner() = 0;
     virtual void HideBanner() = 0;
 
-    Notification<> InitializationCompleted;
+    engine::Signal<> InitializationCompleted{"InitializationCompleted listener"};
 
-    Notification<AdInfo> RewardedAdReady;
-    Notification<AdInfo> RewardedAdOpened;
-    Notification<AdInfo> RewardedAdClosed;
-    Notification<AdInfo> RewardedAdAvailable;
-    Notification<> RewardedAdUnavailable;
-    Notification<AdError, AdInfo> RewardedAdShowFailed;
-    Notification<std::string, AdInfo> RewardedAdRewarded;  // the SDK's placement name
+    engine::Signal<AdInfo> RewardedAdReady{"RewardedAdReady listener"};
+    engine::Signal<AdInfo> RewardedAdOpened{"RewardedAdOpened listener"};
+    engine::Signal<AdInfo> RewardedAdClosed{"RewardedAdClosed listener"};
+    engine::Signal<AdInfo> RewardedAdAvailable{"RewardedAdAvailable listener"};
+    engine::Signal<> RewardedAdUnavailable{"RewardedAdUnavailable listener"};
+    engine::Signal<AdError, AdInfo> RewardedAdShowFailed{"RewardedAdShowFailed listener"};
+    engine::Signal<std::string, AdInfo> RewardedAdRewarded{"RewardedAdRewarded listener"};  // the SDK's placement name
 
-    Notification<AdError> InterstitialAdLoadFailed;
-    Notification<AdInfo> InterstitialAdShowSucceeded;
-    Notification<AdError, AdInfo> InterstitialAdShowFailed;
-    Notification<AdInfo> InterstitialAdClosed;
+    engine::Signal<AdError> InterstitialAdLoadFailed{"InterstitialAdLoadFailed listener"};
+    engine::Signal<AdInfo> InterstitialAdShowSucceeded{"InterstitialAdShowSucceeded listener"};
+    engine::Signal<AdError, AdInfo> InterstitialAdShowFailed{"InterstitialAdShowFailed listener"};
+    engine::Signal<AdInfo> InterstitialAdClosed{"InterstitialAdClosed listener"};
 
     // The platform's SDK, made on first use; SetCurrent replaces it (tests, the command line).
     static IAdMediationSdk& Current();

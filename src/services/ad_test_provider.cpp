@@ -72,7 +72,7 @@ void TestAdProvider::Init(const std::string& appKey) {
     engine::Forget(After(OkLoadSeconds, weak_from_this(), [](TestAdProvider& self) {
         self._initializing = false;
         self._initialized = true;
-        self.InitializationCompleted.Raise();
+        self.InitializationCompleted.Invoke();
     }));
 }
 
@@ -103,13 +103,13 @@ void TestAdProvider::Loaded(Format format, bool filled) {
             // A failed manual load has its own notification, which the game does not listen to.
             if (!filled || _rewardedLoaded) return;
             _rewardedLoaded = true;
-            RewardedAdReady.Raise(TestAd);
-            RewardedAdAvailable.Raise(TestAd);
+            RewardedAdReady.Invoke(TestAd);
+            RewardedAdAvailable.Invoke(TestAd);
             return;
         case Format::Interstitial:
             _interstitialLoading = false;
             if (!filled) {
-                InterstitialAdLoadFailed.Raise(AdError{509, "No fill: test ads set to fail"});
+                InterstitialAdLoadFailed.Invoke(AdError{509, "No fill: test ads set to fail"});
                 return;
             }
             _interstitialLoaded = true;
@@ -134,29 +134,29 @@ TestAdOverlay& TestAdProvider::EnsureOverlay() {
 void TestAdProvider::ShowRewardedVideo() {
     TestAdOverlay& overlay = EnsureOverlay();
     if (!_rewardedLoaded || overlay.Showing()) {
-        RewardedAdShowFailed.Raise(AdError{520, "No rewarded test ad to show"}, TestAd);
+        RewardedAdShowFailed.Invoke(AdError{520, "No rewarded test ad to show"}, TestAd);
         return;
     }
     _rewardedLoaded = false;
     std::weak_ptr<TestAdProvider> weak = weak_from_this();
     overlay.Open("Rewarded video", RewardedSeconds,
                  [weak] {
-                     if (auto self = weak.lock()) self->RewardedAdRewarded.Raise("DefaultRewardedVideo", TestAd);
+                     if (auto self = weak.lock()) self->RewardedAdRewarded.Invoke("DefaultRewardedVideo", TestAd);
                  },
                  [weak](bool) {
                      auto self = weak.lock();
                      if (!self) return;
-                     self->RewardedAdClosed.Raise(TestAd);
+                     self->RewardedAdClosed.Invoke(TestAd);
                      // Shown is spent: with manual loading the next one is the game's to request.
-                     self->RewardedAdUnavailable.Raise();
+                     self->RewardedAdUnavailable.Invoke();
                  });
-    RewardedAdOpened.Raise(TestAd);
+    RewardedAdOpened.Invoke(TestAd);
 }
 
 void TestAdProvider::ShowInterstitial(const std::string&) {
     TestAdOverlay& overlay = EnsureOverlay();
     if (!_interstitialLoaded || overlay.Showing()) {
-        InterstitialAdShowFailed.Raise(AdError{520, "No interstitial test ad to show"}, TestAd);
+        InterstitialAdShowFailed.Invoke(AdError{520, "No interstitial test ad to show"}, TestAd);
         return;
     }
     _interstitialLoaded = false;
@@ -164,11 +164,11 @@ void TestAdProvider::ShowInterstitial(const std::string&) {
     overlay.Open("Interstitial", InterstitialSeconds, nullptr, [weak](bool) {
         auto self = weak.lock();
         if (!self) return;
-        self->InterstitialAdClosed.Raise(TestAd);
+        self->InterstitialAdClosed.Invoke(TestAd);
         // The next interstitial loads as a network's auto-load would.
         self->LoadInterstitial();
     });
-    InterstitialAdShowSucceeded.Raise(TestAd);
+    InterstitialAdShowSucceeded.Invoke(TestAd);
 }
 
 void TestAdProvider::DisplayBanner() {

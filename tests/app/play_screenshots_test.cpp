@@ -1,6 +1,6 @@
-// The gameplay screens as the software renderer draws them in a real game at 1080 x 1920: mid-level with a
+// The gameplay screens as the surface renderer draws them in a real game at 1080 x 1920: mid-level with a
 // collect flight, the stage-clear, victory, failure and level-pass reward screens. Play runs on the null
-// renderer; the software renderer draws the one frame that is kept. The frames go to test-output/play; a
+// renderer; the surface renderer draws the one frame that is kept. The frames go to test-output/play; a
 // quarter-size copy of each is compared with tests/app/reference/<name>.png.
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "engine/task/main_thread.h"
 #include "gameplay/game.h"
 #include "gameplay/game_manager.h"
@@ -70,11 +70,11 @@ protected:
         for (int i = 0; i < limit && !done(); ++i) Step();
         return done();
     }
-    // Draws the next frame with the software renderer and checks it.
+    // Draws the next frame with the surface renderer and checks it.
     static void Shoot(const std::string& name) {
-        engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+        engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
         Step();
-        const Bitmap& frame = static_cast<engine::render::SoftwareRenderer&>(*engine::render::GetRenderer()).Target();
+        const Bitmap& frame = static_cast<engine::render::SurfaceRenderer&>(*engine::render::GetRenderer()).Target();
         const auto folder = test::TestOutputFolder("play");
         std::filesystem::create_directories(folder);
         engine::render::WritePng(folder / (name + ".png"), frame);

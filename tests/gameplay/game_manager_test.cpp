@@ -319,7 +319,8 @@ TEST_F(GameManagerTest, AServerOnlyLevelIsDownloadedOnFirstPlay) {
 
 TEST_F(GameManagerTest, ALevelThatCannotBeDownloadedLeavesThePlayerOnTheMainScreenAndCanBeRetried) {
     std::vector<std::string> told;
-    Manager().SetLoadFailedListener([&](const std::string& message) { told.push_back(message); });
+    engine::Connection listening =
+        Manager().OnLoadFailed().Connect([&](const std::string& message) { told.push_back(message); });
     server_.SetFault(ServerPath("levels/farscene"), {.status = 503});
     EXPECT_FALSE(Play(2));
     EXPECT_EQ(Manager().Game(), nullptr);
@@ -492,9 +493,10 @@ const BrokenScene kBrokenScenes[] = {
      "Targets[0].SpritePath: \"Lamp\" is not a sprite of \"levels/scene/Objects\""},
     {"CoverSpriteNotInTheAtlas", "levels/broken/BadCoverSprite", {11},
      "Covers[0].SpritePath: \"Curtain\" is not a sprite of \"levels/scene/Objects\""},
-    {"SequenceIdWithoutATarget", "levels/broken/MissingSprite", {12},
-     "Targets: no target has the Id 12 of the level's TargetSequence"},
-    {"TargetIdZero", "levels/broken/ZeroId", {11}, "Targets[0].Id: 0 is not a target id"},
+    {"SequenceIdWithoutATarget", "levels/near/Level001", {16},
+     "Targets: no target has the Id 16 of the level's TargetSequence"},
+    {"TargetIdZero", "levels/broken/ZeroId", {11},
+     "Targets[0].Id: 0 is not a target id (the game uses it for an empty slot)"},
     {"TargetIdTwice", "levels/broken/TwiceId", {11}, "Targets[1].Id: target 11 is listed twice (first at Targets[0])"},
     {"BackgroundMissing", "levels/broken/NoBackground", {11},
      "BackgroundPath \"levels/scene/Nothing\" could not be loaded"},

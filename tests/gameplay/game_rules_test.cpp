@@ -51,7 +51,7 @@ public:
         }));
         _subscriber.Subscribe(
             EventHandler<RestoreHpEvent>([this](RestoreHpEvent& e) { Add("restored " + std::to_string(e.AddHp())); }));
-        game.AddGameEndHandler([this](Game&, bool win) { Add(win ? "won" : "lost"); });
+        game.GameEndHandlers().AddListener([this](Game&, bool win) { Add(win ? "won" : "lost"); });
     }
     std::vector<std::string> lines;
 
@@ -219,7 +219,7 @@ TEST(GameRules, AWinRaisesTheSavedLevelAndALossSavesNothing) {
     App::Data::DB::Init("rules");
     App::Data::DB::User().SetLevel(6);
     Game game(Row(6, {1, 2}, {1, 1}));
-    game.AddGameEndHandler([](Game& g, bool win) { GameManager::Instance()->OnGameEnd(g, win); });
+    game.GameEndHandlers().AddListener([](Game& g, bool win) { GameManager::Instance()->OnGameEnd(g, win); });
     game.StartSegment();
     for (int i = 0; i < 5; ++i) game.HitWrongTarget({});
     EXPECT_EQ(App::Data::DB::User().Level(), 6);

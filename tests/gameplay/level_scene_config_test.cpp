@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gameplay/level_scene_config.h"
 
@@ -100,5 +102,33 @@ const BadDescription kBadDescriptions[] = {
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, LevelSceneConfigErrors, testing::ValuesIn(kBadDescriptions),
                          [](const testing::TestParamInfo<BadDescription>& info) { return std::string(info.param.name); });
+
+// The rules the game and the content build share: every broken entry is named once, in member order, with
+// the list and index the content build turns into a line number.
+TEST(LevelSceneConfig, ValidateNamesEveryBrokenEntryInOrder) {
+    const LevelSceneConfig config = LevelSceneConfig::FromJson(R"({"AtlasPath": "levels/a/Objects",
+        "Targets": [{"Id": 3, "SpritePath": "Lamp"}, {"Id": 0, "SpritePath": "Disc"}, {"Id": 3, "SpritePath": "Disc"}],
+        "Covers": [{"SpritePath": "Disc"}, {"SpritePath": "Curtain"}]})");
+    const auto isSprite = [](const std::string& name) { return name == "Disc"; };
+    std::vector<std::string> messages;
+    std::vector<std::pair<LevelSceneConfig::Problem::List, size_t>> entries;
+    for (const auto& problem : config.Validate(isSprite)) {
+        messages.push_back(problem.message);
+        entries.emplace_back(problem.list, problem.index);
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Targets[1].Id: 0 is not a target id (the game uses it for an empty slot)",
+                            "Targets[2].Id: target 3 is listed twice (first at Targets[0])",
+                            "Targets[0].SpritePath: \"Lamp\" is not a sprite of \"levels/a/Objects\"",
+                            "Covers[1].SpritePath: \"Curtain\" is not a sprite of \"levels/a/Objects\"",
+                        }));
+    using List = LevelSceneConfig::Problem::List;
+    EXPECT_EQ(entries, (std::vector<std::pair<List, size_t>>{{List::Targets, 1}, {List::Targets, 2}, {List::Targets, 0},
+                                                             {List::Covers, 1}}));
+
+    // Without an atlas to ask, only the ids are checked; a sound description has no problem.
+    EXPECT_EQ(config.Validate().size(), 2u);
+    EXPECT_TRUE(LevelSceneConfig::FromJson(R"({"Targets": [{"Id": 1, "SpritePath": "Disc"}]})").Validate(isSprite).empty());
+}
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST_F(LayerManagerTest, CloseOnAContentWhoseLayerHasNoControllerOnlyCallsItsClo
     auto* content = MakeContent("Loose");
     content->SetLayer(44);
     int called = 0;
-    content->SetOnCloseEvent([&] { ++called; });
+    content->OnCloseEvent().AddListener([&] { ++called; });
     content->Close();
     EXPECT_EQ(called, 1);
     EXPECT_TRUE(journal.empty());
@@ -191,7 +191,7 @@ TEST_F(LayerManagerTest, CloseOnAContentWhoseLayerHasNoControllerOnlyCallsItsClo
 
 TEST_F(LayerManagerTest, TheCloseEventFollowsACloseThatRanToItsEnd) {
     auto* content = OpenNow(40, "TitleBar");
-    content->SetOnCloseEvent([] { Note("OnCloseEvent"); });
+    content->OnCloseEvent().AddListener([] { Note("OnCloseEvent"); });
     journal.clear();
     content->Close();
     EXPECT_EQ(journal, (Journal{"TitleBar.OnHide", "TitleBar.OnClose", "OnCloseEvent"}));

@@ -1,10 +1,10 @@
-// The screens as the software renderer draws them at the reference resolution.
+// The screens as the surface renderer draws them at the reference resolution.
 #include <gtest/gtest.h>
 
 #include "data/db.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/render_system.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "layers/layer_tag.h"
 #include "screen_fixture.h"
 #include "screen_reference.h"
@@ -21,10 +21,10 @@ class ScreenshotTest : public ScreenTest {
 protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+        engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
     }
     static const engine::render::Bitmap& Frame() {
-        return static_cast<engine::render::SoftwareRenderer&>(*engine::render::GetRenderer()).Target();
+        return static_cast<engine::render::SurfaceRenderer&>(*engine::render::GetRenderer()).Target();
     }
     void TearDown() override {
         engine::render::SetRenderer(nullptr);

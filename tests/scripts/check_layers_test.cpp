@@ -1,36 +1,23 @@
 // scripts/check-layers on small trees of its own: it must refuse what the real tree must never hold.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
 #include "engine/platform/paths.h"
+#include "scripts/run_script.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Output {
-    int exitCode = -1;
-    std::string text;  // stdout and stderr
-};
+using test_scripts::Output;
 
 Output RunCheckLayers(const fs::path& root) {
-    const std::string command = std::string(FINDSCAPE_SOURCE_DIR) + "/scripts/check-layers --root '" + root.string() + "' 2>&1";
-    Output output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    std::array<char, 4096> buffer;
-    while (size_t read = fread(buffer.data(), 1, buffer.size(), pipe)) output.text.append(buffer.data(), read);
-    const int status = pclose(pipe);
-    output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+    return test_scripts::RunScript(std::string(FINDSCAPE_SOURCE_DIR) + "/scripts/check-layers --root '" + root.string() + "'");
 }
 
 struct LayerCase {

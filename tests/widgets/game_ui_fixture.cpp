@@ -12,7 +12,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
 #include "engine/render/render_system.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
@@ -136,7 +136,7 @@ void GameUiTest::Tap(const engine::Node& node) {
 }
 
 const engine::render::Bitmap& Frame() {
-    return static_cast<engine::render::SoftwareRenderer&>(*engine::render::GetRenderer()).Target();
+    return static_cast<engine::render::SurfaceRenderer&>(*engine::render::GetRenderer()).Target();
 }
 
 void ExpectMatchesReference(const engine::render::Bitmap& frame, const std::string& name, int tolerance) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/render_system.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "game_ui_fixture.h"
 #include "layers/layer_tag.h"
 #include "widgets/how_to_play_layer.h"
@@ -20,7 +20,7 @@ protected:
     // Drawn, as in the game: the page view measures its laid-out viewport.
     void SetUp() override {
         GameUiTest::SetUp();
-        engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+        engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
     }
     HowToPlayLayer* Shown() { return dynamic_cast<HowToPlayLayer*>(Current(LayerTag::Guide)); }
     HowToPlayLayer* OpenHowToPlay() {

@@ -9,7 +9,7 @@
 #include "data/db.h"
 #include "engine/core/template.h"
 #include "engine/render/render_system.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "engine/ui/canvas.h"
 #include "game_ui_fixture.h"
 #include "layers/layer_tag.h"
@@ -167,7 +167,7 @@ class LanguageScreenshotTest : public LanguageScreensTest,
 protected:
     void SetUp() override {
         LanguageScreensTest::SetUp();
-        engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+        engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
     }
 };
 

@@ -15,7 +15,7 @@
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -36,7 +36,7 @@ using engine::Vector2;
 using engine::Vector3;
 using engine::input::Input;
 
-// A 200 x 200 screen drawn by the software renderer, with an event system and a canvas that takes pointers.
+// A 200 x 200 screen drawn by the surface renderer, with an event system and a canvas that takes pointers.
 class WidgetKitTest : public test::EngineTest {
 protected:
     static constexpr int kSize = 200;
@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         engine::platform::Device::SetScreenSize(kSize, kSize);
         engine::render::SetRenderer(
-            std::make_unique<engine::render::SoftwareRenderer>(engine::render::TextureFilter::Nearest));
+            std::make_unique<engine::render::SurfaceRenderer>());
         Node::Create("Main Camera")->AddComponent<engine::render::Camera>()->SetBackgroundColor(Color(0, 0, 0, 1));
         Node::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
         canvas_ = Node::CreateUI("Canvas");
@@ -56,7 +56,7 @@ protected:
     Node* Make(const std::string& json) { return engine::Template(json, "test/Widget").Instantiate(canvas_); }
     const engine::render::Bitmap& Frame() {
         Step();
-        return static_cast<engine::render::SoftwareRenderer*>(engine::render::GetRenderer())->Target();
+        return static_cast<engine::render::SurfaceRenderer*>(engine::render::GetRenderer())->Target();
     }
     struct Color32 {
         int r, g, b;

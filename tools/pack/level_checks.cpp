@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -95,6 +96,13 @@ struct SpriteShape {
 class AtlasShapes {
 public:
     explicit AtlasShapes(const AtlasSource& atlas) : atlas_(atlas) {}
+
+    bool Has(const std::string& name) const {
+        for (const SourceAsset& sprite : atlas_.sprites) {
+            if (sprite.name == name) return true;
+        }
+        return false;
+    }
 
     // None when the atlas has no sprite of that name; an undecodable sprite is reported by the build.
     const SpriteShape* Find(const std::string& name) {
@@ -223,9 +231,15 @@ public:
             Error(error.what(), 0);
             return;
         }
-        CheckIds();
         const SpriteShape* background = CheckBackground();
         AtlasShapes* atlas = CheckAtlas();
+        // The description's own rules, the same the game holds it to; sprite names once the atlas is known.
+        std::function<bool(const std::string&)> isSprite;
+        if (atlas) isSprite = [atlas](const std::string& name) { return atlas->Has(name); };
+        for (const LevelSceneConfig::Problem& problem : config_.Validate(isSprite)) {
+            const bool target = problem.list == LevelSceneConfig::Problem::List::Targets;
+            Error(problem.message, target ? TargetLine(problem.index) : CoverLine(problem.index));
+        }
         if (!atlas) return;
         std::vector<Drawn> drawn = PlaceSprites(*atlas);
         if (background) CheckInsideBackground(*background, drawn);
@@ -237,22 +251,6 @@ private:
     size_t LineOf(const std::string& value) const { return value.empty() ? 0 : LineOfJsonString(text_, value); }
     size_t TargetLine(size_t index) const { return index < targetLines_.size() ? targetLines_[index] : 0; }
     size_t CoverLine(size_t index) const { return index < coverLines_.size() ? coverLines_[index] : 0; }
-
-    void CheckIds() {
-        std::map<int32_t, size_t> seen;
-        for (size_t i = 0; i < config_.Targets.size(); ++i) {
-            const int32_t id = config_.Targets[i].Id;
-            const std::string where = "Targets[" + std::to_string(i) + "].Id";
-            const size_t line = TargetLine(i);
-            if (id == 0) {
-                Error(where + ": 0 is not a target id (the game uses it for an empty slot)", line);
-            } else if (auto [it, added] = seen.emplace(id, i); !added) {
-                Error(where + ": target " + std::to_string(id) + " is listed twice (first at Targets[" +
-                          std::to_string(it->second) + "])",
-                      line);
-            }
-        }
-    }
 
     // The bundle a reference names, with the description's bundle depending on it; none after an error.
     const BundleSource* ReferencedBundle(const char* member, const std::string& path, std::string& asset) {
@@ -312,12 +310,7 @@ private:
         for (size_t i = 0; i < config_.Targets.size(); ++i) {
             const auto& target = config_.Targets[i];
             const SpriteShape* shape = atlas.Find(target.SpritePath);
-            if (!shape) {
-                Error("Targets[" + std::to_string(i) + "].SpritePath: " + Quoted(target.SpritePath) +
-                          " is not a sprite of " + Quoted(config_.AtlasPath),
-                      TargetLine(i));
-                continue;
-            }
+            if (!shape) continue;  // reported by Validate
             const engine::Affine2D toWorld = engine::Affine2D::TRS({target.Position.x, target.Position.y, 0}, target.Rotation,
                                                                    {target.ScaleX, target.ScaleY, 1});
             targetPlacement.emplace(target.Id, toWorld);
@@ -326,12 +319,7 @@ private:
         for (size_t i = 0; i < config_.Covers.size(); ++i) {
             const auto& cover = config_.Covers[i];
             const SpriteShape* shape = atlas.Find(cover.SpritePath);
-            if (!shape) {
-                Error("Covers[" + std::to_string(i) + "].SpritePath: " + Quoted(cover.SpritePath) + " is not a sprite of " +
-                          Quoted(config_.AtlasPath),
-                      CoverLine(i));
-                continue;
-            }
+            if (!shape) continue;  // reported by Validate
             engine::Affine2D toWorld = engine::Affine2D::TRS({cover.LocalPosition.x, cover.LocalPosition.y, 0}, 0, {1, 1, 1});
             if (cover.FollowTargetID >= 1) {
                 auto followed = targetPlacement.find(cover.FollowTargetID);

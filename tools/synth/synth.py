@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The game's sounds and music, synthesised from the recipes below and encoded to Ogg Vorbis with oggenc.
 
-    tools/synth/synth.py [--out DIR] [--wav-dir DIR]
+    tools/synth/synth.py [--out DIR] [--wav-dir DIR] [--only KEY]
+    tools/synth/synth.py --check     compare with the committed files; exit 1 if any differs
 
 Writes DIR/sfx/<key>.ogg and DIR/music/<key>.ogg (DIR defaults to assets/bundles/audio), one per key of the audio
 table. Everything is made from sines, a few harmonics and seeded noise, so a run always gives the same sounds.
@@ -15,6 +16,7 @@ import pathlib
 import random
 import struct
 import subprocess
+import sys
 import tempfile
 import wave
 
@@ -177,7 +179,7 @@ def hint_use():
 
 
 def bgm_main():
-    """32 bars at 90 beats a minute, 4/4: 2 2/3 s a bar, 85 1/3 s... too long; 12 bars of 4 beats at 72: 40 s."""
+    """12 bars of 4 beats at 72 beats a minute: 40 s, looped."""
     beat = 60 / 72
     bar = 4 * beat
     chords = [
@@ -244,14 +246,22 @@ def write_wav(path, channels):
         w.writeframes(bytes(frames))
 
 
+def same_file(a, b):
+    return b.exists() and a.read_bytes() == b.read_bytes()
+
+
 def main():
     root = pathlib.Path(__file__).resolve().parents[2]
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", type=pathlib.Path, default=root / "assets/bundles/audio")
     parser.add_argument("--wav-dir", type=pathlib.Path, help="keep the WAV files here too")
     parser.add_argument("--only", help="one key, e.g. sfx/item_collect")
+    parser.add_argument("--check", action="store_true", help="compare with the committed files, write nothing")
     args = parser.parse_args()
+    committed = args.out
     with tempfile.TemporaryDirectory() as scratch:
+        if args.check:
+            args.out = pathlib.Path(scratch) / "out"
         for serial, (name, recipe) in enumerate(SOUNDS.items(), start=1):
             if args.only and name != args.only:
                 continue
@@ -268,8 +278,16 @@ def main():
             quality = "3" if name.startswith("music/") else "5"
             subprocess.run(["oggenc", "--quiet", "-q", quality, "--serial", str(serial), "-o", str(out), str(wav)],
                            check=True)
-            print(f"{out}")
+            if not args.check:
+                print(f"{out}")
+        if args.check:
+            differs = [name for name in SOUNDS if (not args.only or name == args.only)
+                       and not same_file(args.out / (name + ".ogg"), committed / (name + ".ogg"))]
+            for name in differs:
+                print(f"differs: {committed / (name + '.ogg')}", file=sys.stderr)
+            return 1 if differs else 0
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -4,7 +4,7 @@
 //
 // Decoders write straight into the texture's own memory (PixelBuffer, never zero-filled): a bundle's image is
 // decoded once and moved into its Texture. A window renderer frees the CPU copy of a texture that is not
-// readable once it has uploaded it; the software renderer draws from the CPU copy and keeps it.
+// readable once it has uploaded it; the headless SurfaceRenderer keeps it, for the renderer after it.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #pragma once
-// Bitmap: 8-bit RGBA pixels in memory, rows from the top down; what the software renderer draws into and what
+// Bitmap: 8-bit RGBA pixels in memory, rows from the top down; what headless frames are read back into and what
 // screenshots are written from.
 
 #include <cstdint>

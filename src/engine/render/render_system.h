@@ -11,7 +11,7 @@
 // A pass added with AddRenderPass runs between them at its order; a plain Render-phase hook outside
 // kBeginFrame..kEndFrame runs outside the frame and must not draw.
 //
-// The runner chooses the renderer: the window's SdlRenderer, or headless the SoftwareRenderer when a
+// The runner chooses the renderer: the window's SdlRenderer, or headless the SurfaceRenderer when a
 // screenshot is wanted and the NullRenderer otherwise. Without one nothing is drawn, which is what tests of
 // other subsystems get.
 

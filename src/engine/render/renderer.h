@@ -1,6 +1,6 @@
 #pragma once
-// Renderer: what every drawing backend offers (the SDL2 window, the software renderer that draws into memory,
-// the null renderer that only counts). Scene components and the UI draw through it.
+// Renderer: what every drawing backend offers (SdlRenderer, in the window or, as SurfaceRenderer, in memory on
+// SDL's software renderer; the null renderer that only counts). Scene components and the UI draw through it.
 //
 // Spaces:
 //   - world space: what transforms give; SetViewProjection maps it to the screen.

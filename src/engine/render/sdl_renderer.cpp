@@ -47,7 +47,10 @@ std::vector<uint8_t> Halve(std::span<const uint8_t> src, int& width, int& height
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, cached] : cache_) SDL_DestroyTexture(cached.texture);
@@ -119,7 +122,7 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
     cache_[&texture] = {texture.weak_from_this(), uploaded, true};
     // Nothing reads this texture's pixels again: the GPU copy is the one that counts. (Textures are never
     // const objects; the renderer only sees them through const pointers.)
-    if (!texture.IsReadable()) const_cast<Texture&>(texture).ReleasePixels();
+    if (!texture.IsReadable() && !keepUploadedPixels_) const_cast<Texture&>(texture).ReleasePixels();
     return uploaded;
 }
 
@@ -141,9 +144,61 @@ void SdlRenderer::OnBeginFrame(int /*width*/, int /*height*/, Color clear) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    // Plain shapes (no texture) draw with the renderer's blend mode: a translucent panel must not overwrite.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 namespace {
+
+// SDL's software renderer draws two triangles that make a rectangle along the axes as one copy of the part
+// of the texture between two opposite corners' texture coordinates. With the corners in some orders (a UI
+// mesh's lower-left first, or a quad turned half round) SDL 2.26 copies from outside the texture and reads
+// past its pixels, and a picture turned a quarter round comes out upright. So a quad whose texture is upright
+// is given from its top-left corner, clockwise, as triangles (0 1 2) (0 2 3), which SDL reads right; any other
+// has its second triangle on copies of its vertices, which SDL draws as triangles. Either looks the same.
+void PrepareQuadsForSoftware(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) {
+    for (size_t i = 0; i + 6 <= indices.size(); i += 6) {
+        const uint32_t b = *std::min_element(indices.begin() + i, indices.begin() + i + 6);
+        if (b + 4 > vertices.size()) continue;
+        bool quadIndices = true;
+        bool used[4] = {false, false, false, false};
+        for (size_t k = i; k < i + 6; ++k) {
+            quadIndices = quadIndices && indices[k] < b + 4;
+            if (quadIndices) used[indices[k] - b] = true;
+        }
+        if (!quadIndices || !(used[0] && used[1] && used[2] && used[3])) continue;
+        const Vertex* quad = vertices.data() + b;
+        float x0 = quad[0].position.x, x1 = x0, y0 = quad[0].position.y, y1 = y0;
+        for (int k = 1; k < 4; ++k) {
+            x0 = std::min(x0, quad[k].position.x), x1 = std::max(x1, quad[k].position.x);
+            y0 = std::min(y0, quad[k].position.y), y1 = std::max(y1, quad[k].position.y);
+        }
+        Vertex ordered[4];
+        bool placed[4] = {false, false, false, false};
+        bool alongAxes = x0 < x1 && y0 < y1;  // each vertex on its own corner of the bounding box
+        for (int k = 0; k < 4 && alongAxes; ++k) {
+            const Vector2 p = quad[k].position;
+            alongAxes = (p.x == x0 || p.x == x1) && (p.y == y0 || p.y == y1);
+            const int corner = p.y == y0 ? (p.x == x0 ? 0 : 1) : (p.x == x0 ? 3 : 2);
+            alongAxes = alongAxes && !placed[corner];
+            placed[corner] = true;
+            ordered[corner] = quad[k];
+        }
+        if (!alongAxes) continue;  // SDL draws it as triangles anyway
+        const bool upright = ordered[0].uv.y == ordered[1].uv.y && ordered[3].uv.y == ordered[2].uv.y &&
+                             ordered[0].uv.x == ordered[3].uv.x && ordered[1].uv.x == ordered[2].uv.x;
+        if (upright) {
+            std::copy(ordered, ordered + 4, vertices.begin() + b);
+            const uint32_t corners[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+            std::copy(corners, corners + 6, indices.begin() + i);
+        } else {
+            for (size_t k = i + 3; k < i + 6; ++k) {
+                vertices.push_back(vertices[indices[k]]);
+                indices[k] = static_cast<uint32_t>(vertices.size() - 1);
+            }
+        }
+    }
+}
 
 bool OpaqueTint(std::span<const Vertex> vertices) {
     for (const Vertex& v : vertices) {
@@ -174,9 +229,18 @@ void SdlRenderer::SubmitBatch(const Batch& batch) {
         const SDL_Rect clip{batch.clip.x, batch.clip.y, batch.clip.width, batch.clip.height};
         SDL_RenderSetClipRect(renderer_, &clip);
     }
-    if (SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(batch.vertices.data()),
-                           static_cast<int>(batch.vertices.size()), reinterpret_cast<const int*>(batch.indices.data()),
-                           static_cast<int>(batch.indices.size())) != 0) {
+    std::span<const Vertex> vertices = batch.vertices;
+    std::span<const uint32_t> indices = batch.indices;
+    if (texture && software_) {
+        softwareVertices_.assign(vertices.begin(), vertices.end());
+        softwareIndices_.assign(indices.begin(), indices.end());
+        PrepareQuadsForSoftware(softwareVertices_, softwareIndices_);
+        vertices = softwareVertices_;
+        indices = softwareIndices_;
+    }
+    if (SDL_RenderGeometry(renderer_, texture, reinterpret_cast<const SDL_Vertex*>(vertices.data()),
+                           static_cast<int>(vertices.size()), reinterpret_cast<const int*>(indices.data()),
+                           static_cast<int>(indices.size())) != 0) {
         Debug::LogError(std::string("SdlRenderer: SDL_RenderGeometry failed: ") + SDL_GetError());
     }
 }

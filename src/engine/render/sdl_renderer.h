@@ -3,13 +3,16 @@
 // Each batch is one SDL_RenderGeometry call. Textures are uploaded when they are loaded (Prepare) or the first
 // time they are drawn, and kept until their Texture object goes away (or InvalidateTexture); one larger than
 // the renderer allows is halved until it fits. Once uploaded, a texture that is not readable loses its CPU
-// copy. Opaque textures under an opaque tint are drawn with blending off.
+// copy (unless SetKeepUploadedPixels). Opaque textures under an opaque tint are drawn with blending off;
+// everything else, plain shapes too, blends over what is there.
 //
-// It does not own the SDL_Renderer: the window runner makes it and destroys it after this object.
+// It does not own the SDL_Renderer: the window runner makes it and destroys it after this object. Headless
+// frames go through the same code on SDL's software renderer (SurfaceRenderer).
 
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/object.h"
 #include "engine/render/bitmap.h"
@@ -20,7 +23,7 @@ struct SDL_Texture;
 
 namespace engine::render {
 
-class SdlRenderer final : public Renderer {
+class SdlRenderer : public Renderer {
 public:
     explicit SdlRenderer(SDL_Renderer* renderer);
     ~SdlRenderer() override;
@@ -31,6 +34,8 @@ public:
 
     // Keeps a copy of every frame, read back before it is shown, so ReadPixels can give it (screenshots).
     void SetKeepLastFrame(bool keep) { keepLastFrame_ = keep; }
+    // True: an uploaded texture keeps its CPU copy, so another renderer made later can upload it again.
+    void SetKeepUploadedPixels(bool keep) { keepUploadedPixels_ = keep; }
     bool ReadPixels(Bitmap& out) const override;
     void InvalidateTexture(const Texture& texture) override;
     // Draws the uploaded texture into a target texture and reads that back.
@@ -59,6 +64,10 @@ private:
     SDL_Renderer* renderer_;
     std::unordered_map<const Texture*, Cached> cache_;
     bool keepLastFrame_ = false;
+    bool keepUploadedPixels_ = false;
+    bool software_ = false;                // SDL's software renderer: quads are prepared for it
+    std::vector<Vertex> softwareVertices_;  // the batch in that order
+    std::vector<uint32_t> softwareIndices_;
     Bitmap lastFrame_;
     bool hasLastFrame_ = false;
 };

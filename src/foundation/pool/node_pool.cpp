@@ -53,8 +53,7 @@ engine::Node* NodePool::Get(const engine::Node& prototype) {
     info->SetPool(this);
     info->SetKey(key);
     node->SetActive(false);
-    auto listeners = _onNewObjectInstantiated;  // a listener may add or remove listeners
-    for (auto& [id, listener] : listeners) listener(*node);
+    _onNewObjectInstantiated.Invoke(*node);
     return node;
 }
 
@@ -85,16 +84,6 @@ void NodePool::RecycleAll() {
             }
         }
     }
-}
-
-int NodePool::AddNewObjectListener(Listener listener) {
-    int id = _nextListener++;
-    _onNewObjectInstantiated.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void NodePool::RemoveNewObjectListener(int id) {
-    std::erase_if(_onNewObjectInstantiated, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace App::Pool

@@ -4,11 +4,11 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <vector>
 
 #include "engine/core/node.h"
+#include "engine/core/signal.h"
 
 namespace App::Pool {
 
@@ -71,16 +71,14 @@ public:
     // Recycles every queued node again, in queue order, each exactly once (they stay queued).
     void RecycleAll();
 
-    using Listener = std::function<void(engine::Node&)>;
-    int AddNewObjectListener(Listener listener);
-    void RemoveNewObjectListener(int id);
+    // Told every node that Get newly instantiates (inactive, already in its pool).
+    engine::Signal<engine::Node&>& OnNewObjectInstantiated() { return _onNewObjectInstantiated; }
 
     const std::map<int64_t, std::deque<engine::Ptr<engine::Node>>>& Pool() const { return _pools; }
 
 private:
     std::map<int64_t, std::deque<engine::Ptr<engine::Node>>> _pools;
-    std::vector<std::pair<int, Listener>> _onNewObjectInstantiated;
-    int _nextListener = 1;
+    engine::Signal<engine::Node&> _onNewObjectInstantiated{"new pooled node listener"};
 };
 
 }  // namespace App::Pool

@@ -246,7 +246,7 @@ TEST(ParticleEmitterTest, TheSameSeedGivesTheSamePicture) {
     engine::platform::Device::SetScreenSize(32, 32);
     auto run = [](uint64_t seed) {
         engine::Random::InitState(seed);
-        engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+        engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
         Node* cameraNode = Node::Create("Main Camera");
         cameraNode->GetTransform()->SetPosition({0, 0, -10});
         cameraNode->AddComponent<engine::render::Camera>()->SetOrthographicSize(1);
@@ -275,7 +275,7 @@ TEST(ScreenshotApiTest, WritesTheLastFrameOrSaysWhyNot) {
     EXPECT_FALSE(engine::render::Screenshot(path)) << "the null renderer has no pixels";
 
     engine::platform::Device::SetScreenSize(8, 4);
-    engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+    engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
     EXPECT_FALSE(engine::render::Screenshot(path)) << "no frame drawn yet";
     EXPECT_FALSE(std::filesystem::exists(path));
     engine::Engine::Get().Step(1.f / 60);

@@ -53,7 +53,7 @@ std::shared_ptr<engine::Sprite> MakeSprite(std::shared_ptr<engine::Texture> text
 
 void RenderTest::SetUp() {
     engine::platform::Device::SetScreenSize(kSize, kSize);
-    engine::render::SetRenderer(std::make_unique<engine::render::SoftwareRenderer>());
+    engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
     engine::Node* node = engine::Node::Create("Main Camera");
     node->GetTransform()->SetPosition({0, 0, -10});
     camera = node->AddComponent<engine::render::Camera>();
@@ -70,8 +70,8 @@ void RenderTest::AddPass(int order, engine::render::RenderPass pass) {
     passes_.push_back(engine::render::AddRenderPass(order, std::move(pass)));
 }
 
-engine::render::SoftwareRenderer& RenderTest::Software() {
-    return static_cast<engine::render::SoftwareRenderer&>(*engine::render::GetRenderer());
+engine::render::SurfaceRenderer& RenderTest::Software() {
+    return static_cast<engine::render::SurfaceRenderer&>(*engine::render::GetRenderer());
 }
 
 const Bitmap& RenderTest::RenderFrame() {

@@ -16,7 +16,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 
 namespace render_test {
 
@@ -29,7 +29,7 @@ std::shared_ptr<engine::Texture> QuadrantTexture(int side);
 std::shared_ptr<engine::Sprite> MakeSprite(std::shared_ptr<engine::Texture> texture, engine::Rect rect,
                                            float pixelsPerUnit, engine::Vector2 pivot = {0.5f, 0.5f});
 
-// A 64 x 64 screen drawn by the software renderer, and a main camera showing 2 world units of height (32
+// A 64 x 64 screen drawn by the surface renderer, and a main camera showing 2 world units of height (32
 // pixels per unit) centred on the origin.
 class RenderTest : public testing::Test {
 protected:
@@ -38,7 +38,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    engine::render::SoftwareRenderer& Software();
+    engine::render::SurfaceRenderer& Software();
     // A render pass that lasts until the test ends.
     void AddPass(int order, engine::render::RenderPass pass);
     // Runs one engine frame and gives its picture.

@@ -1,4 +1,4 @@
-// Small scenes drawn by the software renderer and compared with their reference pictures.
+// Small scenes drawn by the surface renderer and compared with their reference pictures.
 #include <cmath>
 
 #include "engine/core/engine.h"

@@ -5,11 +5,8 @@
 
 #include <tuple>
 
-#include "engine/core/engine.h"
-#include "engine/platform/device.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
-#include "engine/render/sprite_renderer.h"
 #include "render_fixture.h"
 
 namespace render_test {
@@ -106,41 +103,6 @@ TEST_F(SdlRendererTest, EditedPixelsShowAfterInvalidating) {
     Bitmap frame;
     ASSERT_TRUE(renderer->ReadPixels(frame));
     EXPECT_EQ(PixelAt(frame, 16, 16), (Color32{0, 0, 0, 255})) << "the texture's red is gone";
-}
-
-TEST_F(SdlRendererTest, AScenePicturesLikeTheSoftwareRenderer) {
-    // The same scene through both backends. SDL's software rasteriser samples the nearest texel and rounds
-    // edges its own way, so only the pixels near edges may differ; a mirrored or misplaced picture differs in
-    // far more.
-    engine::platform::Device::SetScreenSize(32, 32);
-    engine::Node* cameraNode = engine::Node::Create("Main Camera");
-    cameraNode->GetTransform()->SetPosition({0, 0, -10});
-    cameraNode->AddComponent<engine::render::Camera>()->SetOrthographicSize(1);
-    auto sprite = MakeSprite(QuadrantTexture(16), {0, 0, 16, 16}, 16);
-    auto* r = engine::Node::Create("q")->AddComponent<engine::render::SpriteRenderer>();
-    r->SetSprite(sprite);
-    r->GetTransform()->SetRotation(20);
-    r->SetColor(Color(1, 1, 1, 0.8f));
-
-    auto picture = [&](std::unique_ptr<engine::render::Renderer> backend) {
-        engine::render::SetRenderer(std::move(backend));
-        engine::Engine::Get().Step(1.f / 60);
-        Bitmap frame;
-        EXPECT_TRUE(engine::render::GetRenderer()->ReadPixels(frame));
-        engine::render::SetRenderer(nullptr);
-        return frame;
-    };
-    renderer->SetKeepLastFrame(true);
-    const Bitmap viaSdl = picture(std::move(renderer));
-    const Bitmap viaSoftware = picture(std::make_unique<engine::render::SoftwareRenderer>());
-    ASSERT_EQ(viaSdl.rgba.size(), viaSoftware.rgba.size());
-    int far = 0;
-    for (size_t i = 0; i < viaSdl.rgba.size(); i += 4) {
-        int d = 0;
-        for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(viaSdl.rgba[i + c] - viaSoftware.rgba[i + c]));
-        if (d > 40) ++far;
-    }
-    EXPECT_LT(far, 32 * 32 / 10) << "more than 10% of the pixels differ clearly";
 }
 
 TEST_F(SdlRendererTest, ALoadedTextureUploadsAtOnceAndLosesItsCpuCopy) {

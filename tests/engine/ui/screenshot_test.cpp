@@ -1,4 +1,4 @@
-// Small UI scenes drawn by the software renderer and compared with their reference pictures.
+// Small UI scenes drawn by the surface renderer and compared with their reference pictures.
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
@@ -7,7 +7,7 @@
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "engine/render/software_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -61,7 +61,7 @@ protected:
     void SetUp() override {
         engine::platform::Device::SetScreenSize(kWidth, kHeight);
         engine::render::SetRenderer(
-            std::make_unique<engine::render::SoftwareRenderer>(engine::render::TextureFilter::Nearest));
+            std::make_unique<engine::render::SurfaceRenderer>());
         Node* cameraNode = Node::Create("Main Camera");
         cameraNode->GetTransform()->SetPosition({0, 0, -10});
         auto* camera = cameraNode->AddComponent<engine::render::Camera>();
@@ -85,7 +85,7 @@ protected:
     }
     const engine::render::Bitmap& Frame() {
         engine::Engine::Get().Step(1.f / 60);
-        return static_cast<engine::render::SoftwareRenderer*>(engine::render::GetRenderer())->Target();
+        return static_cast<engine::render::SurfaceRenderer*>(engine::render::GetRenderer())->Target();
     }
 
     Node* canvasNode = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-// Frames of the UI drawn by the software renderer, compared with reference pictures in
+// Frames of the UI drawn by the surface renderer, compared with reference pictures in
 // tests/engine/ui/reference, as the render tests compare theirs.
 
 #include <string>

@@ -13,7 +13,7 @@ TEST(NodePoolTest, QueueKeepsItsLastNodeAndHandsOutTheOldest) {
     Node* prototype = Node::Create("Coin");
     NodePool pool;
     int made = 0;
-    pool.AddNewObjectListener([&](Node&) { ++made; });
+    pool.OnNewObjectInstantiated().AddListener([&](Node&) { ++made; });
 
     Node* a = pool.Get(*prototype);
     EXPECT_EQ(made, 1);

@@ -1,4 +1,5 @@
-// The software rasteriser, pixel by pixel: coverage, shared edges, blending, texture orientation, sampling.
+// The headless backend (the window's SDL code on SDL's software renderer), pixel by pixel: coverage, shared
+// edges, blending, texture orientation, sampling, and frames that change size.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,8 +15,7 @@ using engine::Rect;
 using engine::render::Bitmap;
 using engine::render::Color32;
 using engine::render::Quad;
-using engine::render::SoftwareRenderer;
-using engine::render::TextureFilter;
+using engine::render::SurfaceRenderer;
 
 constexpr Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
 
@@ -38,14 +38,14 @@ void ExpectNear(Color32 actual, Color32 expected, int tolerance, const std::stri
     EXPECT_NEAR(actual.a, expected.a, tolerance) << where;
 }
 
-class SoftwareRendererTest : public testing::Test {
+class SurfaceRendererTest : public testing::Test {
 protected:
-    SoftwareRenderer renderer{TextureFilter::Nearest};
-    std::shared_ptr<engine::Texture> checker = MakeTexture(2, 2, [](int x, int y) {
-        return x == 0 ? (y == 0 ? kRed : kBlue) : (y == 0 ? kGreen : kWhite);
-    });
+    SurfaceRenderer renderer;
+    // Red, green, blue and white quarters (as QuadrantTexture), large enough that filtering leaves the middle of
+    // each quarter its own colour.
+    std::shared_ptr<engine::Texture> checker = QuadrantTexture(16);
 
-    // Draws the 2 x 2 texture over the square (left, bottom, side) of screen space, turned `degrees` about its centre.
+    // Draws the 16 x 16 texture over the square (left, bottom, side) of screen space, turned `degrees` about its centre.
     const Bitmap& DrawChecker(float degrees, bool flipX = false, bool flipY = false) {
         renderer.BeginFrame(16, 16, Color::Black());
         Quad q;
@@ -60,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(SoftwareRendererTest, AnAlignedRectangleCoversExactlyItsPixels) {
+TEST_F(SurfaceRendererTest, AnAlignedRectangleCoversExactlyItsPixels) {
     renderer.BeginFrame(20, 10, Color::Black());
     renderer.DrawRect({2, 3, 5, 4}, Affine2D{}, Color::White());  // x 2..7, y 3..7 from the bottom
     renderer.EndFrame();
@@ -73,7 +73,7 @@ TEST_F(SoftwareRendererTest, AnAlignedRectangleCoversExactlyItsPixels) {
     }
 }
 
-TEST_F(SoftwareRendererTest, SharedEdgesAreDrawnOnce) {
+TEST_F(SurfaceRendererTest, SharedEdgesAreDrawnOnce) {
     // Half-transparent white over black: a pixel drawn twice would come out brighter than 128.
     for (float degrees : {0.f, 17.f, 45.f, 90.f, 133.f}) {
         renderer.BeginFrame(32, 32, Color::Black());
@@ -85,16 +85,18 @@ TEST_F(SoftwareRendererTest, SharedEdgesAreDrawnOnce) {
         renderer.EndFrame();
         for (const auto& [color, count] : Histogram(renderer.Target())) {
             const int r = std::get<0>(color);
-            EXPECT_TRUE(r == 0 || r == 128) << "a pixel of " << r << " at " << degrees << " degrees (" << count << " of them)";
+            EXPECT_TRUE(r == 0 || r == 127 || r == 128) << "a pixel of " << r << " at " << degrees << " degrees (" << count << " of them)";
         }
-        // Pixel centres sample the area: exact when the edges run along the pixel grid, close otherwise.
+        // About the area: SDL's rasteriser rounds the edges of a turned quad its own way.
         auto counts = Histogram(renderer.Target());
-        const bool aligned = degrees == 0 || degrees == 90;
-        EXPECT_NEAR(counts[std::make_tuple(128, 128, 128, 255)], 16 * 12, aligned ? 0 : 8) << degrees << " degrees";
+        const bool aligned = degrees == 0;
+        int half = 0;
+        for (const auto& [color, count] : counts) half += std::get<0>(color) != 0 ? count : 0;
+        EXPECT_NEAR(half, 16 * 12, aligned ? 0 : 8) << degrees << " degrees";
     }
 }
 
-TEST_F(SoftwareRendererTest, BlendsOverWhatIsThere) {
+TEST_F(SurfaceRendererTest, BlendsOverWhatIsThere) {
     struct Case {
         Color under, over;
         Color32 expected;
@@ -113,7 +115,7 @@ TEST_F(SoftwareRendererTest, BlendsOverWhatIsThere) {
     }
 }
 
-TEST_F(SoftwareRendererTest, TextureRowsRunFromTheTopAndFlipsMirror) {
+TEST_F(SurfaceRendererTest, TextureRowsRunFromTheTopAndFlipsMirror) {
     struct Case {
         float degrees;
         bool flipX, flipY;
@@ -137,11 +139,11 @@ TEST_F(SoftwareRendererTest, TextureRowsRunFromTheTopAndFlipsMirror) {
     }
 }
 
-TEST_F(SoftwareRendererTest, ASubRectangleAndATintSelectAndColour) {
+TEST_F(SurfaceRendererTest, ASubRectangleAndATintSelectAndColour) {
     renderer.BeginFrame(8, 8, Color::Black());
     Quad q;
     q.texture = checker.get();
-    q.source = {1, 0, 1, 1};  // the green texel, from the top-left, y down
+    q.source = {10, 2, 4, 4};  // inside the green quarter, from the top-left, y down
     q.local = {0, 0, 8, 8};
     q.color = Color(1, 0.5f, 1, 1);
     renderer.DrawQuad(q);
@@ -149,41 +151,7 @@ TEST_F(SoftwareRendererTest, ASubRectangleAndATintSelectAndColour) {
     EXPECT_EQ(Histogram(renderer.Target()), (std::map<std::tuple<int, int, int, int>, int>{{{0, 128, 0, 255}, 64}}));
 }
 
-TEST_F(SoftwareRendererTest, BilinearFilteringDoesNotBleedTheColourOfTransparentTexels) {
-    // Opaque red beside fully transparent green: between them the colour fades out but stays red.
-    auto texture = MakeTexture(2, 1, [](int x, int) { return x == 0 ? kRed : Color32{0, 255, 0, 0}; });
-    renderer.SetFilter(TextureFilter::Bilinear);
-    renderer.BeginFrame(8, 1, Color::Black());
-    Quad q;
-    q.texture = texture.get();
-    q.local = {0, 0, 8, 1};
-    renderer.DrawQuad(q);
-    renderer.EndFrame();
-    const Bitmap& out = renderer.Target();
-    EXPECT_EQ(PixelAt(out, 1, 0), kRed);
-    int previous = 256;
-    for (int x = 2; x < 7; ++x) {
-        const Color32 c = PixelAt(out, x, 0);
-        EXPECT_EQ(c.g, 0) << "green showed at " << x;
-        EXPECT_LT(c.r, previous) << "the fade at " << x;
-        previous = c.r;
-    }
-    EXPECT_EQ(PixelAt(out, 7, 0), (Color32{0, 0, 0, 255}));
-}
-
-TEST_F(SoftwareRendererTest, ScaledUpNearestKeepsBlocks) {
-    renderer.BeginFrame(16, 16, Color::Black());
-    Quad q;
-    q.texture = checker.get();
-    q.local = {0, 0, 1, 1};
-    q.transform = Affine2D::TRS({0, 0, 0}, 0, {16, 16, 1});
-    renderer.DrawQuad(q);
-    renderer.EndFrame();
-    const auto counts = Histogram(renderer.Target());
-    for (Color32 c : {kRed, kGreen, kBlue, kWhite}) EXPECT_EQ(counts.at({c.r, c.g, c.b, c.a}), 64);
-}
-
-TEST_F(SoftwareRendererTest, ClipRectanglesArePixelExact) {
+TEST_F(SurfaceRendererTest, ClipRectanglesArePixelExact) {
     renderer.BeginFrame(20, 20, Color::Black());
     renderer.PushClipRect({5.5f, 4, 6, 3});  // a partly covered column counts as inside
     renderer.DrawRect({0, 0, 20, 20}, Affine2D{}, Color::White());
@@ -201,7 +169,7 @@ TEST_F(SoftwareRendererTest, ClipRectanglesArePixelExact) {
     EXPECT_EQ(white, 7 * 3);
 }
 
-TEST_F(SoftwareRendererTest, VertexColoursAreInterpolated) {
+TEST_F(SurfaceRendererTest, VertexColoursAreInterpolated) {
     renderer.BeginFrame(9, 1, Color::Black());
     const engine::render::Vertex v[4] = {{{0, 1}, {0, 0, 0, 255}, {}}, {{9, 1}, {255, 0, 0, 255}, {}},
                                          {{9, 0}, {255, 0, 0, 255}, {}}, {{0, 0}, {0, 0, 0, 255}, {}}};
@@ -213,10 +181,9 @@ TEST_F(SoftwareRendererTest, VertexColoursAreInterpolated) {
     }
 }
 
-TEST_F(SoftwareRendererTest, VertexColoursTintATextureAcrossTheMesh) {
+TEST_F(SurfaceRendererTest, VertexColoursTintATextureAcrossTheMesh) {
     // A green texture under colours running from white on the left to half-transparent red on the right.
     auto green = SolidTexture(2, 2, {0, 255, 0, 255});
-    renderer.SetFilter(TextureFilter::Bilinear);
     renderer.BeginFrame(8, 1, Color::Black());
     const Color32 white{255, 255, 255, 255}, red{255, 0, 0, 128};
     const engine::render::Vertex v[4] = {{{0, 1}, white, {0, 0}}, {{8, 1}, red, {1, 0}},
@@ -234,6 +201,38 @@ TEST_F(SoftwareRendererTest, VertexColoursTintATextureAcrossTheMesh) {
     }
     EXPECT_GT(PixelAt(renderer.Target(), 0, 0).g, 220);
     EXPECT_LT(PixelAt(renderer.Target(), 7, 0).g, 20);
+}
+
+TEST_F(SurfaceRendererTest, AFrameOfAnotherSizeKeepsTheUploadedTextures) {
+    // A window resized between frames: the frame is made again at the new size, the textures stay uploaded.
+    auto loaded = SolidTexture(2, 2, kGreen);
+    loaded->SetReadable(false);  // as a bundle's textures are
+    for (auto [width, height] : {std::pair{8, 4}, std::pair{3, 12}, std::pair{8, 4}}) {
+        renderer.BeginFrame(width, height, Color::Black());
+        Quad q;
+        q.texture = loaded.get();
+        q.local = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+        renderer.DrawQuad(q);
+        renderer.EndFrame();
+        const Bitmap& out = renderer.Target();
+        ASSERT_EQ(out.width, width);
+        ASSERT_EQ(out.height, height);
+        EXPECT_EQ(Histogram(out), (std::map<std::tuple<int, int, int, int>, int>{{{0, 255, 0, 255}, width * height}}))
+            << width << "x" << height;
+    }
+    EXPECT_EQ(renderer.CachedTextureCount(), 1u);
+    EXPECT_FALSE(loaded->Pixels().empty()) << "kept for the next headless renderer";
+}
+
+TEST_F(SurfaceRendererTest, TranslucentPlainShapesBlendAfterTheClear) {
+    // A plain shape goes through the renderer's own blend mode; clearing the frame must not leave it off,
+    // or a see-through panel (or an invisible hit area) would be a solid slab.
+    renderer.BeginFrame(4, 4, Color::FromBytes(0, 0, 255));
+    renderer.DrawRect({0, 0, 4, 4}, Affine2D{}, Color(1, 1, 1, 0));
+    renderer.DrawRect({0, 0, 2, 4}, Affine2D{}, Color(1, 1, 1, 0.5f));
+    renderer.EndFrame();
+    ExpectNear(PixelAt(renderer.Target(), 3, 1), {0, 0, 255, 255}, 0, "under an invisible shape");
+    ExpectNear(PixelAt(renderer.Target(), 0, 1), {128, 128, 255, 255}, 1, "under a half-white shape");
 }
 
 }  // namespace
