@@ -129,6 +129,8 @@ TEST_P(FailedDownloadTest, SaysWhyAndDoesWhatThePlayerChooses) {
     WaitLoading* overlay = WaitLoading::Instance();
     EXPECT_EQ(overlay->FailureText()->GetText(),
               "The level could not be downloaded. Check your internet connection and try again.");
+    EXPECT_TRUE(overlay->GetNode()->FindChild("Dim")->ActiveInHierarchy()) << "the screen behind stays dimmed";
+    EXPECT_FALSE(overlay->GetNode()->FindChild("Spinner")->ActiveInHierarchy());
     EXPECT_TRUE(overlay->RetryButton()->GetNode()->ActiveInHierarchy());
     EXPECT_TRUE(overlay->BackButton()->GetNode()->ActiveInHierarchy());
     ASSERT_TRUE(overlay->PlayOlderButton()->GetNode()->ActiveInHierarchy()) << "a packaged level is offered";
