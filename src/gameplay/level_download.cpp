@@ -159,23 +159,24 @@ engine::Task<LevelDownload::Result> LevelDownload::RunAsync(int32_t levelID, std
         WaitLoading* face = overlay.TryGet();
         if (!face) co_return Result{Choice::Back};
 
-        std::optional<Choice> choice;
+        // Shared with the buttons, which may outlive this wait.
+        auto choice = std::make_shared<std::optional<Choice>>();
         WaitLoading::FailureChoices choices;
-        choices.retry = [&choice] { choice = Choice::Ready; };
-        choices.back = [&choice] { choice = Choice::Back; };
+        choices.retry = [choice] { *choice = Choice::Ready; };
+        choices.back = [choice] { *choice = Choice::Back; };
         choices.olderLevel = OlderPlayableLevel(levelID);
-        if (choices.olderLevel) choices.playOlder = [&choice] { choice = Choice::PlayOlder; };
+        if (choices.olderLevel) choices.playOlder = [choice] { *choice = Choice::PlayOlder; };
         const std::optional<int32_t> older = choices.olderLevel;
         face->ShowFailure(MessageKey(problem), std::move(choices));
         // Named, not a temporary of the co_await: GCC 12 destroys lambda temporaries there twice.
-        std::function<bool()> chosen = [&choice] { return choice.has_value(); };
+        std::function<bool()> chosen = [choice] { return choice->has_value(); };
         co_await engine::WaitUntil(std::move(chosen));
-        if (*choice == Choice::Ready) {
+        if (**choice == Choice::Ready) {
             engine::Debug::Log("Level " + std::to_string(levelID) + ": the player retries the download");
             continue;
         }
         WaitLoading::Hide();
-        co_return Result{*choice, *choice == Choice::PlayOlder ? older.value_or(0) : 0};
+        co_return Result{**choice, **choice == Choice::PlayOlder ? older.value_or(0) : 0};
     }
 }
 
