@@ -2,7 +2,9 @@
 // filled slots) while a collect flight runs, headless with the null renderer. Flights are started by taps
 // through the pointer input, as a player's; when the level runs short of targets it is loaded again, outside
 // the timing. The counter tap_to_feedback_frames is how many frames after the frame in which the tap's
-// release is seen the flight starts (0: the same frame).
+// release is seen the flight starts (0: the same frame). The counters draws/frame and batches/frame are the
+// renderer's: the quads and meshes drawn, and the submissions to the backend (one SDL_RenderGeometry call each
+// in a window), as the null renderer counts them exactly as the window's backend sends them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -144,8 +146,14 @@ void BM_GameplayFrameWithCollectFlight(benchmark::State& state) {
     int feedback = -1;
     int64_t flights = 0;
     int sinceTap = 1000;
+    int64_t frames = 0, draws = 0, batches = 0;
     for (auto _ : state) {
         Step();
+        if (const engine::render::Renderer* renderer = engine::render::GetRenderer()) {
+            ++frames;
+            draws += renderer->Stats().drawCalls;
+            batches += renderer->Stats().batches;
+        }
         // About one flight on at any time: a new one starts when the last has landed (about 65 frames).
         if (++sinceTap <= 70) continue;
         state.PauseTiming();
@@ -165,6 +173,8 @@ void BM_GameplayFrameWithCollectFlight(benchmark::State& state) {
     }
     state.counters["tap_to_feedback_frames"] = feedback;
     state.counters["flights"] = static_cast<double>(flights);
+    state.counters["draws/frame"] = frames ? static_cast<double>(draws) / static_cast<double>(frames) : 0;
+    state.counters["batches/frame"] = frames ? static_cast<double>(batches) / static_cast<double>(frames) : 0;
     if (flights == 0) state.SkipWithError("no collect flight started: the frames measured are not a level's");
 }
 BENCHMARK(BM_GameplayFrameWithCollectFlight)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -28,9 +28,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 4096;
 constexpr int kHeight = 2048;
 
-// The kitchen scene of the levels, as the content build rasterises it.
+// The kitchen level's picture (level 2), as the content build rasterises it.
 pack::Image MakeScene() {
-    const std::string file = std::string(FINDSCAPE_SOURCE_DIR) + "/assets/bundles/levels/scenes/kitchen/Background.svg";
+    const std::string file = std::string(FINDSCAPE_SOURCE_DIR) + "/assets/bundles/levels/level002/Background.svg";
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error("missing art: " + file);
     const engine::platform::Bytes svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -1,8 +1,10 @@
 #include "app/level_start.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/task/awaiters.h"
 #include "engine/task/task.h"
@@ -29,6 +31,7 @@ engine::Task<> LevelStart::StartNextFrame() {
     GameManager* manager = GameManager::Instance();
     // Straight into the level, as a designer wants it: the first-run guide is not shown on the way.
     App::UI::HowToPlayLayer::MarkShown();
+    startedAt_ = frameAt_ = std::chrono::steady_clock::now();
     manager->LoadLevel(level_);
     if (manager->Game()) co_return;
     failed_ = true;
@@ -47,6 +50,12 @@ void LevelStart::Attach() {
             Line("level " + std::to_string(e.Game()->LevelID()) + " announced");
         }));
     if (level_ <= 0) return;
+    engine::Engine::Get().AddHook(engine::FramePhase::FrameUpdate, [this] {
+        if (!frameAt_) return;
+        const auto now = std::chrono::steady_clock::now();
+        longestFrame_ = std::max(longestFrame_, now - *frameAt_);
+        frameAt_ = now;
+    });
     Tolmar::Layer::LayerManager::Instance()->AddContentAddedListener(
         [this](Tolmar::Layer::LayerControllerBase& controller, Tolmar::Layer::LayerContent&) {
             if (controller.LayerOrder() != App::UI::LayerTag::Main || started_) return;
@@ -54,6 +63,20 @@ void LevelStart::Attach() {
             Line("starting level " + std::to_string(level_));
             engine::Forget(StartNextFrame());
         });
+}
+
+void LevelStart::FramePresented() {
+    if (!announcedFrame_ || !startedAt_) return;
+    using Ms = std::chrono::duration<double, std::milli>;
+    const auto now = std::chrono::steady_clock::now();
+    longestFrame_ = std::max(longestFrame_, now - *frameAt_);
+    char text[128];
+    std::snprintf(text, sizeof text, "level %d first frame after %.1f ms, longest frame %.1f ms", level_,
+                  Ms(now - *startedAt_).count(), Ms(longestFrame_).count());
+    Line(text);
+    out_.flush();  // a script waits for this line
+    startedAt_.reset();
+    frameAt_.reset();
 }
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #pragma once
 // --level N: once the main screen has shown, the level starts (a frame later, outside the screen's own
 // opening), without the first-run guide, and the run says when the level is announced or why it could not be
-// loaded.
+// loaded. In a window it also says how long the level took from its start to its first presented frame, and
+// the longest frame on the way.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +24,8 @@ public:
 
     // Starts listening; call once the start scene exists.
     void Attach();
+    // A frame was shown: the first one after the announcement ends the level's start.
+    void FramePresented();
 
     // The frame in which the level was announced, once it has been.
     std::optional<int64_t> AnnouncedFrame() const { return announcedFrame_; }
@@ -37,6 +41,9 @@ private:
     bool started_ = false;
     bool failed_ = false;
     std::optional<int64_t> announcedFrame_;
+    // The level's start, while it is measured: when it began, the last frame's start and the longest frame.
+    std::optional<std::chrono::steady_clock::time_point> startedAt_, frameAt_;
+    std::chrono::steady_clock::duration longestFrame_{};
     std::unique_ptr<Tolmar::EventCenter::EventSubscriber> subscriber_;
     engine::Connection loadFailed_;
 };

@@ -21,6 +21,7 @@
 #include "engine/input/input_script.h"
 #include "engine/platform/paths.h"
 #include "engine/task/main_thread.h"
+#include "gameplay/game_manager.h"
 #include "services/ad_test_provider.h"
 #include "services/desktop_consent_plugin.h"
 #include "startup/application_initializer.h"
@@ -132,15 +133,30 @@ int main(int argc, char** argv) {
             return frame >= *shown + kLevelFrameLimit;
         };
     }
-    // The loading screen's frames run as fast as their work; the main screen's are paced.
-    run.paced = [&] { return printer.MainScreenFrame() || printer.Failed(); };
-    run.presented = [&] { printer.FramePresented(); };
+    // The loading screen's frames run as fast as their work, and so do a level's until it is announced; the
+    // rest are paced.
+    run.paced = [&] {
+        if (printer.Failed()) return true;
+        if (!printer.MainScreenFrame()) return false;
+        const App::GamePlay::Game* game = App::GamePlay::GameManager::Instance()->Game();
+        return !game || game->Announced();
+    };
+    run.presented = [&] {
+        printer.FramePresented();
+        levelStart.FramePresented();
+    };
     // Headless frames wait for the loads in flight, so a run takes the same frames on any machine.
     if (options.headless) engine::MainThread::SetWaitForBackgroundWork(true);
     const int code = options.headless ? app::RunHeadless(run) : app::RunWindow(run);
     if (bot) bot->Finish();
     if (printer.Failed()) {
-        std::cerr << "findscape: the start-up failed: " << printer.FirstFailure() << "\n";
+        std::cerr << "findscape: " << (printer.FailedDuringStartUp() ? "the start-up failed: " : "the game failed: ")
+                  << printer.FirstFailure() << "\n";
+        return 1;
+    }
+    // The game went on in memory, but a run must not end as a success over progress that was not saved.
+    if (!printer.FirstSaveFailure().empty()) {
+        std::cerr << "findscape: progress could not be saved: " << printer.FirstSaveFailure() << "\n";
         return 1;
     }
     if (run.finished && !printer.MainScreenFrame()) {

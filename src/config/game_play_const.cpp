@@ -18,6 +18,7 @@ void GamePlayConst::ParseConfigure(std::string_view text) {
     values.Int("DownloadMinimumBytesPerSecond", _downloadMinimumBytesPerSecond);
     values.Int("DownloadSpeedWindowSeconds", _downloadSpeedWindowSeconds);
     values.Int("DownloadFreeSpaceHeadroomKB", _downloadFreeSpaceHeadroomKB);
+    values.Int("SceneZoomMaxPercent", _sceneZoomMaxPercent);
 }
 
 }  // namespace App::Config

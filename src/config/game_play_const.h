@@ -30,6 +30,9 @@ public:
     int32_t DownloadMinimumBytesPerSecond() const { return _downloadMinimumBytesPerSecond; }
     int32_t DownloadSpeedWindowSeconds() const { return _downloadSpeedWindowSeconds; }
     int32_t DownloadFreeSpaceHeadroomKB() const { return _downloadFreeSpaceHeadroomKB; }
+    // The closest the play area zooms, in percent of the level's starting view; 0 keeps only the least
+    // range, three times the scale that shows the scene's whole width.
+    int32_t SceneZoomMaxPercent() const { return _sceneZoomMaxPercent; }
 
 private:
     int32_t _levelStageAdRewardCount = 0;
@@ -43,6 +46,7 @@ private:
     int32_t _downloadMinimumBytesPerSecond = 2048;
     int32_t _downloadSpeedWindowSeconds = 20;
     int32_t _downloadFreeSpaceHeadroomKB = 8192;
+    int32_t _sceneZoomMaxPercent = 0;
 };
 
 }  // namespace App::Config

@@ -41,6 +41,13 @@ public:
     template <class TEvent>
     void DoFire(std::unique_ptr<TEvent> arg);
 
+    // The handlers registered now, over every class (for leak checks and diagnostics).
+    std::size_t HandlerCount() const {
+        std::size_t count = 0;
+        for (const auto& list : _actions) count += list ? list->handlers.size() : 0;
+        return count;
+    }
+
 private:
     friend class EventSender;
 

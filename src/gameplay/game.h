@@ -55,6 +55,8 @@ public:
     // The level's scene node and its background, once LoadGameAsync has built them.
     engine::Transform* Root() const { return _root.TryGet(); }
     engine::render::SpriteRenderer* BackgroundRenderer() const { return _backgroundRenderer.TryGet(); }
+    // LevelLoadedEvent has gone out: the scene is built and on screen.
+    bool Announced() const { return _announced; }
 
     // The first segment that still has targets, or -1 when all are done.
     int32_t CurrentSegment() const;
@@ -80,9 +82,9 @@ public:
     // The OnGameEnd multicast: told true when the level is won, false when it is lost.
     engine::Signal<Game&, bool>& GameEndHandlers() { return _onGameEnd; }
 
-    // Builds the level's scene under `root`, waits a frame, then sends LevelLoadedEvent. Content faults
-    // raise LevelContentError naming the level's scene path and the member. Unloaded meanwhile, it ends
-    // without announcing the level, holding nothing.
+    // Builds the level's scene under `root`, waits a frame (and for its background to reach the GPU), then
+    // sends LevelLoadedEvent. Content faults raise LevelContentError naming the level's scene path and the
+    // member. Unloaded meanwhile, it ends without announcing the level, holding nothing.
     engine::Task<> LoadGameAsync(engine::Transform* root, engine::CancellationToken token);
     // Gives back the level's bundles and its scene description and destroys the scene node.
     void UnloadGame();
@@ -109,6 +111,7 @@ private:
     std::string _loadedBackgroundBundle;
     bool _sceneReferenceLoaded = false;
     bool _unloaded = false;
+    bool _announced = false;
     engine::Ptr<engine::Transform> _root;
     engine::Ptr<engine::render::SpriteRenderer> _backgroundRenderer;
     std::unordered_map<int32_t, std::shared_ptr<engine::Sprite>> _targetSprites;

@@ -10,6 +10,7 @@
 #include "content/asset_ref.h"
 #include "engine/bundle/assets.h"
 #include "engine/core/node.h"
+#include "engine/render/render_system.h"
 #include "engine/task/awaiters.h"
 #include "events/event_center.h"
 #include "gameplay/game.h"
@@ -136,7 +137,15 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
 
     // Every target adds its collider before its first frame, so it is there before the first activation.
     co_await engine::NextFrame(token);
+    // A large background goes to the GPU over a few frames: the level shows once all of it is there.
+    std::weak_ptr<engine::Texture> backgroundTexture = background->GetTexture();
+    co_await engine::WaitUntil([backgroundTexture] {
+        auto texture = backgroundTexture.lock();
+        engine::render::Renderer* renderer = engine::render::GetRenderer();
+        return !texture || !renderer || !renderer->Uploading(*texture);
+    }, token);
     if (_unloaded) co_return;  // left before it was announced
+    _announced = true;
     Tolmar::EventCenter::EventSender::DispatchEvent(this, Tolmar::EventCenter::Witness<LevelLoadedEvent>::_, this);
 }
 

@@ -116,6 +116,10 @@ void GameManager::DropGame() {
     if (!_game) return;
     _game->UnloadGame();
     _game.reset();
+    // The level's root goes with it: collected targets (with their trails and effects) were moved out of the
+    // scene to it and would otherwise outlive the level.
+    if (engine::Transform* root = _root.TryGet()) engine::Object::Destroy(root->GetNode());
+    _root.Reset();
 }
 
 void GameManager::OnGameEnd(GamePlay::Game& game, bool win) {
@@ -123,11 +127,12 @@ void GameManager::OnGameEnd(GamePlay::Game& game, bool win) {
         ResultScreensHooks().fail.Invoke();
         return;
     }
-    ResultScreensHooks().victory.Invoke(true);
-    // Raised by one, unless the level won is older than the saved one (played while the saved one could not
-    // be downloaded): that must not skip the saved level.
+    // A level won before (replayed from the levels screen) has paid its stage's gift already: no gift, and
+    // the saved level stays where the player had got to; any other win raises it by one.
     App::Data::UserDataBlock& user = App::Data::DB::User();
-    if (game.LevelID() >= user.Level()) user.SetLevel(user.Level() + 1);
+    const bool firstWin = game.LevelID() >= user.Level();
+    ResultScreensHooks().victory.Invoke(firstWin);
+    if (firstWin) user.SetLevel(user.Level() + 1);
 }
 
 GameManager::ResultScreens& GameManager::ResultScreensHooks() {

@@ -43,12 +43,12 @@ public:
     void ReplayGame();
     // Closes the gameplay screens, shows the main screen again and unloads.
     void ExitLevel();
-    // Added to every new Game: a win raises the saved level by one, unless the level won is older than the
-    // saved one (played while that one could not be downloaded).
+    // Added to every new Game: a win raises the saved level by one and shows the victory screen with its
+    // gift; a win of a level below the saved one (a replay) shows it without, and keeps the saved level.
     void OnGameEnd(GamePlay::Game& game, bool win);
 
-    // The result screens a level's end opens: the victory screen (always with its gift) or the failure
-    // screen. The screens set them when the program starts, as gameplay cannot name them.
+    // The result screens a level's end opens: the victory screen (with its gift on a first win) or the
+    // failure screen. The screens set them when the program starts, as gameplay cannot name them.
     struct ResultScreens {
         engine::Signal<bool> victory{"victory screen"};  // told whether to show the gift
         engine::Signal<> fail{"failure screen"};
@@ -68,7 +68,7 @@ public:
 private:
     // The gameplay screens closed, the main screen shown, the Game unloaded and dropped.
     void BackToMain();
-    // Unloads and drops the current Game.
+    // Unloads and drops the current Game and destroys its "GameRoot".
     void DropGame();
 
     engine::Ptr<engine::Transform> _root;

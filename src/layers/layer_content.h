@@ -22,6 +22,10 @@ public:
     // When the content leaves its layer: destroys its node. Screens that keep their node override it.
     virtual void OnClose();
 
+    // The back action while this content is on top (see back_key.h): presses its active "Close" button, if
+    // it has one, as a tap would. Screens with another way back override it.
+    virtual void OnBack();
+
     // Starts closing the current content of the layer this content was last attached to (the top of a stack
     // layer, which is this content while it is on show), without waiting; then calls OnCloseEvent.
     void Close();

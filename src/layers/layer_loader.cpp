@@ -5,6 +5,7 @@
 #include "content/asset_bundle_manager.h"
 #include "content/asset_bundle_utility.h"
 #include "engine/core/template.h"
+#include "layers/bundle_reference.h"
 
 namespace App::UI {
 
@@ -23,6 +24,7 @@ engine::Task<engine::Ptr<engine::Node>> LayerLoader::LoadLayerAsync(std::string 
     }
     engine::Node* node = layerTemplate->Instantiate(target->Root()->GetNode());
     node->SetName(layerTemplate->Name());
+    node->AddComponent<BundleReference>()->Hold(bundle);
     co_return engine::Ptr<engine::Node>(node);
 }
 

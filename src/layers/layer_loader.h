@@ -16,7 +16,8 @@ public:
     LayerLoader() = delete;
 
     // Loads the template through the asset bundle manager and instantiates it under the layer's Root, named
-    // exactly like the template. Never declines: a template that cannot be had fails the task.
+    // exactly like the template; the screen holds the load's reference on the bundle until it is destroyed
+    // (BundleReference). Never declines: a template that cannot be had fails the task.
     static engine::Task<engine::Ptr<engine::Node>> LoadLayerAsync(std::string path, Tolmar::Layer::Layer& layer);
 };
 

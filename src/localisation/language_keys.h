@@ -11,6 +11,8 @@ inline constexpr const char* LoadingLoadConfig = "UI_Loading_LoadConfig";
 inline constexpr const char* LoadingLoadResource = "UI_Loading_LoadResource";
 inline constexpr const char* LoadingCompleted = "UI_Loading_Completed";
 inline constexpr const char* LoadingStorageProblem = "UI_Loading_StorageProblem";
+inline constexpr const char* LoadingConfigProblem = "UI_Loading_ConfigProblem";
+inline constexpr const char* TipSaveFailed = "UI_Tip_SaveFailed";
 inline constexpr const char* MainLevel = "UI_Main_Level";
 inline constexpr const char* StageClearTitle = "UI_StageClear_Title";
 inline constexpr const char* SettingsVersion = "UI_Settings_Version";
@@ -29,7 +31,7 @@ inline constexpr const char* DownloadFailDamaged = "UI_DownloadFail_Damaged";
 
 inline constexpr const char* CodeKeys[] = {
     FontExtra,  FontNameAndroid, LoadingInitialize, LoadingLoadConfig, LoadingLoadResource,
-    LoadingCompleted, LoadingStorageProblem, MainLevel, StageClearTitle, SettingsVersion, NoAdAvailable,
+    LoadingCompleted, LoadingStorageProblem, LoadingConfigProblem, TipSaveFailed, MainLevel, StageClearTitle, SettingsVersion, NoAdAvailable,
     HowToPlayLook, HowToPlayFind, HowToPlayHint, HowToPlayNext, HowToPlayDone,
     DownloadProgress, DownloadPlayOlder, DownloadFailNoConnection, DownloadFailTooSlow, DownloadFailNoSpace,
     DownloadFailDamaged,

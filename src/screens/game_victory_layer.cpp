@@ -137,7 +137,6 @@ void GameVictoryLayer::EnterHome() {
     _left = true;
     Close();
     GameManager::Instance()->ExitLevel();
-    TitleBarLayer::Show();
 }
 
 void GameVictoryLayer::Register(engine::Registration<GameVictoryLayer>& r) {

@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "gameplay/game_manager.h"
 #include "localisation/language_extend.h"
+#include "screens/levels_layer.h"
 #include "screens/title_bar_layer.h"
 #include "widgets/setting_layer.h"
 
@@ -26,7 +27,12 @@ void MainLayer::Awake() {
     Language::LanguageManager::Instance().AddEventHandler(_languageChanged);
 }
 
-void MainLayer::OnEnable() { RefreshLevelText(); }
+void MainLayer::OnEnable() {
+    RefreshLevelText();
+    // Back from a level, however it was left (won, quit, failed to load): the gold bar the gameplay screen
+    // hid comes back with the main screen.
+    if (_shown) TitleBarLayer::Show();
+}
 
 void MainLayer::OnDestroy() {
     if (Language::LanguageManager::Exists()) Language::LanguageManager::Instance().RemoveEventHandler(_languageChanged);
@@ -39,6 +45,7 @@ void MainLayer::RefreshLevelText() {
 
 void MainLayer::OnShown() {
     LayerContent::OnShown();
+    _shown = true;
     engine::input::Input::SetMultiTouchEnabled(false);
     TitleBarLayer::Show();
     // The background loop starts with the main screen and plays on; showing the screen again changes nothing.
@@ -54,9 +61,12 @@ void MainLayer::EnterLevel() {
 
 void MainLayer::OpenSetting() { App::UI::Setting::SettingLayer::Create(); }
 
+void MainLayer::OpenLevels() { LevelsLayer::Create(); }
+
 void MainLayer::Register(engine::Registration<MainLayer>& r) {
     r.Base<Tolmar::Layer::LayerContent>();
     r.Method("OpenSetting", &MainLayer::OpenSetting);
+    r.Method("OpenLevels", &MainLayer::OpenLevels);
     r.Field("_startLevelButton", &MainLayer::_startLevelButton);
     r.Field("_settingButton", &MainLayer::_settingButton);
     r.Method("EnterLevel", &MainLayer::EnterLevel);

@@ -21,6 +21,8 @@ public:
     void EnterLevel();
     // Opens the settings pop-up without waiting.
     void OpenSetting();
+    // Opens the levels screen, where any level reached can be played again.
+    void OpenLevels();
 
     engine::ui::Button* StartLevelButton() const { return _startLevelButton.TryGet(); }
     engine::ui::Button* SettingButton() const { return _settingButton.TryGet(); }
@@ -42,6 +44,8 @@ private:
     engine::Ptr<engine::ui::Button> _settingButton;
     // Writes the level text again after each language load (the text has the level in it).
     Language::LanguageManager::EventFunc _languageChanged;
+    // Shown once: from then on, becoming active again means coming back to it.
+    bool _shown = false;
 
     void RefreshLevelText();
 };

@@ -72,10 +72,10 @@ constexpr const char* kOverlayTemplate = R"json({
               {"type": "Outline", "effectColor": "#15505AFF", "effectDistance": [3, 3]}]}
            ]},
           {"name": "Countdown", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5],
-           "pos": [0, 150], "size": [800, 90], "components": [{"type": "Text", "text": "", "fontSize": 48,
+           "pos": [0, 175], "size": [800, 90], "components": [{"type": "Text", "text": "", "fontSize": 44,
            "fontStyle": "Bold", "alignment": "MiddleCenter", "color": "#F08A2AFF", "raycastTarget": false}]},
           {"name": "Note", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5],
-           "pos": [0, 70], "size": [800, 60], "components": [{"type": "Text",
+           "pos": [0, 75], "size": [800, 90], "components": [{"type": "Text",
            "text": "Served by the desktop test ads. Nothing is bought or tracked.", "fontSize": 30,
            "alignment": "MiddleCenter", "color": "#8E5530FF", "raycastTarget": false}]}
         ]},

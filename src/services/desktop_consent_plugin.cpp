@@ -32,15 +32,19 @@ void Reply(const std::string& nodeName, const std::string& method, const std::st
     });
 }
 
+void Store(const std::string& answer) {
+    PreferenceStore& preferences = PreferenceStore::Default();
+    preferences.SetString(DesktopConsentPlugin::PreferenceKey, answer);
+    preferences.Save();
+}
+
 void GatherConsent(const std::string& nodeName, const std::string& method) {
     if (answerSetting) return Reply(nodeName, method, *answerSetting);
     const std::string stored = PreferenceStore::Default().GetString(DesktopConsentPlugin::PreferenceKey);
     if (stored == "yes" || stored == "no") return Reply(nodeName, method, stored);
     if (!askWithPopup) return Reply(nodeName, method, "no");
     DesktopConsentPopup::Show([nodeName, method](const std::string& answer) {
-        PreferenceStore& preferences = PreferenceStore::Default();
-        preferences.SetString(DesktopConsentPlugin::PreferenceKey, answer);
-        preferences.Save();
+        Store(answer);
         Reply(nodeName, method, answer);
     });
 }
@@ -50,6 +54,13 @@ const bool registered = [] {
         if (call.kind == JavaCall::Kind::Static && call.method == "gatherConsent" && call.args.size() == 2 &&
             call.args[0].is_string() && call.args[1].is_string()) {
             GatherConsent(call.args[0].get<std::string>(), call.args[1].get<std::string>());
+            return nullptr;
+        }
+        if (call.kind == JavaCall::Kind::Static && call.method == "setConsent" && call.args.size() == 3 &&
+            call.args[0].is_string() && call.args[1].is_string() && call.args[2].is_string()) {
+            const std::string answer = call.args[2].get<std::string>() == "yes" ? "yes" : "no";
+            Store(answer);
+            Reply(call.args[0].get<std::string>(), call.args[1].get<std::string>(), answer);
             return nullptr;
         }
         if (call.kind == JavaCall::Kind::Static && call.method == "reset") {

@@ -2,7 +2,8 @@
 // The desktop stand-in of the consent plug-in. "gatherConsent" (node name, answer method) answers with a
 // message to that node, on a later frame, never within the call: the answer of --consent when one was given;
 // else the answer stored in the preferences; else, when the runner allows it, the player's answer to the
-// consent pop-up (then stored); else "no". "reset" forgets the stored answer.
+// consent pop-up (then stored); else "no". "setConsent" (node name, answer method, "yes" or "no") stores the
+// settings' new choice and answers with it the same way. "reset" forgets the stored answer.
 
 #include <optional>
 #include <string>

@@ -7,7 +7,10 @@
 namespace App::SDK {
 namespace {
 
-// At the 1080 x 1920 reference: a dim veil that blocks the screen, a card with the question and two buttons.
+// At the 1080 x 1920 reference: a dim veil that blocks the screen and a pop-up drawn as the game draws its
+// pop-ups (a brown-rimmed orange frame round cream paper, a teal title band over its top edge, an orange
+// primary and a teal secondary button with a lip under the face, outlined labels), in plain shapes and the
+// game's colours, as no sprite is open yet.
 constexpr const char* kPopupTemplate = R"json({
   "name": "ConsentPopup", "layer": 5, "rect": true,
   "components": [
@@ -19,36 +22,61 @@ constexpr const char* kPopupTemplate = R"json({
   ],
   "children": [
     {"name": "Veil", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0], "size": [0, 0],
-     "components": [{"type": "Image", "color": "#0C3439A0"}]},
+     "components": [{"type": "Image", "color": "#0C3439B4"}]},
     {"name": "Card", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5], "pos": [0, 0],
-     "size": [880, 620], "components": [{"type": "Image", "color": "#FFF8EAFF"}],
+     "size": [880, 700], "components": [{"type": "Image", "color": "#6B3A1FFF"}],
      "children": [
-       {"name": "Question", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 0.5], "pos": [0, -110],
-        "size": [840, 120], "components": [{"type": "Text", "text": "Allow personalised ads?", "fontSize": 50,
-        "fontStyle": "Bold", "alignment": "MiddleCenter", "color": "#6B3A1FFF", "raycastTarget": false}]},
-       {"name": "Note", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5], "pos": [0, 30],
-        "size": [780, 160], "components": [{"type": "Text",
-        "text": "Ads keep Findscape free. With your consent they may be chosen for you. You can change this later.",
-        "fontSize": 36, "alignment": "MiddleCenter", "color": "#8E5530FF", "raycastTarget": false}]},
-       {"name": "No", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5], "pos": [-200, 120],
+       {"name": "Frame", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0],
+        "size": [-12, -12], "components": [{"type": "Image", "color": "#E9954AFF", "raycastTarget": false}]},
+       {"name": "Paper", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0],
+        "size": [-52, -52], "components": [{"type": "Image", "color": "#FDF0D8FF", "raycastTarget": false}]},
+       {"name": "BandTail", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 0.5], "pos": [0, -14],
+        "size": [920, 96], "components": [{"type": "Image", "color": "#15505AFF", "raycastTarget": false}]},
+       {"name": "Band", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 0.5], "pos": [0, -6],
+        "size": [800, 120], "components": [{"type": "Image", "color": "#6B3A1FFF", "raycastTarget": false}],
+        "children": [
+          {"name": "Face", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0],
+           "size": [-12, -12], "components": [{"type": "Image", "color": "#2E8F8EFF", "raycastTarget": false}]},
+          {"name": "Shine", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "pos": [0, -6],
+           "size": [-12, 16], "components": [{"type": "Image", "color": "#7FD6CCFF", "raycastTarget": false}]},
+          {"name": "Title", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0],
+           "size": [-40, 0], "components": [{"type": "Text", "text": "Allow personalised ads?", "fontSize": 50,
+           "fontStyle": "Bold", "alignment": "MiddleCenter", "color": "#FFF6E4FF", "raycastTarget": false},
+           {"type": "Outline", "effectColor": "#0C3439FF", "effectDistance": [3, 3]}]}
+        ]},
+       {"name": "Note", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5], "pos": [0, 40],
+        "size": [740, 220], "components": [{"type": "Text",
+        "text": "Ads keep Findscape free. With your consent they may be chosen for you. You can change this later in the settings.",
+        "fontSize": 38, "alignment": "MiddleCenter", "color": "#6B3A1FFF", "raycastTarget": false}]},
+       {"name": "No", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5], "pos": [-190, 130],
         "size": [340, 130],
-        "components": [{"type": "Image", "color": "#B9A48CFF"},
+        "components": [{"type": "Image", "color": "#6B3A1FFF"},
           {"type": "Button", "colors": {"pressedColor": "#E0E0E0FF"},
            "onClick": [{"target": "#", "component": "DesktopConsentPopup", "method": "OnClickNo"}]}],
         "children": [
-          {"name": "Label", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0],
+          {"name": "Lip", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0],
+           "size": [-12, -12], "components": [{"type": "Image", "color": "#17636AFF", "raycastTarget": false}]},
+          {"name": "Face", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 1], "pos": [0, -6],
+           "size": [-12, -24], "components": [{"type": "Image", "color": "#3FAFA6FF", "raycastTarget": false}]},
+          {"name": "Label", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 6],
            "size": [0, 0], "components": [{"type": "Text", "text": "No", "fontSize": 54, "fontStyle": "Bold",
-           "alignment": "MiddleCenter", "color": "#FFF6E4FF", "raycastTarget": false}]}
+           "alignment": "MiddleCenter", "color": "#FFF6E4FF", "raycastTarget": false},
+           {"type": "Outline", "effectColor": "#15505AFF", "effectDistance": [3, 3]}]}
         ]},
-       {"name": "Yes", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5], "pos": [200, 120],
+       {"name": "Yes", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5], "pos": [190, 130],
         "size": [340, 130],
-        "components": [{"type": "Image", "color": "#3FAFA6FF"},
+        "components": [{"type": "Image", "color": "#6B3A1FFF"},
           {"type": "Button", "colors": {"pressedColor": "#E0E0E0FF"},
            "onClick": [{"target": "#", "component": "DesktopConsentPopup", "method": "OnClickYes"}]}],
         "children": [
-          {"name": "Label", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0],
+          {"name": "Lip", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 0],
+           "size": [-12, -12], "components": [{"type": "Image", "color": "#B8541AFF", "raycastTarget": false}]},
+          {"name": "Face", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 1], "pos": [0, -6],
+           "size": [-12, -24], "components": [{"type": "Image", "color": "#F59A36FF", "raycastTarget": false}]},
+          {"name": "Label", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "pos": [0, 6],
            "size": [0, 0], "components": [{"type": "Text", "text": "Yes", "fontSize": 54, "fontStyle": "Bold",
-           "alignment": "MiddleCenter", "color": "#FFF6E4FF", "raycastTarget": false}]}
+           "alignment": "MiddleCenter", "color": "#FFF6E4FF", "raycastTarget": false},
+           {"type": "Outline", "effectColor": "#6B3A1FFF", "effectDistance": [3, 3]}]}
         ]}
      ]}
   ]

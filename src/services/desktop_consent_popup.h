@@ -1,7 +1,8 @@
 #pragma once
-// The desktop's consent question on screen: "Allow personalised ads?" with a Yes and a No button, on a canvas of
-// its own above every layer and the loading screen, made in code with the default font, so it can show at the
-// start-up's first step, before any content bundle is open.
+// The desktop's consent question on screen: "Allow personalised ads?" with a Yes and a No button (the settings'
+// "Personalised ads" switch changes the answer later), on a canvas of its own above every layer and the
+// loading screen, made in code with the default font in the game's look, so it can show at the start-up's
+// first step, before any content bundle is open.
 
 #include <functional>
 #include <string>

@@ -34,6 +34,10 @@ void PrivacyHelper::OnUMPResult(const std::string& result) {
 
 void PrivacyHelper::ResetUMP() { CallAndroidFunc("reset"); }
 
+void PrivacyHelper::ChangeUMP(bool consent) {
+    CallAndroidFunc("setConsent", engine::platform::JavaValue::array({NodeName, "OnUMPResult", consent ? "yes" : "no"}));
+}
+
 void PrivacyHelper::CheckATT(std::function<void(bool)> onResult) {
     _onATTResult = onResult;
     _attEnabled = true;

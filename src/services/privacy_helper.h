@@ -29,6 +29,9 @@ public:
     void OnUMPResult(const std::string& result);
     // Forgets the stored choice, so the question is asked again.
     void ResetUMP();
+    // The player's new choice from the settings: the plug-in stores it and answers as it answers the
+    // question, with the same message to OnUMPResult.
+    void ChangeUMP(bool consent);
     // Always granted here: the callback runs before this returns.
     void CheckATT(std::function<void(bool)> onResult);
     void OnATTResult(const std::string& result);

@@ -5,6 +5,7 @@
 #include "data/db.h"
 #include "engine/platform/preference_store.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/image.h"
 #include "foundation/tween_extend.h"
 #include "localisation/language_manager.h"
 
@@ -86,7 +87,14 @@ void SettingLanguageView::ClickExpand() {
         size.y = _openLanguageView ? _cellHeight * static_cast<float>(_showNum) : _cellHeight;
         rect->SetSizeDelta(size);
     }
-    SetScrollContentPosY(_selectedIndex);
+    // Open, the list's top row lies where the field is: the field stops catching taps so that row can be
+    // chosen (the current language's row closes the list), and the list starts as high as still shows the
+    // current language.
+    if (engine::ui::Button* expand = _expandBtn.TryGet()) {
+        if (auto* field = expand->GetNode()->GetComponent<engine::ui::Image>()) field->SetRaycastTarget(!_openLanguageView);
+    }
+    const int last = static_cast<int>(_languageItems.size()) - _showNum;
+    SetScrollContentPosY(_openLanguageView ? std::clamp(_selectedIndex - _showNum + 1, 0, std::max(0, last)) : _selectedIndex);
 }
 
 void SettingLanguageView::SetScrollContentPosY(int index) {
@@ -101,7 +109,10 @@ void SettingLanguageView::SetScrollContentPosY(int index) {
 void SettingLanguageView::ClickLanguageItem(SettingLanguageItem* item) {
     if (!item) return;
     Language::LanguageManager& languages = Language::LanguageManager::Instance();
-    if (item->Key == languages.Language()) return;
+    if (item->Key == languages.Language()) {
+        if (_openLanguageView) ClickExpand();
+        return;
+    }
     languages.SetLanguage(item->Key);
     App::Data::DB::Settings().SetLanguage(item->Key);
     // Start-up reads the choice from the preference store, so it is kept there too.
@@ -110,7 +121,7 @@ void SettingLanguageView::ClickLanguageItem(SettingLanguageItem* item) {
     preferences.Save();
     _selectedIndex = item->Index;
     MovePoint(*item);
-    ClickExpand();
+    if (_openLanguageView) ClickExpand();
     SetScrollContentPosY(_selectedIndex);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The settings' language drop-down: a scroll view of one row per language, closed to the row of the current
-// language; tapping the field opens it (up to five rows high) and tapping another language switches to it,
-// stores the choice (in the settings block and in the preference "LanguageIdentify", which start-up reads)
-// and closes the list with the new row at the top.
+// language; tapping the field opens it (up to five rows high, scrolled as little as shows the current
+// language; drag or wheel for the rest), and tapping another language switches to it, stores the choice (in
+// the settings block and in the preference "LanguageIdentify", which start-up reads) and closes the list with
+// the new row at the top. Tapping the current language closes the list.
 
 #include <string>
 #include <vector>

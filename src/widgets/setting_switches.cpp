@@ -3,6 +3,7 @@
 #include "audio/audio_manager.h"
 #include "data/db.h"
 #include "engine/platform/vibration.h"
+#include "services/privacy_helper.h"
 
 namespace App::UI::Setting {
 
@@ -23,9 +24,11 @@ void SettingConversionView::Start() {
     _optionMusic = DB::Settings().MusicOn();
     _optionSound = DB::Settings().SoundOn();
     _optionVibration = DB::Settings().VibrateOn();
+    _optionAds = Privacy::PrivacyHelper::Instance()->UMPEnabled();
     Draw(_musicItem, _optionMusic);
     Draw(_soundItem, _optionSound);
     Draw(_vibrationItem, _optionVibration);
+    Draw(_adsItem, _optionAds);
 }
 
 void SettingConversionView::Draw(engine::Ptr<SettingItem>& item, bool on) {
@@ -58,6 +61,13 @@ void SettingConversionView::OptionVibration() {
     if (_optionVibration) engine::platform::Vibration::Vibrate(VibrationFeedbackMs);
 }
 
+void SettingConversionView::OptionAds() {
+    _optionAds = !_optionAds;
+    if (auto* audio = _audio.TryGet()) audio->PlaySound(ClickSound, 0);
+    Privacy::PrivacyHelper::Instance()->ChangeUMP(_optionAds);
+    Draw(_adsItem, _optionAds);
+}
+
 void SettingConversionView::OnDestroy() {
     // The audio manager holds the switches while the screen is open; they are saved once, on leaving.
     auto* audio = _audio.TryGet();
@@ -71,9 +81,11 @@ void SettingConversionView::Register(engine::Registration<SettingConversionView>
     r.Field("_musicItem", &SettingConversionView::_musicItem);
     r.Field("_soundItem", &SettingConversionView::_soundItem);
     r.Field("_vibrationItem", &SettingConversionView::_vibrationItem);
+    r.Field("_adsItem", &SettingConversionView::_adsItem);
     r.Method("OptionMusic", &SettingConversionView::OptionMusic);
     r.Method("OptionSound", &SettingConversionView::OptionSound);
     r.Method("OptionVibration", &SettingConversionView::OptionVibration);
+    r.Method("OptionAds", &SettingConversionView::OptionAds);
 }
 
 ENGINE_REGISTER_COMPONENT(SettingItem);

@@ -1,9 +1,10 @@
 #pragma once
-// The settings' three switches: SettingConversionView holds the music, sound and vibration states and
-// SettingItem draws one switch (its "on" fill, and the knob right when on, left when off).
+// The settings' switches: SettingConversionView holds the music, sound, vibration and personalised-ads states
+// and SettingItem draws one switch (its "on" fill, and the knob right when on, left when off).
 //
 // Music and sound go to the audio manager at once and are stored when the screen goes, only when they
-// changed; vibration is stored at once.
+// changed; vibration is stored at once; the ads choice goes to the consent plug-in at once, which stores it
+// and answers as it answers the consent question.
 
 #include "audio/audio_manager.h"
 #include "engine/core/component.h"
@@ -36,10 +37,12 @@ public:
     void OptionMusic();
     void OptionSound();
     void OptionVibration();
+    void OptionAds();
 
     bool MusicOption() const { return _optionMusic; }
     bool SoundOption() const { return _optionSound; }
     bool VibrationOption() const { return _optionVibration; }
+    bool AdsOption() const { return _optionAds; }
 
     static void Register(engine::Registration<SettingConversionView>& r);
 
@@ -54,9 +57,11 @@ private:
     engine::Ptr<SettingItem> _musicItem;
     engine::Ptr<SettingItem> _soundItem;
     engine::Ptr<SettingItem> _vibrationItem;
+    engine::Ptr<SettingItem> _adsItem;
     bool _optionMusic = false;
     bool _optionSound = false;
     bool _optionVibration = false;
+    bool _optionAds = false;
 };
 
 }  // namespace App::UI::Setting

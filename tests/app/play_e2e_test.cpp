@@ -19,6 +19,7 @@
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
 #include "config/game_play_const.h"
+#include "config/level_config_table.h"
 #include "data/db.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
@@ -39,11 +40,16 @@
 #include "screens/game_play_layer.h"
 #include "screens/game_quit_layer.h"
 #include "screens/main_layer.h"
+#include "screens/stage_clear_layer.h"
+#include "screens/game_victory_layer.h"
+#include "screens/levels_layer.h"
 #include "screens/pause_layer.h"
+#include "screens/title_bar_layer.h"
 #include "services/ad_mediation.h"
 #include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
+#include "support/built_game_fixture.h"
 #include "widgets/how_to_play_layer.h"
 
 namespace {
@@ -52,33 +58,18 @@ using App::UI::LayerTag;
 using Tolmar::EventCenter::EventHandler;
 using Tolmar::Layer::LayerManager;
 
-class PlayEndToEnd : public testing::Test {
+using test::StepUntil;
+
+class PlayEndToEnd : public test::BuiltGameTest {
 protected:
     void SetUp() override {
-        engine::platform::Device::SetScreenSize(1080, 1920);
-        engine::MainThread::SetWaitForBackgroundWork(true);
-        App::Loading::ApplicationLoader::SetSdkInitialized(false);
-        App::Config::ConfigManager::Instance().Destroy();
-        App::SDK::TestAdProvider::SetFillOverride(App::SDK::TestAdFill::Ok);
+        BuiltGameTest::SetUp();
         engine::SetUnobservedFailureHandler([this](std::exception_ptr e) { failures.push_back(engine::DescribeException(e)); });
-        engine::platform::Paths::SetPackagedFolder(engine::platform::Paths::ExecutableFolder() / "assetpack");
     }
     void TearDown() override {
         subscriber.Dispose();
-        engine::MainThread::SetWaitForBackgroundWork(false);
         engine::SetUnobservedFailureHandler(nullptr);
-        App::SDK::TestAdProvider::SetFillOverride(std::nullopt);
-        engine::platform::Paths::SetPackagedFolder({});
-    }
-    static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
-    template <class F>
-    static bool StepUntil(F done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) Step();
-        return done();
-    }
-    static Tolmar::Layer::LayerContent* Current(int layer) {
-        auto* controller = LayerManager::Instance()->GetLayerController(layer);
-        return controller ? controller->CurrentContent() : nullptr;
+        BuiltGameTest::TearDown();
     }
     void Note(std::string what) { events.push_back(std::move(what)); }
     void Tap(const engine::Node& node) {
@@ -395,6 +386,188 @@ TEST_F(PlayAreaTest, WheelZoomStaysWithinTheScaleLimits) {
     Step(30);
     EXPECT_GE(area->SceneRoot()->LocalScale().x, area->SceneScaleMin() - 1e-4f);
     EXPECT_TRUE(clickedIds.empty());
+}
+
+TEST_F(PlayAreaTest, WheelZoomKeepsThePointUnderTheCursor) {
+    StartLevel(1);
+    // Off the centre, where a zoom about the view's middle would carry the point away.
+    const auto& view = area->ViewBounds();
+    const engine::Vector2 cursor =
+        Screen((view.center + engine::Vector3{view.extents.x * 0.45f, view.extents.y * 0.3f, 0}).xy());
+    auto underCursor = [&] { return area->SceneRoot()->InverseTransformPoint(area->GetPointerWorldPosition(cursor)); };
+    const engine::Vector3 before = underCursor();
+    const float start = area->SceneRoot()->LocalScale().x;
+    for (int i = 0; i < 4; ++i) {
+        engine::input::Input::FeedWheel(cursor, 2);
+        Step(4);
+    }
+    Step(40);
+    ASSERT_GT(area->SceneRoot()->LocalScale().x, start * 1.5f);
+    const engine::Vector3 after = underCursor();
+    const engine::Vector2 drift = Screen(area->SceneRoot()->TransformPoint(before).xy()) - cursor;
+    EXPECT_LT(std::hypot(drift.x, drift.y), 2.f) << "the scene point under the cursor moved " << drift.x << ", "
+                                                  << drift.y << " px (" << after.x - before.x << ", "
+                                                  << after.y - before.y << " scene units)";
+    EXPECT_TRUE(clickedIds.empty());
+}
+
+// Every level's smallest target can be brought to a fair size to tap on the default window: at the closest
+// zoom the shorter side of the box round its outline takes at least 64 px.
+TEST_F(PlayAreaTest, TheSmallestTargetOfEveryLevelReaches64PxAtTheClosestZoom) {
+    StartLevel(1);
+    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
+        "file://" +
+        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server").string());
+    auto table = App::Config::ConfigManager::Instance().GetConfig<App::Config::LevelConfigTable>();
+    ASSERT_NE(table, nullptr);
+    auto* manager = App::GamePlay::GameManager::Instance();
+    int levels = 0;
+    for (const auto& [level, row] : table->Rows()) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        if (level != 1) {
+            manager->ExitLevel();
+            Step();
+            manager->LoadLevel(level);
+            ASSERT_TRUE(StepUntil([&] {
+                auto* playing = manager->Game();
+                return playing && playing->LevelID() == level && !playing->ActiveTargets().empty() &&
+                       playing->ActiveTargets()[0] != 0 && manager->Root();
+            }, 1200)) << manager->LastLoadError();
+            Step(2);
+            game = manager->Game();
+            area = dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay))->OperateArea();
+        }
+        const float toClosest = area->SceneScaleMax() / area->SceneRoot()->LocalScale().x;
+        float smallest = 1e9f;
+        for (auto* t : game->Root()->GetNode()->GetComponentsInChildren<App::GamePlay::LevelTarget>(true)) {
+            const engine::Rect b = t->PolygonCollider()->Bounds();
+            const engine::Vector2 size = Screen(b.Max()) - Screen(b.Min());
+            smallest = std::min(smallest, std::min(std::fabs(size.x), std::fabs(size.y)) * toClosest);
+        }
+        EXPECT_GE(smallest, 64.f);
+        ++levels;
+    }
+    EXPECT_GE(levels, 30);
+}
+
+// A level won before, played again from the levels screen: its stage-clear gold is paid again, its stage's
+// gift (the level-pass reward after level 3) is not, and the saved level stays where the player had got to.
+TEST_F(PlayAreaTest, ALevelReplayedFromTheLevelsScreenPaysItsRewardsButNoStageGift) {
+    engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
+    scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(7);
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
+    App::UI::HowToPlayLayer::MarkShown();
+    App::Data::DB::User().SetLevel(6);  // levels 1 to 5 won
+    auto& bag = App::Data::DB::Bag();
+    const int goldBefore = bag.GetItem(App::Data::BagItemType::Gold);
+
+    Tap(*Current(LayerTag::Main)->GetNode()->GetTransform()->Find("SafeArea/LevelsButton")->GetNode());
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    auto* levels = dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup));
+    ASSERT_TRUE(StepUntil([&] { return levels->Grid()->GetItemByIndex(5) != nullptr; }, 120)) << "six levels reached";
+    Step(20);
+    EXPECT_EQ(levels->Grid()->GetItemByIndex(6), nullptr) << "level 7 is not reached";
+    engine::Vector3 corners[4];
+    levels->Grid()->GetItemByIndex(1)->GetRectTransform()->GetWorldCorners(corners);
+    TapScreen({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    auto* manager = App::GamePlay::GameManager::Instance();
+    ASSERT_TRUE(StepUntil([&] { return manager->Game() && !manager->Game()->ActiveTargets().empty(); }, 600));
+    EXPECT_EQ(manager->Game()->LevelID(), 2);
+    Step(30);
+    auto* play = dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->LevelText()->GetText(), "Level 2");
+
+    // Wins the level being played as the game would have it after each flight: every active target
+    // collected, each stage-clear screen's gold claimed without an ad; returns with the victory screen up.
+    auto winByCollecting = [&](std::vector<std::string>& seen) {
+        for (int frame = 0; frame < 6000; ++frame) {
+            Tolmar::Layer::LayerContent* top = Current(LayerTag::Popup);
+            if (top) {
+                if (seen.empty() || seen.back() != top->TypeName()) seen.push_back(top->TypeName());
+                if (dynamic_cast<App::UI::GameVictoryLayer*>(top)) return;
+                if (dynamic_cast<App::UI::StageClearLayer*>(top)) {
+                    engine::Node* normal = top->GetNode()->GetTransform()->Find("Panel/Normal")->GetNode();
+                    if (normal->GetComponent<engine::ui::Button>()->IsInteractable()) Tap(*normal);
+                }
+            } else if (App::GamePlay::Game* playing = App::GamePlay::GameManager::Instance()->Game()) {
+                for (int32_t id : std::vector<int32_t>(playing->ActiveTargets())) {
+                    if (id != 0) playing->CollectTarget(id);
+                }
+            }
+            Step();
+        }
+        ADD_FAILURE() << "the level did not end";
+    };
+    // Level 2, then on to level 3, the last of the first level stage.
+    std::vector<std::string> screens;
+    auto constants = App::Config::ConfigManager::Instance().GetConfig<App::Config::GamePlayConst>();
+    int expected = 0;
+    for (int level : {2, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        ASSERT_TRUE(StepUntil([&] { return manager->Game() && manager->Game()->LevelID() == level &&
+                                           !manager->Game()->ActiveTargets().empty(); }, 600));
+        expected += (manager->Game()->SegmentCount() - 1) * constants->SegmentNormalRewardCount();
+        winByCollecting(screens);
+        Step(240);  // the victory screen's animation: a stage's gift would open the level-pass reward now
+        EXPECT_NE(dynamic_cast<App::UI::GameVictoryLayer*>(Current(LayerTag::Popup)), nullptr);
+        EXPECT_EQ(App::Data::DB::User().Level(), 6);
+        Tap(*Current(LayerTag::Popup)->GetNode()->GetTransform()->Find(level == 2 ? "Panel/Continue" : "Panel/Home")->GetNode());
+    }
+    ASSERT_TRUE(StepUntil([&] { return manager->Game() == nullptr; }, 600));
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(bag.GetItem(App::Data::BagItemType::Gold) - goldBefore, expected) << "the stage-clear gold, and no gift";
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), "LevelPassRewardLayer"), 0);
+    EXPECT_EQ(App::Data::DB::User().Level(), 6);
+}
+
+// Escape is the back key: during play it pauses, on a pop-up it closes the pop-up on top.
+TEST_F(PlayAreaTest, EscapePausesThePlayAndClosesTheTopPopUp) {
+    StartLevel(1);
+    auto escape = [] {
+        engine::input::Input::FeedKey(engine::input::KeyCode::Escape, true);
+        Step();
+        engine::input::Input::FeedKey(engine::input::KeyCode::Escape, false);
+        Step();
+    };
+    auto top = [] { return Current(LayerTag::Popup); };
+    escape();
+    ASSERT_TRUE(StepUntil([&] { return dynamic_cast<App::UI::PauseLayer*>(top()) != nullptr; }, 120));
+    Step(20);
+    // The settings over the pause screen: back closes the settings only, then the pause screen.
+    auto* pause = top();
+    Tap(*pause->GetNode()->GetTransform()->Find("Panel/Settings")->GetNode());
+    ASSERT_TRUE(StepUntil([&] { return top() != pause && top() != nullptr; }, 120));
+    Step(20);
+    escape();
+    ASSERT_TRUE(StepUntil([&] { return top() == pause; }, 120));
+    Step(20);
+    escape();
+    ASSERT_TRUE(StepUntil([&] { return top() == nullptr; }, 120));
+    EXPECT_NE(App::GamePlay::GameManager::Instance()->Game(), nullptr) << "still playing";
+    EXPECT_EQ(game->HP(), 5);
+}
+
+// Leaving a level through pause, home and quit brings the main screen back with its gold bar, as leaving
+// from the victory screen does.
+TEST_F(PlayAreaTest, QuittingALevelBringsTheGoldBarBack) {
+    StartLevel(1);
+    auto barShown = [] {
+        auto* bar = App::UI::TitleBarLayer::Instance();
+        return bar && bar->GetNode()->ActiveInHierarchy();
+    };
+    EXPECT_FALSE(barShown()) << "no gold bar during play";
+    dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay))->OpenPause();
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::PauseLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    Step(20);
+    Tap(*Current(LayerTag::Popup)->GetNode()->GetTransform()->Find("Panel/Home")->GetNode());
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::GameQuitLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    Step(20);
+    Tap(*Current(LayerTag::Popup)->GetNode()->GetTransform()->Find("Panel/Quit")->GetNode());
+    ASSERT_TRUE(StepUntil([] { return App::GamePlay::GameManager::Instance()->Game() == nullptr &&
+                                      LayerManager::Instance()->IsLayerVisible(LayerTag::Main); }, 120));
+    Step(30);
+    EXPECT_TRUE(barShown());
 }
 
 TEST_F(PlayAreaTest, TwoFingersPinchWithinTheLimitsAndTheirCentrePans) {

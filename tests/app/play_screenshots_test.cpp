@@ -13,6 +13,7 @@
 #include "app/start_scene.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
+#include "data/db.h"
 #include "engine/core/engine.h"
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
@@ -21,6 +22,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/surface_renderer.h"
 #include "engine/task/main_thread.h"
+#include "engine/ui/image.h"
 #include "gameplay/game.h"
 #include "gameplay/game_manager.h"
 #include "layers/layer_controller.h"
@@ -28,11 +30,13 @@
 #include "layers/layer_tag.h"
 #include "screens/game_fail_layer.h"
 #include "screens/game_victory_layer.h"
+#include "screens/levels_layer.h"
 #include "screens/main_layer.h"
 #include "screens/stage_clear_layer.h"
 #include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
+#include "support/built_game_fixture.h"
 #include "support/reference_image.h"
 #include "widgets/how_to_play_layer.h"
 
@@ -42,33 +46,17 @@ using App::UI::LayerTag;
 using engine::render::Bitmap;
 
 
-Tolmar::Layer::LayerContent* Current(int layer) {
-    auto* controller = Tolmar::Layer::LayerManager::Instance()->GetLayerController(layer);
-    return controller ? controller->CurrentContent() : nullptr;
-}
+using test::StepUntil;
 
-class PlayScreenshots : public testing::Test {
+class PlayScreenshots : public test::BuiltGameTest {
 protected:
     void SetUp() override {
-        engine::platform::Device::SetScreenSize(1080, 1920);
-        engine::MainThread::SetWaitForBackgroundWork(true);
-        App::Loading::ApplicationLoader::SetSdkInitialized(false);
-        App::Config::ConfigManager::Instance().Destroy();
-        App::SDK::TestAdProvider::SetFillOverride(App::SDK::TestAdFill::Ok);
-        engine::platform::Paths::SetPackagedFolder(engine::platform::Paths::ExecutableFolder() / "assetpack");
+        BuiltGameTest::SetUp();
         engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
     }
     void TearDown() override {
         engine::render::SetRenderer(nullptr);
-        engine::MainThread::SetWaitForBackgroundWork(false);
-        App::SDK::TestAdProvider::SetFillOverride(std::nullopt);
-        engine::platform::Paths::SetPackagedFolder({});
-    }
-    static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
-    template <class F>
-    static bool StepUntil(F done, int limit) {
-        for (int i = 0; i < limit && !done(); ++i) Step();
-        return done();
+        BuiltGameTest::TearDown();
     }
     // Draws the next frame with the surface renderer and checks it.
     static void Shoot(const std::string& name) {
@@ -139,6 +127,31 @@ TEST_F(PlayScreenshots, GameplayAndResultScreens) {
     engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, "ui/gameplay/LevelPassRewardLayer"));
     Step(40);
     Shoot("level_pass_reward");
+}
+
+}  // namespace
+
+namespace {
+
+// The levels screen of a player at level 12: eleven levels won (ticked) and the twelfth, each with its scene's
+// picture and its number.
+TEST_F(PlayScreenshots, TheLevelsScreen) {
+    engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
+    scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(5);
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
+    App::Data::DB::User().SetLevel(12);
+    App::UI::LevelsLayer::Create();
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    auto* levels = dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup));
+    ASSERT_TRUE(StepUntil([&] { return levels->Grid()->GetItemByIndex(11) != nullptr; }, 120));
+    Step(30);
+    for (int index = 0; index < 12; ++index) {
+        engine::Node* cell = levels->Grid()->GetItemByIndex(index);
+        auto* picture = cell->GetTransform()->Find("Picture")->GetNode()->GetComponent<engine::ui::Image>();
+        EXPECT_FALSE(picture->GetSprite().IsNull()) << "level " << index + 1 << " has its picture";
+        EXPECT_EQ(cell->GetTransform()->Find("Done")->GetNode()->ActiveSelf(), index < 11) << "level " << index + 1;
+    }
+    Shoot("levels_screen");
 }
 
 }  // namespace

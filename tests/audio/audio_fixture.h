@@ -20,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/paths.h"
 #include "engine/task/task.h"
+#include "support/engine_fixture.h"
 
 namespace audiotest {
 
@@ -28,16 +29,7 @@ inline std::string ContentPassword() {
     return nlohmann::json::parse(in).at("password").get<std::string>();
 }
 
-// Steps frames until `done` holds; the real-time bound only keeps a broken load from hanging the run.
-template <class F>
-bool StepUntil(F done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!static_cast<bool>(done()) && std::chrono::steady_clock::now() < deadline) {
-        engine::Engine::Get().Step(1 / 60.f);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return static_cast<bool>(done());
-}
+using test::StepUntil;
 
 class AudioTest : public testing::Test {
 public:

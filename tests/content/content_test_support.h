@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/paths.h"
 #include "engine/task/task.h"
+#include "support/engine_fixture.h"
 #include "support/http_server.h"
 #include "support/log_capture.h"
 #include "tools/pack/content_fixture.h"
@@ -29,22 +30,14 @@ using Tolmar::ABM::AssetBundleManager;
 using Tolmar::ABM::VersionConfig;
 
 inline constexpr const char* kPassword = "content-key";
-inline constexpr const char* kTablesText = "id,scene\n1,level1\n";
+// A level table without rows: the content build reads it as the game does.
+inline constexpr const char* kTablesText = "#Id,Scene,TargetSequence,TargetSegment\n$int,string,int[],int[]\n";
 
-// Runs frames until `done` holds. The real-time bound only keeps a broken load from hanging the run.
-inline bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        engine::Engine::Get().Step(1 / 60.f);
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return true;
-}
+using test::StepUntil;
 
 template <class T>
 bool Finish(const engine::Task<T>& task) {
-    return RunUntil([&] { return task.IsCompleted(); });
+    return test::StepUntilDone(task);
 }
 
 // The task's result once it has finished (its failure rethrown).

@@ -121,7 +121,7 @@ TEST_F(ManagerLoadTest, CancelledLoadLeavesNoEntryAndALaterLoadWorks) {
     source.Cancel();
     Finish(load);
     EXPECT_TRUE(load.IsCanceled());
-    EXPECT_TRUE(RunUntil([&] { return !Cached("ui/main") && !Cached("ui/common"); }));
+    EXPECT_TRUE(StepUntil([&] { return !Cached("ui/main") && !Cached("ui/common"); }));
     EXPECT_FALSE(Open("ui/main").IsNull());
     EXPECT_EQ(Count("ui/main"), 1);
     EXPECT_EQ(Count("ui/common"), 1);

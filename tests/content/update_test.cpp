@@ -38,7 +38,7 @@ protected:
     void BuildNext(bool changeContent = true) {
         WriteStandardContent(next_, 2);
         if (changeContent) {
-            next_.Write("bundles/config/tables/LevelConfig.csv", "id,scene\n1,level1\n2,level2\n");
+            next_.Write("bundles/config/tables/LevelConfig.csv", "#Id,Scene,TargetSequence,TargetSegment\n#the newer table\n");
             next_.Write("bundles/ui/common/Button.template.json", R"({"name": "Button", "active": false})");
             next_.Write("bundles/levels/extra/Scene.txt", "scene two\n");
         }
@@ -84,7 +84,7 @@ TEST_F(UpdateTest, DownloadsTheChangedBundlesAndAdoptsTheCatalogue) {
     EXPECT_EQ(Manager().BundleInfoDict().at("config/tables").MD5, EntryOf(Next(), "config/tables").MD5);
     auto tables = Await(Manager().LoadAssetAsync<engine::TextAsset>("config/tables/LevelConfig"));
     ASSERT_TRUE(tables);
-    EXPECT_EQ(tables->Text(), "id,scene\n1,level1\n2,level2\n");
+    EXPECT_EQ(tables->Text(), "#Id,Scene,TargetSequence,TargetSegment\n#the newer table\n");
 
     // The next start reads the stored catalogue.
     engine::Engine::Reset();
@@ -227,7 +227,7 @@ TEST_F(UpdateTest, HandlerHoldsTheDownloadUntilPermitted) {
     BuildNext();
     std::vector<uint64_t> announced;
     auto task = Manager().CheckUpdateAsync(nullptr, [&](uint64_t size) { announced.push_back(size); });
-    ASSERT_TRUE(RunUntil([&] { return !announced.empty(); }));
+    ASSERT_TRUE(StepUntil([&] { return !announced.empty(); }));
     const uint64_t expected = EntryOf(Next(), "config/tables").Size + EntryOf(Next(), "ui/common").Size;
     EXPECT_EQ(announced, std::vector<uint64_t>{expected});
     for (int i = 0; i < 30; ++i) engine::Engine::Get().Step(1 / 60.f);

@@ -26,12 +26,20 @@ TEST(ListExtension, ShuffleReachesEveryOrder) {
 
 TEST(ListExtension, ShuffleKeepsTheElements) {
     engine::Random::InitState(8);
-    std::vector<std::string> list{"a", "b", "c", "d", "e", "a"};
-    auto before = list;
-    ListExtension::Shuffle(list);
-    std::sort(list.begin(), list.end());
-    std::sort(before.begin(), before.end());
-    EXPECT_EQ(list, before);
+    const std::vector<std::string> original{"a", "b", "c", "d", "e", "a"};
+    std::vector<std::string> sorted = original;
+    std::sort(sorted.begin(), sorted.end());
+    // Each shuffle is a permutation of the same elements, and the orders do change: a shuffle that left the
+    // list alone would keep its elements too.
+    int moved = 0;
+    for (int run = 0; run < 20; ++run) {
+        std::vector<std::string> list = original;
+        ListExtension::Shuffle(list);
+        if (list != original) ++moved;
+        std::sort(list.begin(), list.end());
+        EXPECT_EQ(list, sorted);
+    }
+    EXPECT_GE(moved, 15);
 
     std::vector<int> one{9}, none;
     ListExtension::Shuffle(one);

@@ -29,6 +29,7 @@
 #include "layers/layer_loader.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
+#include "support/engine_fixture.h"
 #include "support/http_server.h"
 #include "support/log_capture.h"
 #include "tools/pack/content_fixture.h"
@@ -106,16 +107,7 @@ void WriteContent(test::ContentTree& tree) {
     tree.Write("bundles/ui/main/MainLayer.template.json", Screen("MainLayer"));
 }
 
-// Steps frames until `done` holds. The real-time bound only keeps a broken load from hanging the run.
-bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        engine::Engine::Get().Step(1 / 60.f);
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
-    }
-    return true;
-}
+using test::StepUntil;
 
 App::Config::LevelConfig Row(int32_t id, const std::string& scene, std::vector<int32_t> sequence) {
     App::Config::LevelConfig row;
@@ -148,7 +140,7 @@ protected:
         App::Config::ConfigManager::SetTextLoader(&Tolmar::ABM::LoadConfigTextAsync);
         auto config = App::Config::ConfigManager::Instance().LoadConfigsAsync(
             {App::Config::ConfigClass::Of<App::Config::LevelConfigTable>()});
-        ASSERT_TRUE(RunUntil([&] { return config.IsCompleted(); }));
+        ASSERT_TRUE(StepUntil([&] { return config.IsCompleted(); }));
         config.Result();
 
         engine::Node* node = engine::Node::CreateUI("LayerManager");
@@ -159,7 +151,7 @@ protected:
         Layers().AddAsyncLayerLoader(&App::UI::LayerLoader::LoadLayerAsync);
         engine::Engine::Get().Step(1 / 60.f);
         auto main = Layers().LoadContentAsync(LayerTag::Main, "ui/main/MainLayer");
-        ASSERT_TRUE(RunUntil([&] { return main.IsCompleted(); }));
+        ASSERT_TRUE(StepUntil([&] { return main.IsCompleted(); }));
         ASSERT_FALSE(main.Result().IsNull());
 
         subscriber_.Subscribe(Tolmar::EventCenter::EventHandler<LevelLoadedEvent>([this](LevelLoadedEvent& e) {
@@ -202,7 +194,7 @@ protected:
     bool Play(int32_t level) {
         const size_t before = announced_.size();
         Manager().LoadLevel(level);
-        EXPECT_TRUE(RunUntil([&] { return announced_.size() > before || !Manager().Game(); }));
+        EXPECT_TRUE(StepUntil([&] { return announced_.size() > before || !Manager().Game(); }));
         return announced_.size() > before;
     }
 
@@ -313,7 +305,7 @@ TEST_F(GameManagerTest, AServerOnlyLevelIsDownloadedOnFirstPlay) {
 
     // Played again, it comes from the writable folder.
     Manager().ReplayGame();
-    ASSERT_TRUE(RunUntil([&] { return announced_.size() == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return announced_.size() == 2; }));
     EXPECT_EQ(server_.RequestCount(ServerPath("levels/farscene")), 1);
 }
 
@@ -350,7 +342,7 @@ TEST_F(GameManagerTest, ALevelThatCannotBeDownloadedLeavesThePlayerOnTheMainScre
 TEST_F(GameManagerTest, LeavingWhileTheLevelDownloadsAnnouncesNothingAndHoldsNothing) {
     server_.SetFault(ServerPath("levels/farscene"), {.delayBeforeHeaders = 0.3});
     Manager().LoadLevel(2);
-    ASSERT_TRUE(RunUntil([&] { return server_.RequestCount(ServerPath("levels/farscene")) == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return server_.RequestCount(ServerPath("levels/farscene")) == 1; }));
     Manager().ExitLevel();
     EXPECT_TRUE(MainShown());
     EXPECT_EQ(GamePlayScreens(), 0);
@@ -358,7 +350,7 @@ TEST_F(GameManagerTest, LeavingWhileTheLevelDownloadsAnnouncesNothingAndHoldsNot
     // The download ends; the load gives back what it opened and neither builds nor announces the level.
     auto* bundles = AssetBundleManager::Instance();
     const auto& farscene = bundles->BundleInfoDict().at("levels/farscene");
-    ASSERT_TRUE(RunUntil([&] {
+    ASSERT_TRUE(StepUntil([&] {
         return fs::exists(bundles->GetUpdatedPath(farscene)) && !bundles->GetCachedAssetBundle("levels/far") &&
                !bundles->GetCachedAssetBundle("levels/farscene");
     }));
@@ -394,7 +386,7 @@ TEST_F(GameManagerTest, ALevelWithoutARowStartsNothing) {
 TEST_F(GameManagerTest, NextLevelGoesOnAndAfterTheLastBringsThePlayerBackToTheMainScreen) {
     ASSERT_TRUE(Play(1));
     Manager().NextLevel();
-    ASSERT_TRUE(RunUntil([&] { return announced_.size() == 2 || !Manager().Game(); }));
+    ASSERT_TRUE(StepUntil([&] { return announced_.size() == 2 || !Manager().Game(); }));
     ASSERT_NE(Manager().Game(), nullptr) << Manager().LastLoadError();
     EXPECT_EQ(Manager().Game()->LevelID(), 2);
     EXPECT_EQ(GamePlayScreens(), 1) << "the new gameplay screen replaced the old one";
@@ -416,7 +408,7 @@ TEST_F(GameManagerTest, ReplayBuildsAFreshGameOfTheSameLevel) {
     first->HitWrongTarget({0, 0});
     first->CollectTarget(12);
     Manager().ReplayGame();
-    ASSERT_TRUE(RunUntil([&] { return announced_.size() == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return announced_.size() == 2; }));
     Game* second = Manager().Game();
     EXPECT_EQ(second->LevelID(), 1);
     EXPECT_EQ(second->HP(), 5);
@@ -474,7 +466,7 @@ TEST_P(BrokenScenes, EndTheLoadWithAnErrorNamingThePathAndTheMember) {
     Game game(Row(5, c.scene, c.sequence));
     engine::Node* root = engine::Node::Create("GameRoot");
     engine::Task<> load = game.LoadGameAsync(root->GetTransform(), {});
-    ASSERT_TRUE(RunUntil([&] { return load.IsCompleted(); }));
+    ASSERT_TRUE(StepUntil([&] { return load.IsCompleted(); }));
     ASSERT_TRUE(load.IsFaulted());
     try {
         std::rethrow_exception(load.Exception());

@@ -17,6 +17,7 @@
 #include "engine/platform/preference_store.h"
 #include "localisation/language_keys.h"
 #include "localisation/language_manager.h"
+#include "support/engine_fixture.h"
 #include "support/log_capture.h"
 #include "tools/pack/content_fixture.h"
 
@@ -78,15 +79,7 @@ protected:
     }
 
     static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
-    // Steps frames until `done` holds; the real-time bound only keeps a broken load from hanging the run.
-    static bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return done();
-    }
+    static bool StepUntil(const std::function<bool()>& done) { return test::StepUntil(done); }
     // Makes the manager and waits for its first table.
     static Language::LanguageManager& ReadyManager() {
         Language::LanguageManager::Instance();

@@ -1,5 +1,5 @@
 #pragma once
-// The screens on real content: the game's bundles "ui/main", "ui/common", "ui/gameplay" and the language
+// The screens on real content: the game's bundles "ui/main", "ui/common", "ui/gameplay", "ui/tip" and the language
 // tables of "config/json" packed once per test program from assets/, opened through the asset bundle manager and loaded by the
 // game's screen loader onto a layer manager set up like the start scene's (1080 x 1920 screen, canvas scaled to the reference).
 
@@ -30,16 +30,7 @@ protected:
 
     static Tolmar::Layer::LayerManager& Manager() { return *Tolmar::Layer::LayerManager::Instance(); }
 
-    // Steps frames until `done` holds (or a real-time bound passes); returns whether it holds.
-    template <class F>
-    static bool StepUntil(F done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        return done();
-    }
+    static bool StepUntil(const std::function<bool()>& done) { return test::StepUntil(done); }
 
     // Steps frames until the task ends (bundle files open in the background; the real-time bound only keeps
     // a broken load from hanging the run).

@@ -20,6 +20,7 @@
 #include "layers/layer_loader.h"
 #include "layers/layer_tag.h"
 #include "localisation/language_manager.h"
+#include "support/engine_fixture.h"
 #include "support/packed_content.h"
 #include "support/reference_image.h"
 #include "widgets/window_info.h"
@@ -88,14 +89,7 @@ void GameUiTest::TearDown() {
     setenv("LANG", "C.UTF-8", 1);
 }
 
-bool GameUiTest::StepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        Step();
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
-}
+bool GameUiTest::StepUntil(const std::function<bool()>& done) { return test::StepUntil(done); }
 
 Tolmar::Layer::LayerContent* GameUiTest::Open(int layer, const std::string& path) {
     auto load = Manager().LoadContentAsync(layer, path);

@@ -2,6 +2,7 @@
 // and the title bar.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "audio/audio_manager.h"
@@ -9,11 +10,14 @@
 #include "engine/platform/preference_store.h"
 #include "engine/platform/url_opener.h"
 #include "engine/platform/vibration.h"
+#include "engine/input/input.h"
 #include "engine/ui/scroll_rect.h"
 #include "game_ui_fixture.h"
 #include "layers/layer_tag.h"
 #include "localisation/language_manager.h"
 #include "screens/pause_layer.h"
+#include "services/desktop_consent_plugin.h"
+#include "services/privacy_helper.h"
 #include "screens/title_bar_layer.h"
 #include "widgets/setting_language_view.h"
 #include "widgets/setting_layer.h"
@@ -108,8 +112,19 @@ TEST_F(SettingsTest, VibrationIsStoredAtOnceAndFeltWhenSwitchedOn) {
 TEST_F(SettingsTest, TheDesktopHasNoMotorAndSaysSoInTheDebugLog) {
     engine::platform::Vibration::Vibrate(40);
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_EQ(log.lines.back().level, engine::LogLevel::Log);
-    EXPECT_EQ(log.lines.back().message, "Vibrate 40 ms: this device has no vibration motor");
+    const test::LogLine said = log.lines.back();
+    EXPECT_EQ(said.level, engine::LogLevel::Log);  // the debug log: nothing went wrong
+    EXPECT_NE(said.message.find("40 ms"), std::string::npos) << said.message;
+    EXPECT_NE(said.message.find("no vibration motor"), std::string::npos) << said.message;
+
+    // A device with a motor feels the same call, and the log has nothing to say.
+    std::vector<int> felt;
+    engine::platform::Vibration::SetHandler([&felt](int ms) { felt.push_back(ms); });
+    const size_t lines = log.lines.size();
+    engine::platform::Vibration::Vibrate(40);
+    engine::platform::Vibration::SetHandler(nullptr);
+    EXPECT_EQ(felt, std::vector<int>{40});
+    EXPECT_EQ(log.lines.size(), lines);
 }
 
 TEST_F(SettingsTest, VersionTextJoinsTheAppVersionAndFourContentDigits) {
@@ -179,9 +194,13 @@ TEST_F(SettingsTest, TheLanguageListOpensFiveRowsHighAndSwitchesAndStoresTheChoi
     EXPECT_TRUE(view->Scroll()->Enabled());
     EXPECT_FLOAT_EQ(viewportHeight(), cell * 5);
 
-    // The current language's row is at the top, under the field: tapping it changes nothing and keeps it open.
-    view->ClickLanguageItem(view->Items()[0].TryGet());
-    EXPECT_TRUE(view->IsOpen());
+    // The current language's row is at the top, where the field is: tapping it changes nothing and closes
+    // the list.
+    Tap(*view->Items()[0].Get()->GetNode());
+    EXPECT_FALSE(view->IsOpen());
+    EXPECT_EQ(Language::LanguageManager::Instance().Language(), "English");
+    Tap(*view->ExpandButton()->GetNode());
+    ASSERT_TRUE(view->IsOpen());
 
     engine::Node* japanese = view->Items()[2].Get()->GetNode();
     ASSERT_EQ(view->Items()[2].Get()->Key, "Japanese");
@@ -194,6 +213,77 @@ TEST_F(SettingsTest, TheLanguageListOpensFiveRowsHighAndSwitchesAndStoresTheChoi
     EXPECT_EQ(engine::platform::PreferenceStore::Default().GetString(Language::LanguageManager::LanguageIdentify),
               "Japanese");
     ASSERT_TRUE(StepUntil([settings] { return Label(settings, "Panel/Title") == "設定"; }));
+}
+
+// The consent pop-up says the answer can be changed later: the settings' switch shows the answer given and
+// sends a change as the same answer message the question's answer is, which the plug-in stores.
+TEST_F(SettingsTest, TheAdsSwitchShowsAndChangesTheConsentAnswer) {
+    Privacy::PrivacyHelper* privacy = Privacy::PrivacyHelper::Instance();
+    std::vector<bool> answers;
+    privacy->CheckUMP([&answers](bool consent) { answers.push_back(consent); });
+    StepUntil([&answers] { return !answers.empty(); });
+    ASSERT_EQ(answers, std::vector<bool>{false}) << "headless and unasked: no";
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(OnBgShown(settings, "Ads"));
+    EXPECT_FLOAT_EQ(KnobX(settings, "Ads"), SettingItem::KnobOffX);
+    auto& preferences = engine::platform::PreferenceStore::Default();
+    for (bool consent : {true, false}) {
+        SCOPED_TRACE(consent);
+        Tap(*Find(settings, "Panel/Ads/Switch/Track"));
+        EXPECT_EQ(OnBgShown(settings, "Ads"), consent);
+        ASSERT_TRUE(StepUntil([&] { return answers.size() == (consent ? 2u : 3u); }));
+        EXPECT_EQ(answers.back(), consent);
+        EXPECT_EQ(privacy->UMPEnabled(), consent);
+        EXPECT_EQ(preferences.GetString(App::SDK::DesktopConsentPlugin::PreferenceKey), consent ? "yes" : "no");
+    }
+    CloseSettings(settings);
+    // Shown again, the switch tells the stored answer.
+    Tap(*Find(OpenSettings(), "Panel/Ads/Switch/Track"));
+    ASSERT_TRUE(StepUntil([&] { return privacy->UMPEnabled(); }));
+    EXPECT_TRUE(OnBgShown(dynamic_cast<SettingLayer*>(Current(LayerTag::Popup)), "Ads"));
+}
+
+// After another language, English, the list's top row, can be chosen again by a tap; the wheel scrolls
+// the open list and chooses nothing.
+TEST_F(SettingsTest, EveryLanguageCanBeChosenByATapAndTheWheelScrollsTheList) {
+    SettingLayer* settings = OpenSettings();
+    ASSERT_NE(settings, nullptr);
+    SettingLanguageView* view = Languages(settings);
+    auto row = [view](const std::string& key) -> engine::Node* {
+        for (const auto& item : view->Items()) {
+            if (item.Get()->Key == key) return item.Get()->GetNode();
+        }
+        return nullptr;
+    };
+    auto content = [view] { return view->Scroll()->Content().Get()->AnchoredPosition().y; };
+    for (const char* language : {"German", "English", "Portuguese", "English"}) {
+        SCOPED_TRACE(language);
+        Tap(*view->ExpandButton()->GetNode());
+        ASSERT_TRUE(view->IsOpen());
+        Step(2);
+        // Away from the user shows the rows above, towards the user those below.
+        engine::Vector3 corners[4];
+        view->Scroll()->GetNode()->GetRectTransform()->GetWorldCorners(corners);
+        const engine::Vector2 middle{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+        engine::input::Input::FeedWheel(middle, 30);
+        Step(20);
+        EXPECT_NEAR(content(), 0, 0.5f) << "far away from the user: back to the top row, and no further";
+        engine::input::Input::FeedWheel(middle, -2);
+        Step(20);
+        EXPECT_GT(content(), 1) << "towards the user: the rows below come up";
+        engine::input::Input::FeedWheel(middle, 30);
+        Step(20);
+        EXPECT_TRUE(view->IsOpen()) << "the wheel chose nothing";
+        if (row(language)->GetComponent<App::UI::Setting::SettingLanguageItem>()->Index >= view->ShowNum()) {
+            engine::input::Input::FeedWheel(middle, -30);  // to the last rows
+            Step(20);
+        }
+        Tap(*row(language));
+        ASSERT_TRUE(StepUntil([&] { return DB::Settings().Language() == language && !view->IsOpen(); }));
+        Step(10);
+    }
+    ASSERT_TRUE(StepUntil([settings] { return Label(settings, "Panel/Title") == "Settings"; }));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "pack/bundle_builder.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/bundle/assets.h"
@@ -93,28 +94,129 @@ bool AddPlainAsset(const SourceAsset& source, engine::Manifest& manifest, std::v
     return true;
 }
 
-bool AddImage(const SourceAsset& source, engine::Manifest& manifest, std::vector<ZipEntry>& entries, Diagnostics& diagnostics) {
-    auto bytes = ReadBytes(source.file, diagnostics);
-    if (!bytes) return false;
-    auto image = LoadSourceImage(source, *bytes, diagnostics);
-    if (!image) return false;
-
+bool AddImage(const SourceAsset& source, const Image& image, engine::Manifest& manifest, std::vector<ZipEntry>& entries) {
     engine::ManifestAsset texture;
     texture.name = source.name;
     texture.type = engine::AssetType::Texture;
     // The source's PNG or SVG is stored in the encoding that loads fastest.
     texture.file = fs::path(source.archiveFile).replace_extension(".lz4").generic_string();
     texture.encoding = engine::TextureEncoding::Lz4Rgba;
-    texture.opaque = IsOpaque(*image);
+    texture.opaque = IsOpaque(image);
     engine::ManifestAsset sprite;
     sprite.name = source.name;
     sprite.type = engine::AssetType::Sprite;
     sprite.texture = source.name;
-    sprite.sprite = SpriteOf(source.name, *image, source.sprite, 0, 0);
-    entries.push_back({texture.file, EncodeLz4Texture(*image), false});
+    sprite.sprite = SpriteOf(source.name, image, source.sprite, 0, 0);
+    entries.push_back({texture.file, EncodeLz4Texture(image), false});
     manifest.assets.push_back(std::move(texture));
     manifest.assets.push_back(std::move(sprite));
     return true;
+}
+
+bool AddImage(const SourceAsset& source, engine::Manifest& manifest, std::vector<ZipEntry>& entries, Diagnostics& diagnostics) {
+    auto bytes = ReadBytes(source.file, diagnostics);
+    if (!bytes) return false;
+    auto image = LoadSourceImage(source, *bytes, diagnostics);
+    return image && AddImage(source, *image, manifest, entries);
+}
+
+// The UI's images are drawn side by side every frame: packed together, consecutive images share a texture and
+// go to the GPU as one batch. Larger images keep a texture of their own.
+constexpr int kPageSize = 2048;
+constexpr int kLargestPaged = 1536;
+constexpr int kPagePadding = 8;
+
+// Repeats each edge row and column of the blitted image into the padding, half of it, so filtering at a
+// sprite's edge reads the sprite's own pixels, as it does at the edge of a texture of its own.
+void ExtrudeEdges(const Image& source, Image& target, int x, int y) {
+    constexpr int kExtrude = kPagePadding / 2;
+    auto pixel = [&target](int px, int py) { return &target.rgba[(static_cast<size_t>(py) * target.width + px) * 4]; };
+    const int right = x + source.width - 1, bottom = y + source.height - 1;
+    for (int py = std::max(0, y - kExtrude); py <= std::min(target.height - 1, bottom + kExtrude); ++py) {
+        for (int px = std::max(0, x - kExtrude); px <= std::min(target.width - 1, right + kExtrude); ++px) {
+            if (px >= x && px <= right && py >= y && py <= bottom) continue;
+            std::copy_n(pixel(std::clamp(px, x, right), std::clamp(py, y, bottom)), 4, pixel(px, py));
+        }
+    }
+}
+
+struct PagedImage {
+    const SourceAsset* source;
+    Image image;
+};
+
+// A free texture name for the page: "UiPage0", "UiPage1", ... unless the bundle uses one.
+std::string PageName(const BundleSource& bundle, int& next) {
+    for (;; ++next) {
+        std::string name = "UiPage" + std::to_string(next);
+        if (!bundle.HasAsset(name)) {
+            ++next;
+            return name;
+        }
+    }
+}
+
+void AddPage(const BundleSource& bundle, std::vector<PagedImage>& images, const PackedAtlas& packed, int& pageNumber,
+             engine::Manifest& manifest, std::vector<ZipEntry>& entries) {
+    Image pageImage(packed.width, packed.height);
+    engine::ManifestAsset texture;
+    texture.name = PageName(bundle, pageNumber);
+    texture.type = engine::AssetType::Texture;
+    texture.file = "atlas/" + texture.name + ".lz4";
+    texture.encoding = engine::TextureEncoding::Lz4Rgba;
+    std::vector<engine::ManifestAsset> sprites;
+    for (size_t i = 0; i < images.size(); ++i) {
+        const PackPosition at = packed.positions[i];
+        Blit(images[i].image, pageImage, at.x, at.y);
+        ExtrudeEdges(images[i].image, pageImage, at.x, at.y);
+        engine::ManifestAsset sprite;
+        sprite.name = images[i].source->name;
+        sprite.type = engine::AssetType::Sprite;
+        sprite.texture = texture.name;
+        sprite.sprite = SpriteOf(sprite.name, images[i].image, images[i].source->sprite, at.x, at.y);
+        sprites.push_back(std::move(sprite));
+    }
+    texture.opaque = IsOpaque(pageImage);
+    entries.push_back({texture.file, EncodeLz4Texture(pageImage), false});
+    manifest.assets.push_back(std::move(texture));
+    for (auto& sprite : sprites) manifest.assets.push_back(std::move(sprite));
+    images.clear();
+}
+
+// Packs the images into pages of kPageSize, in source order, a new page when the next image does not fit.
+bool AddPagedImages(const BundleSource& bundle, const std::vector<const SourceAsset*>& sources, engine::Manifest& manifest,
+                    std::vector<ZipEntry>& entries, Diagnostics& diagnostics) {
+    std::vector<PagedImage> page;
+    std::optional<PackedAtlas> packed;
+    int pageNumber = 0;
+    bool ok = true;
+    for (const SourceAsset* source : sources) {
+        auto bytes = ReadBytes(source->file, diagnostics);
+        auto image = bytes ? LoadSourceImage(*source, *bytes, diagnostics) : std::nullopt;
+        if (!image) {
+            ok = false;
+            continue;
+        }
+        if (image->width > kLargestPaged || image->height > kLargestPaged) {
+            ok = AddImage(*source, *image, manifest, entries) && ok;
+            continue;
+        }
+        page.push_back({source, std::move(*image)});
+        std::vector<PackSize> sizes;
+        for (const PagedImage& paged : page) sizes.push_back({paged.image.width, paged.image.height});
+        auto fits = PackRectangles(sizes, kPagePadding, kPageSize);
+        if (fits) {
+            packed = std::move(fits);
+            continue;
+        }
+        PagedImage last = std::move(page.back());
+        page.pop_back();
+        AddPage(bundle, page, *packed, pageNumber, manifest, entries);
+        page.push_back(std::move(last));
+        packed = PackRectangles({{page.back().image.width, page.back().image.height}}, kPagePadding, kPageSize);
+    }
+    if (!page.empty()) AddPage(bundle, page, *packed, pageNumber, manifest, entries);
+    return ok;
 }
 
 bool AddAtlas(const AtlasSource& source, engine::Manifest& manifest, std::vector<ZipEntry>& entries, Diagnostics& diagnostics) {
@@ -159,17 +261,23 @@ bool AddAtlas(const AtlasSource& source, engine::Manifest& manifest, std::vector
 
 }  // namespace
 
-std::optional<Bytes> BuildBundleArchive(const BundleSource& bundle, Diagnostics& diagnostics) {
+std::optional<Bytes> BuildBundleArchive(const BundleSource& bundle, bool paged, Diagnostics& diagnostics) {
     engine::Manifest manifest;
     manifest.bundle = bundle.name;
     std::vector<ZipEntry> entries;
     bool ok = true;
     try {
+        std::vector<const SourceAsset*> pagedImages;
         for (const SourceAsset& asset : bundle.assets) {
+            if (asset.kind == SourceKind::Image && paged) {
+                pagedImages.push_back(&asset);
+                continue;
+            }
             const bool added = asset.kind == SourceKind::Image ? AddImage(asset, manifest, entries, diagnostics)
                                                                : AddPlainAsset(asset, manifest, entries, diagnostics);
             ok = added && ok;
         }
+        ok = AddPagedImages(bundle, pagedImages, manifest, entries, diagnostics) && ok;
         for (const AtlasSource& atlas : bundle.atlases) ok = AddAtlas(atlas, manifest, entries, diagnostics) && ok;
         if (!ok) return std::nullopt;
         const std::string manifestText = engine::SerializeManifest(manifest);

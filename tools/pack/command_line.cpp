@@ -27,6 +27,7 @@ Sources:
                        "password"            XXTEA password of the enciphered bundles
                        "encrypted"           bundles to encipher: names or patterns ("config/*")
                        "remote"              server-only bundles: names or patterns
+                       "paged"               bundles whose images share texture pages (UI)
                        "sprites"             default sprite settings (below)
   SRC/bundles/...    every folder holding files is one bundle named by its path:
                      SRC/bundles/ui/main is the bundle "ui/main". In it, each file is an asset named

@@ -14,6 +14,7 @@
 #include "pack/build_state.h"
 #include "pack/bundle_builder.h"
 #include "pack/content_checks.h"
+#include "pack/level_thumbnails.h"
 #include "pack/progress.h"
 #include "pack/settings.h"
 #include "pack/source_tree.h"
@@ -83,6 +84,7 @@ std::string InputHash(const BundleSource& bundle, const ContentSettings& setting
     const bool encrypted = settings.IsEncrypted(bundle.name);
     md5.Update(std::string("encrypted=") + (encrypted ? engine::platform::Md5Hex(settings.password) : "no") + "\n");
     md5.Update(std::string("remote=") + (settings.IsRemote(bundle.name) ? "yes" : "no") + "\n");
+    md5.Update(std::string("paged=") + (settings.IsPaged(bundle.name) ? "yes" : "no") + "\n");
     // Sprite settings may come from content.json, which is not an input of the bundle itself.
     for (const SourceAsset& asset : bundle.assets) {
         if (asset.kind == SourceKind::Image) HashSprite(md5, asset.sprite);
@@ -131,7 +133,7 @@ void BuildAll(std::vector<Work*>& queue, const ContentSettings& settings, unsign
     auto worker = [&] {
         for (size_t i = next++; i < queue.size(); i = next++) {
             Work& work = *queue[i];
-            auto archive = BuildBundleArchive(*work.bundle, diagnostics);
+            auto archive = BuildBundleArchive(*work.bundle, settings.IsPaged(work.bundle->name), diagnostics);
             if (archive) {
                 work.file = settings.IsEncrypted(work.bundle->name) ? engine::XxteaEncipherFramed(*archive, settings.password)
                                                                     : std::move(*archive);
@@ -169,7 +171,8 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
     };
 
     const ContentSettings settings = ReadSettings(options.source, diagnostics);
-    const SourceTree sources = ScanSources(options.source, settings, diagnostics);
+    SourceTree sources = ScanSources(options.source, settings, diagnostics);
+    AddLevelThumbnails(sources, diagnostics);
     ContentModel model(sources, settings);
     RunContentChecks(model, diagnostics);
     if (diagnostics.HasErrors()) return finish(1);

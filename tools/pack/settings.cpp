@@ -38,6 +38,7 @@ bool MatchesAny(const std::vector<BundlePattern>& patterns, const std::string& b
 
 bool ContentSettings::IsEncrypted(const std::string& bundle) const { return MatchesAny(encrypted, bundle); }
 bool ContentSettings::IsRemote(const std::string& bundle) const { return MatchesAny(remote, bundle); }
+bool ContentSettings::IsPaged(const std::string& bundle) const { return MatchesAny(paged, bundle); }
 
 ContentSettings ReadSettings(const std::filesystem::path& sourceRoot, Diagnostics& diagnostics) {
     ContentSettings settings;
@@ -97,6 +98,8 @@ ContentSettings ReadSettings(const std::filesystem::path& sourceRoot, Diagnostic
             readList(key, value, settings.encrypted);
         } else if (key == "remote") {
             readList(key, value, settings.remote);
+        } else if (key == "paged") {
+            readList(key, value, settings.paged);
         } else if (key == "sprites") {
             if (!value.is_object()) {
                 fail(key, "must be an object of sprite settings");
@@ -109,7 +112,7 @@ ContentSettings ReadSettings(const std::filesystem::path& sourceRoot, Diagnostic
             ApplySpriteSettings(value, file, *text, settings.sprites, diagnostics);
         } else {
             fail(key, "is not a content setting (known: versionNum, bundleRelativePath, cataloguePath, password, "
-                      "encrypted, remote, sprites)");
+                      "encrypted, remote, paged, sprites)");
         }
     }
     if (!settings.encrypted.empty() && settings.password.empty()) {

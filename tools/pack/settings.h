@@ -8,6 +8,7 @@
 //     "password": "...",                    the XXTEA password of enciphered bundles       required with "encrypted"
 //     "encrypted": ["config/*", "ui/main"], bundles stored enciphered
 //     "remote": ["levels/extra/*"],         server-only bundles: kept out of OUT, written to --server-out
+//     "paged": ["ui/*"],                    bundles whose images share pages (bundle_builder.h)
 //     "sprites": { ... } }                  default sprite settings (sprite_settings.h)
 //
 // Bundle lists hold names or patterns where "*" stands for any run of characters ("/" included). A plain name
@@ -38,10 +39,12 @@ struct ContentSettings {
     std::string password;
     std::vector<BundlePattern> encrypted;
     std::vector<BundlePattern> remote;
+    std::vector<BundlePattern> paged;
     SpriteSettings sprites;
 
     bool IsEncrypted(const std::string& bundle) const;
     bool IsRemote(const std::string& bundle) const;
+    bool IsPaged(const std::string& bundle) const;
 };
 
 // Reads SRC/content.json when it exists; problems are errors naming it.

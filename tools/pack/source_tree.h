@@ -5,7 +5,8 @@
 //
 //   NAME.txt .csv .tsv .json .xml .bytes  text asset
 //   NAME.template.json                     node template
-//   NAME.png, NAME.svg                     texture NAME and a sprite NAME covering all of it (SVG is rasterised)
+//   NAME.png, NAME.svg                     texture NAME and a sprite NAME covering all of it (SVG is rasterised);
+//                                          in a paged bundle a sprite NAME on a shared page (bundle_builder.h)
 //   NAME.wav, NAME.ogg                     audio clip
 //   NAME.ttf, NAME.otf                     font
 //   NAME.sprite.json                       sprite settings of the image NAME (sprite_settings.h)

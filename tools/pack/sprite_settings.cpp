@@ -6,7 +6,7 @@ namespace pack {
 namespace {
 
 constexpr std::string_view kKeys[] = {"pivot", "pixelsPerUnit", "outline", "outlineTolerance", "alphaThreshold",
-                                      "scale", "border"};
+                                      "scale", "border", "textArea"};
 
 bool FiniteNumber(const nlohmann::json& value) { return value.is_number() && std::isfinite(value.get<double>()); }
 
@@ -61,15 +61,17 @@ void ApplySpriteSettings(const nlohmann::json& object, const std::filesystem::pa
                 continue;
             }
             settings.scale = value.get<float>();
-        } else if (key == "border") {
+        } else if (key == "border" || key == "textArea") {
             bool valid = value.is_array() && value.size() == 4;
             for (size_t i = 0; valid && i < 4; ++i) valid = FiniteNumber(value[i]) && value[i].get<double>() >= 0;
             if (!valid) {
                 fail(key, "must be four numbers of pixels, 0 or more [left, bottom, right, top]");
                 continue;
             }
-            settings.border = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-                               value[3].get<float>()};
+            if (key == "border") {
+                settings.border = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
+                                   value[3].get<float>()};
+            }
         }
     }
 }

@@ -8,8 +8,11 @@
 //     "outlineTolerance": 1.0,    how far (pixels) the simplified outline may stray default 1.0
 //     "alphaThreshold": 1,        alpha (0..255) from which a pixel is solid       default 1
 //     "scale": 1.0,               SVG only: rasterise at this multiple of its size default 1.0
-//     "border": [60, 60, 60, 60] } nine-slice borders left, bottom, right, top, in
+//     "border": [60, 60, 60, 60], nine-slice borders left, bottom, right, top, in
 //                                  pixels of the packed sprite                     default none
+//     "textArea": [96, 44, 96, 30] } where text may sit on the art (a ribbon's band, a button's
+//                                  face), pixels in from left, bottom, right, top;
+//                                  checked here, read by the screens' layout test  default the whole sprite
 
 #include <filesystem>
 #include <nlohmann/json.hpp>

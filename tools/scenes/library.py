@@ -30,10 +30,10 @@ _SIZE = re.compile(r'<svg[^>]*\swidth="([\d.]+)"[^>]*\sheight="([\d.]+)"')
 
 
 class LibraryObject:
-    def __init__(self, name):
+    def __init__(self, name, text=None, file=None):
         self.name = name
-        self.file = OBJECTS / f"{name}.svg"
-        self.text = self.file.read_text()
+        self.file = file or OBJECTS / f"{name}.svg"
+        self.text = text if text is not None else self.file.read_text()
         match = _SIZE.search(self.text)
         if not match:
             raise SystemExit(f"{self.file}: the root <svg> needs width and height in pixels")
@@ -57,7 +57,7 @@ class LibraryObject:
     def mask(self):
         """(width, height, rows of booleans) of the object's solid pixels at MASK_ZOOM."""
         if self._mask is None:
-            png = subprocess.run(["rsvg-convert", "--zoom", str(MASK_ZOOM), str(self.file)],
+            png = subprocess.run(["rsvg-convert", "--zoom", str(MASK_ZOOM)], input=self.text.encode(),
                                  check=True, capture_output=True).stdout
             self._mask = _alpha_mask(png)
         return self._mask
@@ -65,6 +65,11 @@ class LibraryObject:
 
 def load(names):
     return {name: LibraryObject(name) for name in names}
+
+
+def from_text(name, text):
+    """An object drawn by the composer itself rather than read from objects/."""
+    return LibraryObject(name, text, Path(f"<{name}>"))
 
 
 def all_names():

@@ -1,9 +1,11 @@
 """The scene sets: the room or landscape behind the clutter of each scene, drawn as flat shapes without
 outlines (far things have none), and the places where the composer heaps objects.
 
-A set gives its SVG body (4096 x 2048, y down) and its places: ("pile", x0, y0, x1, y1) is an area where objects
-lie scattered and overlapping, ("shelf", x0, x1, y) a line that objects stand on, ("hang", x0, x1, y) a line or
-beam that decoys hang from on strings (targets never hang: their string would have to be in the background).
+A set gives its SVG body (4096 x 2048, y down) in a light (0 day, 1 afternoon, 2 evening) and its places:
+("shelf", x0, x1, y) a line that things stand on (a shelf, a sill, a table's top), ("surface", x0, y0, x1, y1) a
+floor or a wide table where things stand in rows from y0 (back) to y1 (front), ("hang", x0, x1, y) a rail or beam
+that things hang from on strings, and ("bin", x0, x1, top, bottom, colour) a crate, drawer or basket whose front
+(top to bottom) the composer draws over the things standing in it; a bin no deeper than RAIL is a shelf's rail.
 """
 
 W, H = 4096, 2048
@@ -73,7 +75,55 @@ def book_spines(x0, x1, y, rng_colours, seed):
     return "".join(out)
 
 
-def attic():
+LIGHTS = ("", '<rect width="4096" height="2048" fill="#FFC15E" opacity="0.13"/>',
+          '<rect width="4096" height="2048" fill="#2F5F96" opacity="0.2"/>')
+
+
+RAIL = 60  # a bin no deeper than this is a shelf's rail: no inside to show, posts instead of planks
+
+
+def bin_back(place):
+    """The inside of a crate or basket, seen over its front."""
+    _, x0, x1, top, bottom, family = place
+    if bottom - top <= RAIL:
+        return ""
+    deep = COLOURS[family][2]
+    return rect(x0 + 10, top - 50, x1 - x0 - 20, bottom - top + 50, deep, 10)
+
+
+COLOURS = {"wood": ("#E9A45B", "#C98B55", "#8E5530"), "brown": ("#C98B55", "#8E5530", "#6B3A1F"),
+           "teal": ("#8FE0D6", "#3FAFA6", "#1E6B70"), "green": ("#C9D98A", "#8DB261", "#4C753D"),
+           "red": ("#FF8A5C", "#E0462C", "#A8321E"), "blue": ("#A9D4F5", "#5B9BD5", "#2F5F96"),
+           "steel": ("#D8D4CC", "#A8A29A", "#6F6A64"), "plum": ("#D9B3E0", "#A070B8", "#6A4284"),
+           "gold": ("#FFF3A6", "#FFCC33", "#E28A10")}
+
+
+def bin_front(place):
+    """The front of a crate, drawer or basket as an SVG of its own (the atlas holds it as a cover): set style, no
+    outline, a lighter rim on top."""
+    _, x0, x1, top, bottom, family = place
+    w, h = x1 - x0, bottom - top
+    light, face, deep = COLOURS[family]
+    if h <= RAIL:  # a rail along a shelf: a bar on posts, things show between them
+        body = [rect(0, 0, w, 14, face, 7), rect(0, h - 12, w, 12, deep, 5)]
+        body += [rect(x, 12, 12, h - 22, face, 4) for x in range(8, w - 12, 70)]
+        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
+                + "\n".join(body) + "\n</svg>\n")
+    body = [rect(0, 0, w, h, face, 10), rect(0, 0, w, 16, light, 8)]
+    body += [f'<path d="M14 {y} H{w - 14}" stroke="{deep}" stroke-width="5" opacity="0.6"/>'
+             for y in range(34, h - 10, 28)]
+    body += [rect(12, 16, 18, h - 22, deep, 4, 0.5), rect(w - 30, 16, 18, h - 22, deep, 4, 0.5)]
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
+            + "\n".join(body) + "\n</svg>\n")
+
+
+def finish(body, places, light):
+    """The set with its bins' insides, in the level's light."""
+    backs = "".join(bin_back(p) for p in places if p[0] == "bin")
+    return "".join(body) + backs + LIGHTS[light], places
+
+
+def attic(light=0):
     body = [
         rect(0, 0, W, H, "#E9A45B"),
         lines(range(0, W, 180), 0, 1500, "#C98B55", 8),
@@ -117,16 +167,17 @@ def attic():
     places = [
         ("shelf", 150, 880, 560), ("shelf", 150, 880, 930), ("shelf", 150, 880, 1300),
         ("shelf", 1220, 1820, 1165), ("shelf", 2640, 3460, 430), ("shelf", 3610, 3970, 1100),
-        ("shelf", 2660, 3440, 800), ("shelf", 2660, 3440, 1140), ("shelf", 2660, 3440, 1470),
-        ("pile", 80, 1560, 4010, 1960), ("pile", 1250, 1330, 1800, 1500), ("pile", 3620, 1180, 3960, 1480),
-        ("pile", 40, 1380, 1180, 1540), ("shelf", 1260, 1740, 870), ("shelf", 3640, 3970, 720),
-        ("shelf", 1970, 2310, 830), ("shelf", 1910, 2350, 1160), ("pile", 1920, 1220, 2340, 1500),
-        ("hang", 660, 1990, 250), ("hang", 2110, 2560, 250), ("hang", 3540, 4000, 250),
+        ("shelf", 2660, 3440, 800), ("bin", 2660, 3440, 1090, 1140, "brown"), ("shelf", 2660, 3440, 1470),
+        ("shelf", 1260, 1740, 870), ("shelf", 3640, 3970, 720), ("shelf", 1970, 2310, 830), ("shelf", 1910, 2350, 1160),
+        ("hang", 660, 1990, 185), ("hang", 2110, 2560, 185), ("hang", 3540, 4000, 185),
+        ("bin", 300, 760, 1790, 1890, "wood"), ("bin", 2950, 3450, 1810, 1910, "brown"), ("bin", 180, 520, 1220, 1300, "wood"),
+        ("bin", 2700, 3100, 1390, 1470, "brown"), ("bin", 1950, 2350, 1700, 1800, "wood"),
+        ("surface", 60, 1540, 4030, 1990),
     ]
-    return "".join(body), places
+    return finish(body, places, light)
 
 
-def kitchen():
+def kitchen(light=0):
     body = [rect(0, 0, W, H, "#FFF8EA")]
     for y in range(0, 1300, 110):  # cream tiles with a teal row
         body.append(hlines([y], 0, W, "#FBE6C4", 8))
@@ -161,15 +212,19 @@ def kitchen():
     ]
     places = [
         ("shelf", 140, 1320, 700), ("shelf", 2780, 3960, 700), ("shelf", 40, 1540, 1040), ("shelf", 2560, 4050, 1040),
-        ("pile", 60, 800, 1540, 1030), ("pile", 2560, 800, 4040, 1030), ("pile", 920, 1480, 3180, 1630),
-        ("pile", 40, 1700, 860, 1990), ("pile", 3240, 1700, 4050, 1990), ("pile", 1600, 800, 2500, 1030),
-        ("shelf", 130, 1330, 330), ("shelf", 2770, 3970, 330), ("shelf", 130, 1330, 510), ("shelf", 2770, 3970, 510),
-        ("shelf", 1580, 2520, 736), ("shelf", 900, 3200, 1600), ("pile", 1100, 1780, 3000, 1990),
+        ("shelf", 1560, 2540, 1040), ("shelf", 130, 1330, 330), ("shelf", 2770, 3970, 330), ("bin", 130, 1330, 460, 510, "teal"),
+        ("shelf", 2770, 3970, 510), ("shelf", 1580, 2520, 736),
+        ("hang", 620, 1100, 1120), ("hang", 1650, 2500, 1120), ("hang", 3100, 3520, 1120),
+        ("bin", 120, 560, 1330, 1430, "teal"), ("bin", 1150, 1550, 1330, 1430, "teal"),
+        ("bin", 2620, 3060, 1330, 1430, "teal"), ("bin", 3560, 4000, 1330, 1430, "teal"),
+        ("bin", 300, 700, 1880, 1980, "wood"), ("bin", 2600, 2950, 960, 1040, "wood"),
+        ("surface", 920, 1590, 3180, 1640), ("surface", 40, 1700, 860, 1990), ("surface", 3240, 1700, 4050, 1990),
+        ("surface", 1100, 1800, 3000, 1990),
     ]
-    return "".join(body), places
+    return finish(body, places, light)
 
 
-def garden():
+def garden(light=0):
     body = [
         '<defs><linearGradient id="garden-sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#8FE0D6"/>'
         '<stop offset="1" stop-color="#FFEBC8"/></linearGradient></defs>',
@@ -196,21 +251,23 @@ def garden():
         '<circle cx="3950" cy="980" r="220" fill="#4C753D"/><circle cx="3700" cy="1020" r="160" fill="#4C753D"/>',
         rect(2800, 1120, 760, 40, "#C98B55", 10), rect(2800, 1000, 760, 30, "#C98B55", 10),
         rect(2840, 1160, 40, 140, "#8E5530"), rect(3480, 1160, 40, 140, "#8E5530"),
-        rect(1340, 380, 30, 520, "#8E5530", 8), rect(3860, 360, 30, 560, "#8E5530", 8),
-        '<path d="M1355 400 L3875 380" stroke="#6B3A1F" stroke-width="5"/>',
+        rect(1340, 160, 30, 740, "#8E5530", 8), rect(3860, 160, 30, 760, "#8E5530", 8),
+        '<path d="M1355 180 L3875 180" stroke="#6B3A1F" stroke-width="5"/>',
         rect(960, 720, 200, 40, "#B47A48", 6), shelf(330, 590, 640, "#E9A45B", "#B47A48", "#8E5530"),
+        shelf(610, 910, 540, "#E9A45B", "#B47A48", "#8E5530"),
     ]
     places = [
-        ("pile", 140, 1300, 1260, 1720), ("pile", 2720, 1340, 3980, 1800), ("pile", 60, 1760, 1640, 1990),
-        ("pile", 2600, 1820, 4040, 1990), ("shelf", 2820, 3540, 1120), ("pile", 1300, 1060, 2150, 1460),
-        ("pile", 2450, 1180, 2780, 1700), ("pile", 340, 1070, 1240, 1290), ("hang", 1400, 2060, 392), ("hang", 2960, 3830, 388), ("hang", 2130, 2890, 680),
-        ("pile", 1640, 1480, 2700, 1990),
-        ("shelf", 965, 1160, 720), ("shelf", 340, 580, 640),
+        ("surface", 140, 1330, 1260, 1700), ("surface", 2720, 1380, 3980, 1800), ("surface", 60, 1780, 1640, 1990),
+        ("surface", 2600, 1840, 4040, 1990), ("bin", 2820, 3540, 1070, 1120, "wood"), ("surface", 1300, 1100, 2150, 1460),
+        ("surface", 2450, 1200, 2780, 1700), ("surface", 340, 1090, 1240, 1290),
+        ("hang", 1400, 2060, 180), ("hang", 2960, 3830, 180), ("hang", 2130, 2890, 680),
+        ("surface", 1640, 1500, 2700, 1990), ("shelf", 965, 1160, 720), ("shelf", 340, 580, 640), ("shelf", 620, 900, 540),
+        ("bin", 1000, 1400, 1620, 1720, "green"), ("bin", 2900, 3300, 1700, 1800, "wood"), ("bin", 300, 700, 1850, 1950, "green"),
     ]
-    return "".join(body), places
+    return finish(body, places, light)
 
 
-def harbour():
+def harbour(light=0):
     body = [
         '<defs><linearGradient id="harbour-sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#F29C7E"/>'
         '<stop offset="0.6" stop-color="#FFD8A6"/><stop offset="1" stop-color="#FFEBC8"/></linearGradient>'
@@ -242,21 +299,21 @@ def harbour():
         '<ellipse cx="3200" cy="1250" rx="170" ry="220" fill="#B8541A"/>',
         hlines([1150, 1350], 3030, 3370, "#6B3A1F", 14),
         '<ellipse cx="3560" cy="1280" rx="150" ry="190" fill="#C9672A"/>',
-        rect(150, 300, 34, 900, "#8E5530", 10), rect(1480, 280, 34, 900, "#8E5530", 10),
-        '<path d="M167 330 Q830 420 1497 310" fill="none" stroke="#6B3A1F" stroke-width="5"/>',
+        rect(150, 150, 34, 1050, "#8E5530", 10), rect(1480, 150, 34, 1030, "#8E5530", 10),
+        '<path d="M167 180 H1497 M167 420 H1497" fill="none" stroke="#6B3A1F" stroke-width="5"/>',
         rect(2800, 560, 30, 640, "#8E5530", 10), rect(3960, 560, 30, 640, "#8E5530", 10),
         '<path d="M2815 600 L3975 600" stroke="#6B3A1F" stroke-width="5"/>',
     ]
     places = [
-        ("shelf", 520, 1000, 1000), ("shelf", 1080, 1400, 1100), ("pile", 60, 1400, 4040, 1980),
-        ("pile", 1460, 1270, 4040, 1420), ("pile", 40, 1270, 480, 1420),
-        ("hang", 230, 1440, 372), ("hang", 2860, 3940, 600), ("shelf", 1580, 2280, 930), ("shelf", 2300, 2560, 778),
+        ("shelf", 520, 1000, 1000), ("shelf", 1080, 1400, 1100), ("surface", 60, 1330, 4040, 1990),
+        ("hang", 230, 1440, 180), ("hang", 230, 1440, 420), ("hang", 2860, 3940, 600), ("bin", 1580, 2280, 880, 930, "red"), ("shelf", 2300, 2560, 778),
         ("hang", 1950, 2720, 582), ("shelf", 2580, 2780, 930), ("shelf", 3050, 3350, 1040), ("shelf", 3420, 3700, 1090),
+        ("bin", 600, 1000, 1800, 1900, "teal"), ("bin", 2900, 3300, 1820, 1920, "blue"), ("bin", 1800, 2200, 1650, 1750, "wood"),
     ]
-    return "".join(body), places
+    return finish(body, places, light)
 
 
-def library():
+def library(light=0):
     body = [rect(0, 0, W, H, "#F6CF98")]
     body.append(lines(range(0, W, 120), 0, 1560, "#F1C389", 40))
     body += [
@@ -280,23 +337,25 @@ def library():
         rect(1540, 130, 1020, 26, "#8E5530", 12), rect(1690, 946, 720, 30, "#C98B55", 8),
     ]
     places = [
-        ("shelf", 100, 1460, 420), ("shelf", 100, 1460, 760), ("shelf", 100, 1460, 1100), ("shelf", 100, 1460, 1440),
-        ("shelf", 2640, 4000, 420), ("shelf", 2640, 4000, 760), ("shelf", 2640, 4000, 1100), ("shelf", 2640, 4000, 1440),
-        ("shelf", 1580, 2520, 1200), ("pile", 60, 1620, 4040, 1990), ("pile", 1620, 1000, 2480, 1190),
+        ("shelf", 100, 1460, 420), ("shelf", 100, 1460, 760), ("bin", 100, 1460, 1050, 1100, "brown"), ("shelf", 100, 1460, 1440),
+        ("shelf", 2640, 4000, 420), ("bin", 2640, 4000, 710, 760, "brown"), ("shelf", 2640, 4000, 1100), ("shelf", 2640, 4000, 1440),
+        ("shelf", 1580, 2520, 1200), ("surface", 60, 1640, 4040, 1990),
         ("shelf", 1650, 2450, 1400), ("shelf", 1650, 2450, 1542), ("shelf", 1700, 2400, 946), ("hang", 1600, 2500, 156),
+        ("bin", 300, 700, 1830, 1930, "brown"), ("bin", 3300, 3700, 1830, 1930, "red"), ("bin", 2000, 2400, 1760, 1860, "wood"),
+        ("bin", 1700, 2100, 1460, 1542, "brown"),
     ]
-    return "".join(body), places
+    return finish(body, places, light)
 
 
-def workshop():
+def workshop(light=0):
     body = [rect(0, 0, W, H, "#E9A45B"), lines(range(0, W, 240), 0, 1300, "#C98B55", 10)]
     # a pegboard over the bench
-    body.append(rect(700, 200, 2700, 760, "#F6DDB2", 12))
+    body.append(rect(700, 170, 2700, 790, "#F6DDB2", 12))
     body.append("".join(f'<circle cx="{x}" cy="{y}" r="9" fill="#C98B55"/>'
                         for x in range(760, 3360, 80) for y in range(250, 940, 80)))
     body += [
         shelf(760, 3340, 560, "#C98B55", "#8E5530", "#8E5530"), shelf(760, 3340, 900, "#C98B55", "#8E5530", "#8E5530"),
-        rect(760, 218, 2580, 16, "#8E5530", 8),
+        rect(760, 182, 2580, 16, "#8E5530", 8),
         window(120, 160, 440, 560, "#8FE0D6", "#FFEBC8", "#8E5530"),
         window(3560, 160, 420, 560, "#8FE0D6", "#FFEBC8", "#8E5530"),
         shelf(80, 620, 1000, "#C98B55", "#8E5530", "#6B3A1F"), shelf(3500, 4040, 1000, "#C98B55", "#8E5530", "#6B3A1F"),
@@ -310,14 +369,138 @@ def workshop():
         rect(3700, 1300, 300, 260, "#5B9BD5", 16), rect(3700, 1350, 300, 24, "#2F5F96"),
     ]
     places = [
-        ("shelf", 100, 600, 1000), ("shelf", 3520, 4020, 1000), ("shelf", 800, 3300, 560), ("shelf", 800, 3300, 900),
-        ("hang", 780, 3320, 230), ("hang", 120, 600, 760), ("hang", 3540, 4000, 760),
-        ("shelf", 520, 3580, 1100), ("pile", 560, 1000, 3560, 1095), ("pile", 60, 1600, 4040, 1990),
-        ("pile", 40, 1380, 480, 1560), ("pile", 3620, 1420, 4050, 1560),
+        ("shelf", 100, 600, 1000), ("shelf", 3520, 4020, 1000), ("shelf", 800, 3300, 560), ("bin", 800, 3300, 850, 900, "brown"),
+        ("hang", 780, 3320, 184), ("hang", 120, 600, 760), ("hang", 3540, 4000, 760),
+        ("shelf", 520, 3580, 1100), ("surface", 60, 1620, 4040, 1990),
+        ("surface", 40, 1500, 480, 1560), ("surface", 3620, 1500, 4050, 1560),
         ("shelf", 1580, 2540, 1370), ("shelf", 1580, 2540, 1548),
+        ("bin", 700, 1150, 1820, 1920, "steel"), ("bin", 2900, 3350, 1830, 1930, "red"), ("bin", 200, 550, 920, 1000, "red"),
+        ("bin", 1900, 2300, 1700, 1800, "blue"),
     ]
-    return "".join(body), places
+    return finish(body, places, light)
+
+
+def bedroom(light=0):
+    body = [rect(0, 0, W, H, "#FBE6C4"), lines(range(60, W, 160), 0, 1540, "#F6DDB2", 50),
+            rect(0, 1060, W, 24, "#E9A45B"),
+            window(1500, 260, 800, 600, "#8FE0D6", "#FFEBC8", "#FFF6E4"),
+            path("M1440 210 Q1520 600 1400 1000 H1330 V200 Z", "#3FAFA6"), path("M2360 210 Q2280 600 2400 1000 H2470 V200 Z", "#3FAFA6"),
+            rect(1300, 172, 1200, 24, "#8E5530", 10)]
+    body += [shelf(180, 920, 520, "#E9A45B", "#C98B55", "#8E5530"), shelf(180, 920, 860, "#E9A45B", "#C98B55", "#8E5530"),
+             rect(0, 1540, W, 508, "#C98B55"), hlines(range(1600, H, 80), 0, W, "#8E5530", 5).replace("/>", ' opacity="0.5"/>'),
+             '<ellipse cx="1900" cy="1800" rx="900" ry="150" fill="#A070B8" opacity="0.55"/>',
+             # the dresser with two drawers pulled out
+             rect(130, 1180, 900, 380, "#E9A45B", 14), rect(130, 1180, 900, 30, "#FFC15E", 10),
+             rect(160, 1460, 840, 80, "#C98B55", 8),
+             # the bed: headboard, mattress, blanket
+             rect(2400, 860, 1120, 420, "#8E5530", 30), rect(2380, 1240, 1160, 120, "#FFF8EA", 20),
+             rect(2380, 1300, 1160, 240, "#5B9BD5", 16), hlines([1380, 1460], 2400, 3520, "#A9D4F5", 12),
+             rect(2420, 1540, 40, 40, "#6B3A1F"), rect(3460, 1540, 40, 40, "#6B3A1F"),
+             # a night stand and coat hooks
+             rect(3620, 1250, 340, 310, "#C98B55", 12), rect(3650, 1330, 280, 24, "#8E5530"),
+             rect(3600, 480, 420, 30, "#8E5530", 10), shelf(3580, 4000, 860, "#E9A45B", "#C98B55", "#8E5530"),
+             rect(1460, 1250, 880, 300, "#E9A45B", 14), rect(1460, 1250, 880, 26, "#FFC15E", 10)]
+    places = [
+        ("shelf", 200, 900, 520), ("bin", 200, 900, 810, 860, "wood"), ("shelf", 1460, 2340, 896), ("shelf", 160, 1000, 1180),
+        ("shelf", 3630, 3950, 1250), ("shelf", 2420, 3500, 860), ("surface", 2450, 1260, 3450, 1300),
+        ("shelf", 3600, 3990, 860), ("hang", 1320, 2480, 182), ("hang", 3620, 4000, 495), ("hang", 2500, 3400, 1090),
+        ("bin", 180, 560, 1330, 1430, "wood"), ("bin", 600, 980, 1330, 1430, "wood"),
+        ("bin", 1300, 1800, 1820, 1920, "red"), ("bin", 3000, 3400, 1800, 1900, "blue"), ("surface", 60, 1580, 4030, 1990),
+        ("shelf", 1480, 2320, 1250), ("bin", 1600, 2200, 1400, 1500, "plum"),
+    ]
+    return finish(body, places, light)
+
+
+def greenhouse(light=0):
+    body = ['<defs><linearGradient id="greenhouse-sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#8FE0D6"/>'
+            '<stop offset="1" stop-color="#FFEBC8"/></linearGradient></defs>',
+            rect(0, 0, W, H, "url(#greenhouse-sky)"),
+            path("M0 900 Q1000 700 2000 860 T4096 820 V1500 H0 Z", "#B4C079", 0.8),
+            lines(range(0, W + 1, 512), 0, 1500, "#FFF8EA", 26), hlines([160, 560, 1000], 0, W, "#FFF8EA", 20),
+            rect(0, 0, W, 1500, "#FFFFFF", opacity=0.12), rect(0, 1500, W, 548, "#F6DDB2"),
+            hlines(range(1560, H, 90), 0, W, "#E9A45B", 5).replace("/>", ' opacity="0.5"/>')]
+    # staging benches: three tiers on the left and right, a potting bench in the middle
+    for x0, x1 in ((80, 1380), (2720, 4020)):
+        for y in (620, 1000, 1380):
+            body.append(rect(x0, y, x1 - x0, 30, "#C98B55", 8))
+            body.append(rect(x0, y + 30, x1 - x0, 14, "#8E5530", 4))
+        body += [rect(x0 + 20, 620, 30, 900, "#8E5530"), rect(x1 - 50, 620, 30, 900, "#8E5530")]
+    body += [rect(1500, 1200, 1100, 50, "#C98B55", 10), rect(1540, 1250, 40, 300, "#8E5530"), rect(2520, 1250, 40, 300, "#8E5530"),
+             rect(1560, 1400, 980, 24, "#C98B55"), rect(1460, 150, 1180, 24, "#8E5530", 10),
+             shelf(1500, 2600, 760, "#C98B55", "#8E5530", "#8E5530")]
+    places = [
+        ("shelf", 100, 1360, 620), ("bin", 100, 1360, 950, 1000, "green"), ("shelf", 100, 1360, 1380),
+        ("shelf", 2740, 4000, 620), ("shelf", 2740, 4000, 1000), ("shelf", 2740, 4000, 1380),
+        ("shelf", 1520, 2580, 1200), ("shelf", 1580, 2520, 1400), ("shelf", 1520, 2580, 760), ("hang", 1480, 2620, 160), ("hang", 300, 1200, 170),
+        ("hang", 2900, 3800, 170), ("bin", 1650, 2050, 1100, 1200, "green"), ("bin", 2150, 2500, 1100, 1200, "wood"),
+        ("bin", 300, 760, 1820, 1920, "green"), ("bin", 3200, 3700, 1830, 1930, "brown"),
+        ("surface", 60, 1560, 4030, 1990),
+    ]
+    return finish(body, places, light)
+
+
+def market(light=0):
+    body = ['<defs><linearGradient id="market-sky" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#8FE0D6"/>'
+            '<stop offset="1" stop-color="#FFEBC8"/></linearGradient></defs>',
+            rect(0, 0, W, H, "url(#market-sky)"),
+            # houses across the square
+            rect(0, 260, 900, 900, "#F6DDB2"), rect(900, 340, 800, 820, "#E9A45B"), rect(1700, 220, 900, 940, "#FFF8EA"),
+            rect(2600, 320, 800, 840, "#F6DDB2"), rect(3400, 260, 696, 900, "#E9A45B"),
+            "".join(rect(x, y, 120, 160, "#3FAFA6", 8, 0.7) for x in range(120, W, 300) for y in (380,)),
+            rect(0, 1160, W, 888, "#D8D4CC"), hlines(range(1200, H, 70), 0, W, "#A8A29A", 5).replace("/>", ' opacity="0.6"/>'),
+            rect(0, 100, 30, 500, "#8E5530"), rect(W - 30, 100, 30, 500, "#8E5530"),
+            '<path d="M0 130 H4096" stroke="#6B3A1F" stroke-width="6"/>']
+    for x0, x1, colour in ((60, 1320, "#E0462C"), (1420, 2680, "#2FA39B"), (2780, 4040, "#F7962F")):
+        body.append(rect(x0, 560, x1 - x0, 40, "#8E5530", 8))
+        stripes = "".join(rect(x, 600, 70, 160, colour if (x // 70) % 2 else "#FFF8EA") for x in range(x0, x1, 70))
+        body.append(stripes + path(f"M{x0} 760 " + "".join(f"Q{x + 35} 820 {x + 70} 760 " for x in range(x0, x1 - 69, 70)) +
+                                   f"V760 Z", colour))
+        body += [rect(x0 + 20, 600, 30, 1000, "#8E5530"), rect(x1 - 50, 600, 30, 1000, "#8E5530"),
+                 rect(x0, 1280, x1 - x0, 50, "#C98B55", 10), rect(x0 + 20, 1330, x1 - x0 - 40, 260, "#A8683C", 10),
+                 shelf(x0 + 60, x1 - 60, 1000, "#C98B55", "#8E5530", "#8E5530")]
+    places = [
+        ("hang", 100, 1280, 600), ("hang", 1460, 2640, 600), ("hang", 2820, 4000, 600),
+        ("bin", 100, 1280, 950, 1000, "wood"), ("shelf", 1460, 2640, 1000), ("shelf", 2820, 4000, 1000),
+        ("bin", 100, 560, 1180, 1280, "wood"), ("bin", 760, 1280, 1180, 1280, "green"),
+        ("bin", 1460, 1960, 1180, 1280, "wood"), ("bin", 2140, 2640, 1180, 1280, "red"),
+        ("bin", 2820, 3320, 1180, 1280, "wood"), ("bin", 3500, 4000, 1180, 1280, "blue"),
+        ("shelf", 580, 740, 1280), ("shelf", 1980, 2120, 1280), ("shelf", 3340, 3480, 1280),
+        ("shelf", 60, 4040, 560), ("surface", 60, 1580, 4030, 1990), ("hang", 60, 4040, 130),
+    ]
+    return finish(body, places, light)
+
+
+def railway(light=0):
+    body = [rect(0, 0, W, H, "#F6CF98"), rect(0, 0, W, 150, "#1A5F66"),
+            lines(range(200, W, 700), 150, 1200, "#1E6B70", 40),
+            rect(0, 150, W, 30, "#15505A"),
+            # the station wall with its arched windows and a poster board
+            "".join(rect(x, 380, 360, 520, "#8FE0D6", 160, 0.8) + rect(x, 900, 360, 30, "#E9A45B") for x in (330, 1030, 2730, 3430)),
+            rect(1560, 300, 980, 620, "#8E5530", 16), rect(1600, 340, 900, 540, "#FFF8EA", 10),
+            rect(1640, 380, 380, 220, "#E0552B", 6), rect(2080, 380, 380, 460, "#3FAFA6", 6), rect(1640, 640, 380, 200, "#FFCC33", 6),
+            rect(0, 392, W, 16, "#1E6B70"),
+            rect(0, 1200, W, 60, "#A8A29A"), rect(0, 1260, W, 300, "#D8D4CC"),
+            hlines(range(1300, 1560, 60), 0, W, "#A8A29A", 4).replace("/>", ' opacity="0.6"/>'),
+            rect(0, 1560, W, 300, "#D8D4CC"), hlines(range(1600, 1860, 60), 0, W, "#A8A29A", 4).replace("/>", ' opacity="0.6"/>'),
+            rect(0, 1850, W, 30, "#FFCC33"), rect(0, 1880, W, 168, "#6F6A64"),
+            "".join(rect(x, 1900, 80, 148, "#8E5530", 4) for x in range(0, W, 180)),
+            rect(0, 1930, W, 24, "#D8D4CC"), rect(0, 2010, W, 24, "#D8D4CC"),
+            # benches, a luggage trolley and a ticket counter shelf
+            rect(380, 1120, 700, 40, "#3FAFA6", 10), rect(380, 1040, 700, 30, "#3FAFA6", 10),
+            rect(420, 1160, 30, 120, "#1E6B70"), rect(1010, 1160, 30, 120, "#1E6B70"),
+            rect(3000, 1120, 700, 40, "#3FAFA6", 10), rect(3000, 1040, 700, 30, "#3FAFA6", 10),
+            rect(3040, 1160, 30, 120, "#1E6B70"), rect(3630, 1160, 30, 120, "#1E6B70"),
+            rect(1700, 1330, 700, 40, "#8E5530", 10), '<circle cx="1780" cy="1420" r="40" fill="#6B3A1F"/>',
+            '<circle cx="2320" cy="1420" r="40" fill="#6B3A1F"/>',
+            shelf(1600, 2500, 1000, "#C98B55", "#8E5530", "#8E5530")]
+    places = [
+        ("hang", 60, 4040, 180), ("hang", 60, 4040, 400), ("shelf", 320, 700, 900), ("shelf", 1020, 1400, 900), ("shelf", 2720, 3100, 900),
+        ("shelf", 3420, 3800, 900), ("bin", 1620, 2480, 950, 1000, "brown"), ("shelf", 400, 1060, 1120), ("shelf", 3020, 3680, 1120),
+        ("bin", 1720, 2380, 1230, 1330, "brown"), ("surface", 40, 1300, 4050, 1848),
+        ("bin", 300, 800, 1640, 1740, "wood"), ("bin", 3300, 3800, 1660, 1760, "red"), ("bin", 2600, 3000, 1480, 1580, "brown"),
+    ]
+    return finish(body, places, light)
 
 
 SETS = {"attic": attic, "kitchen": kitchen, "garden": garden, "harbour": harbour, "library": library,
-        "workshop": workshop}
+        "workshop": workshop, "bedroom": bedroom, "greenhouse": greenhouse, "market": market, "railway": railway}

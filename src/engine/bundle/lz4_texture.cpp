@@ -43,8 +43,9 @@ DecodedImage DecodeLz4Texture(platform::ByteView data) {
                                  " is outside 1.." + std::to_string(kMaxTextureSide));
     }
     if (sliceRows == 0) throw std::runtime_error("the texture has 0 rows per slice");
-    const size_t sliceCount = (height + sliceRows - 1) / sliceRows;
-    const size_t tableEnd = kLz4TextureHeaderBytes + sliceCount * 4;
+    // In 64 bits: rows per slice near 2^32 would wrap the sum to a slice count of 0 in 32.
+    const uint64_t sliceCount = (uint64_t{height} + sliceRows - 1) / sliceRows;
+    const uint64_t tableEnd = kLz4TextureHeaderBytes + sliceCount * 4;
     if (data.size() < tableEnd) throw std::runtime_error("the texture's slice table is cut short");
 
     DecodedImage image;
@@ -54,7 +55,7 @@ DecodedImage DecodeLz4Texture(platform::ByteView data) {
     image.rgba = PixelBuffer(rowBytes * height);
 
     std::vector<Slice> slices(sliceCount);
-    size_t offset = tableEnd;
+    size_t offset = static_cast<size_t>(tableEnd);
     for (size_t i = 0; i < sliceCount; ++i) {
         const uint32_t size = LittleEndian32(data.data() + kLz4TextureHeaderBytes + i * 4);
         if (size > data.size() - offset || size > INT32_MAX) throw std::runtime_error("slice " + std::to_string(i) + " runs past the data");

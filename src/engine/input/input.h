@@ -74,6 +74,8 @@ public:
     // `notches` of wheel turn at the cursor `screen`; turned into a pinch (see wheel_pinch.h).
     static void FeedWheel(Vector2 screen, float notches);
     static void FeedKey(KeyCode key, bool down);
+    // The window lost the focus: every pointer down now is canceled, since its release may never come.
+    static void FeedFocusLost();
 
     // Applies the queued events; the engine's Input phase calls it. Exposed for tests that drive frames by hand.
     static void ProcessFrame();

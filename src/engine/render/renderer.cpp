@@ -119,6 +119,18 @@ void Renderer::DrawMesh(const Texture* texture, std::span<const Vertex> vertices
     Append(texture, vertices, indices, ToDevice(transform));
 }
 
+void Renderer::Bounds::Add(const Bounds& o) {
+    minX = std::min(minX, o.minX);
+    minY = std::min(minY, o.minY);
+    maxX = std::max(maxX, o.maxX);
+    maxY = std::max(maxY, o.maxY);
+}
+
+namespace {
+// How many batches a draw may look back over; more are sent.
+constexpr size_t kOpenBatches = 8;
+}  // namespace
+
 void Renderer::Append(const Texture* texture, std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                       const Affine2D& toDevice) {
     if (!inFrame_) throw std::logic_error("Renderer: drawing outside BeginFrame/EndFrame");
@@ -129,46 +141,66 @@ void Renderer::Append(const Texture* texture, std::span<const Vertex> vertices, 
         return;
     }
 
-    if (!batchIndices_.empty() && (texture != batchKey_ || clip != batchClip_)) Flush();
-    const size_t first = batchVertices_.size();
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    scratch_.clear();
+    Bounds bounds{INFINITY, INFINITY, -INFINITY, -INFINITY};
     for (const Vertex& v : vertices) {
         Vertex d = v;
         d.position = Vector2(toDevice.MultiplyPoint(v.position));
-        minX = std::min(minX, d.position.x);
-        maxX = std::max(maxX, d.position.x);
-        minY = std::min(minY, d.position.y);
-        maxY = std::max(maxY, d.position.y);
-        batchVertices_.push_back(d);
+        bounds.Add({d.position.x, d.position.y, d.position.x, d.position.y});
+        scratch_.push_back(d);
     }
-    const bool outside = !(maxX > static_cast<float>(clip.x) && minX < static_cast<float>(clip.x + clip.width) &&
-                           maxY > static_cast<float>(clip.y) && minY < static_cast<float>(clip.y + clip.height));
+    const bool outside = !(bounds.maxX > static_cast<float>(clip.x) && bounds.minX < static_cast<float>(clip.x + clip.width) &&
+                           bounds.maxY > static_cast<float>(clip.y) && bounds.minY < static_cast<float>(clip.y + clip.height));
     if (outside) {
-        batchVertices_.resize(first);
         ++stats_.culled;
         return;
     }
-    if (batchIndices_.empty()) {
-        batchKey_ = texture;
-        batchClip_ = clip;
-        // Holding the texture keeps its pixels until the batch is sent, whatever happens to its owner.
-        batchTexture_ = texture ? std::static_pointer_cast<const Texture>(texture->weak_from_this().lock()) : nullptr;
+    // A pixel's worth of margin: what a backend's rasteriser rounds outward stays inside.
+    bounds = {bounds.minX - 1, bounds.minY - 1, bounds.maxX + 1, bounds.maxY + 1};
+
+    OpenBatch* batch = nullptr;
+    for (size_t i = openCount_; i-- > 0;) {
+        OpenBatch& candidate = open_[i];
+        if (candidate.key == texture && candidate.clip == clip) {
+            batch = &candidate;
+            break;
+        }
+        if (candidate.bounds.Overlaps(bounds)) break;  // drawn before this one, where this one lands
     }
-    const auto base = static_cast<uint32_t>(first);
-    for (uint32_t index : indices) batchIndices_.push_back(base + index);
+    if (!batch) {
+        if (openCount_ == kOpenBatches) Flush(1);
+        if (open_.size() == openCount_) open_.emplace_back();
+        batch = &open_[openCount_++];
+        batch->key = texture;
+        batch->clip = clip;
+        batch->bounds = bounds;
+        // Holding the texture keeps its pixels until the batch is sent, whatever happens to its owner.
+        batch->texture = texture ? std::static_pointer_cast<const Texture>(texture->weak_from_this().lock()) : nullptr;
+    } else {
+        batch->bounds.Add(bounds);
+    }
+    const auto base = static_cast<uint32_t>(batch->vertices.size());
+    batch->vertices.insert(batch->vertices.end(), scratch_.begin(), scratch_.end());
+    for (uint32_t index : indices) batch->indices.push_back(base + index);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(indices.size() / 3);
 }
 
-void Renderer::Flush() {
-    if (!batchIndices_.empty()) {
+void Renderer::Flush(size_t count) {
+    count = std::min(count, openCount_);
+    for (size_t i = 0; i < count; ++i) {
+        OpenBatch& batch = open_[i];
         ++stats_.batches;
-        SubmitBatch({batchKey_, batchVertices_, batchIndices_, batchClip_});
+        SubmitBatch({batch.key, batch.vertices, batch.indices, batch.clip});
+        batch.vertices.clear();
+        batch.indices.clear();
+        batch.texture.reset();
+        batch.key = nullptr;
     }
-    batchVertices_.clear();
-    batchIndices_.clear();
-    batchTexture_.reset();
-    batchKey_ = nullptr;
+    // The rest move up, keeping the storage of the sent ones for reuse.
+    std::rotate(open_.begin(), open_.begin() + static_cast<std::ptrdiff_t>(count),
+                open_.begin() + static_cast<std::ptrdiff_t>(openCount_));
+    openCount_ -= count;
 }
 
 }  // namespace engine::render

@@ -13,8 +13,11 @@
 // Colours are straight (not premultiplied) alpha; a vertex colour multiplies the texture's colour, and
 // everything is blended "over" what was drawn before.
 //
-// Consecutive draws with the same texture and the same clip rectangle go to the backend as one batch (one
-// SDL_RenderGeometry call in the window). Draws that fall wholly outside the clip rectangle are culled.
+// Draws with the same texture and the same clip rectangle go to the backend as one batch (one
+// SDL_RenderGeometry call in the window): consecutive ones, and also a draw that can join an earlier batch
+// of its texture because it overlaps none of the draws sent between (a HUD's images between its texts), so
+// the picture is exactly what drawing in order gives. Draws that fall wholly outside the clip rectangle are
+// culled.
 
 #include <cstdint>
 #include <memory>
@@ -120,6 +123,8 @@ public:
     virtual void InvalidateTexture(const Texture& /*texture*/) {}
     // A texture just loaded: backends that keep a copy of their own make it now, not at its first draw.
     virtual void Prepare(Texture& /*texture*/) {}
+    // The texture is still on its way to the GPU (it is not drawn meanwhile); what shows it waits for false.
+    virtual bool Uploading(const Texture& /*texture*/) const { return false; }
     // The pixels of an uploaded texture whose CPU copy is gone (RGBA rows from the top); false when the
     // backend cannot read them back.
     virtual bool ReadTexturePixels(const Texture& /*texture*/, std::vector<uint8_t>& /*rgba*/) { return false; }
@@ -137,10 +142,28 @@ protected:
     virtual void OnEndFrame() = 0;
 
 private:
-    // Appends one draw to the batch, starting a new batch when the texture or clip differ.
+    // The bounds of device pixels a batch's draws may touch.
+    struct Bounds {
+        float minX, minY, maxX, maxY;
+        bool Overlaps(const Bounds& o) const { return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY; }
+        void Add(const Bounds& o);
+    };
+    // A batch being gathered; it keeps its texture alive until it is sent.
+    struct OpenBatch {
+        std::shared_ptr<const Texture> texture;
+        const Texture* key = nullptr;
+        PixelRect clip{};
+        Bounds bounds{};
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+    };
+    // Appends one draw to the latest open batch of its texture and clip that no later batch's draws overlap,
+    // or to a new batch.
     void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                 const Affine2D& toDevice);
-    void Flush();
+    // Sends the oldest `count` open batches, in order.
+    void Flush(size_t count);
+    void Flush() { Flush(openCount_); }
     Affine2D ToDevice(const Affine2D& transform) const;
 
     bool inFrame_ = false;
@@ -149,12 +172,10 @@ private:
     std::vector<PixelRect> clips_;
     RenderStats stats_{};
 
-    // The batch being gathered; it keeps its texture alive until it is sent.
-    std::shared_ptr<const Texture> batchTexture_;
-    const Texture* batchKey_ = nullptr;
-    PixelRect batchClip_{};
-    std::vector<Vertex> batchVertices_;
-    std::vector<uint32_t> batchIndices_;
+    // The open batches, oldest first: the first openCount_ are in use; the rest keep their storage.
+    std::vector<OpenBatch> open_;
+    size_t openCount_ = 0;
+    std::vector<Vertex> scratch_;  // one draw's vertices in device space
 };
 
 }  // namespace engine::render

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -45,6 +46,9 @@ std::vector<uint8_t> Halve(std::span<const uint8_t> src, int& width, int& height
     return out;
 }
 
+// A texture larger than this goes up in bands of about this size, one band per drawn frame.
+constexpr size_t kBandBytes = size_t{12} << 20;
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -72,25 +76,73 @@ void SdlRenderer::InvalidateTexture(const Texture& texture) {
     if (it == cache_.end()) return;
     SDL_DestroyTexture(it->second.texture);
     cache_.erase(it);
+    std::erase(banded_, &texture);
 }
 
 SDL_Texture* SdlRenderer::Find(const Texture& texture) {
     auto it = cache_.find(&texture);
     if (it != cache_.end()) {
         // Same address, another object: the cached one was freed and its memory reused.
-        if (it->second.owner.lock().get() == static_cast<const Object*>(&texture)) return it->second.texture;
+        if (it->second.owner.lock().get() == static_cast<const Object*>(&texture)) {
+            if (it->second.rowsUploaded < it->second.height) FinishUpload(texture);
+            return it->second.texture;
+        }
         SDL_DestroyTexture(it->second.texture);
         cache_.erase(it);
     }
-    return Upload(texture);
+    return Upload(texture, false);
 }
 
 void SdlRenderer::Prepare(Texture& texture) {
-    if (texture.IsDestroyed()) return;
-    Find(texture);
+    if (texture.IsDestroyed() || cache_.contains(&texture)) return;
+    Upload(texture, !software_ && texture.Pixels().size() > kBandBytes);
 }
 
-SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
+bool SdlRenderer::Uploading(const Texture& texture) const {
+    auto it = cache_.find(&texture);
+    return it != cache_.end() && it->second.rowsUploaded < it->second.height;
+}
+
+void SdlRenderer::UploadBands(size_t budget) {
+    while (!banded_.empty()) {
+        auto it = cache_.find(banded_.front());
+        if (it == cache_.end() || it->second.rowsUploaded >= it->second.height) {
+            banded_.erase(banded_.begin());
+            continue;
+        }
+        Cached& cached = it->second;
+        auto owner = std::static_pointer_cast<const Texture>(cached.owner.lock());
+        if (!owner || owner.get() != banded_.front()) {
+            banded_.erase(banded_.begin());
+            continue;  // gone before it was shown; DropExpired frees it
+        }
+        int width = 0;
+        SDL_QueryTexture(cached.texture, nullptr, nullptr, &width, nullptr);
+        const std::span<const uint8_t> pixels = cached.halved.empty() ? owner->Pixels() : std::span<const uint8_t>(cached.halved);
+        const size_t pitch = static_cast<size_t>(width) * 4;
+        const int rest = cached.height - cached.rowsUploaded;
+        const int rows = budget == 0 ? rest : std::clamp(static_cast<int>(budget / pitch), 1, rest);
+        const SDL_Rect band{0, cached.rowsUploaded, width, rows};
+        SDL_UpdateTexture(cached.texture, &band, pixels.data() + pitch * static_cast<size_t>(cached.rowsUploaded),
+                          static_cast<int>(pitch));
+        cached.rowsUploaded += rows;
+        if (cached.rowsUploaded < cached.height) return;
+        cached.halved = {};
+        banded_.erase(banded_.begin());
+        if (!owner->IsReadable() && !keepUploadedPixels_) const_cast<Texture&>(*owner).ReleasePixels();
+        return;  // one band a frame, or the one texture asked for
+    }
+}
+
+void SdlRenderer::FinishUpload(const Texture& texture) {
+    // Put first and sent whole.
+    auto at = std::find(banded_.begin(), banded_.end(), &texture);
+    if (at != banded_.end()) banded_.erase(at);
+    banded_.insert(banded_.begin(), &texture);
+    UploadBands(0);
+}
+
+SDL_Texture* SdlRenderer::Upload(const Texture& texture, bool inBands) {
     int width = texture.Width(), height = texture.Height();
     std::span<const uint8_t> pixels = texture.Pixels();
     if (pixels.empty()) {
@@ -116,10 +168,15 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
         Debug::LogError(std::string("SdlRenderer: cannot make a texture: ") + SDL_GetError());
         return nullptr;
     }
-    SDL_UpdateTexture(uploaded, nullptr, pixels.data(), width * 4);
     SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
-    cache_[&texture] = {texture.weak_from_this(), uploaded, true};
+    if (inBands) {
+        cache_[&texture] = {texture.weak_from_this(), uploaded, true, 0, height, std::move(smaller)};
+        banded_.push_back(&texture);
+        return uploaded;
+    }
+    SDL_UpdateTexture(uploaded, nullptr, pixels.data(), width * 4);
+    cache_[&texture] = {texture.weak_from_this(), uploaded, true, height, height, {}};
     // Nothing reads this texture's pixels again: the GPU copy is the one that counts. (Textures are never
     // const objects; the renderer only sees them through const pointers.)
     if (!texture.IsReadable() && !keepUploadedPixels_) const_cast<Texture&>(texture).ReleasePixels();
@@ -131,6 +188,7 @@ void SdlRenderer::DropExpired() {
         auto owner = it->second.owner.lock();
         if (!owner || owner->IsDestroyed()) {
             SDL_DestroyTexture(it->second.texture);
+            std::erase(banded_, it->first);
             it = cache_.erase(it);
         } else {
             ++it;
@@ -139,6 +197,7 @@ void SdlRenderer::DropExpired() {
 }
 
 void SdlRenderer::OnBeginFrame(int /*width*/, int /*height*/, Color clear) {
+    UploadBands(kBandBytes);
     const Color32 c = Color32::From(clear);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -155,8 +214,13 @@ namespace {
 // mesh's lower-left first, or a quad turned half round) SDL 2.26 copies from outside the texture and reads
 // past its pixels, and a picture turned a quarter round comes out upright. So a quad whose texture is upright
 // is given from its top-left corner, clockwise, as triangles (0 1 2) (0 2 3), which SDL reads right; any other
-// has its second triangle on copies of its vertices, which SDL draws as triangles. Either looks the same.
-void PrepareQuadsForSoftware(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) {
+// has its second triangle on copies of its vertices, which SDL draws as triangles. Either looks the same. SDL
+// cuts a copied rectangle's corner and size down to whole pixels each on its own, which opens one-pixel gaps
+// between the slices of a sliced image, so the upright quad's corners are rounded to whole pixels first. A
+// copy from less than a texel across (a sliced image's stretched middle) comes out white: such a quad is
+// drawn as triangles too.
+void PrepareQuadsForSoftware(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices, int textureWidth,
+                             int textureHeight) {
     for (size_t i = 0; i + 6 <= indices.size(); i += 6) {
         const uint32_t b = *std::min_element(indices.begin() + i, indices.begin() + i + 6);
         if (b + 4 > vertices.size()) continue;
@@ -186,8 +250,15 @@ void PrepareQuadsForSoftware(std::vector<Vertex>& vertices, std::vector<uint32_t
         }
         if (!alongAxes) continue;  // SDL draws it as triangles anyway
         const bool upright = ordered[0].uv.y == ordered[1].uv.y && ordered[3].uv.y == ordered[2].uv.y &&
-                             ordered[0].uv.x == ordered[3].uv.x && ordered[1].uv.x == ordered[2].uv.x;
+                             ordered[0].uv.x == ordered[3].uv.x && ordered[1].uv.x == ordered[2].uv.x &&
+                             std::fabs(ordered[1].uv.x - ordered[0].uv.x) * static_cast<float>(textureWidth) >= 1 &&
+                             std::fabs(ordered[3].uv.y - ordered[0].uv.y) * static_cast<float>(textureHeight) >= 1;
         if (upright) {
+            const float left = std::round(x0), right = std::round(x1), top = std::round(y0), bottom = std::round(y1);
+            ordered[0].position = {left, top};
+            ordered[1].position = {right, top};
+            ordered[2].position = {right, bottom};
+            ordered[3].position = {left, bottom};
             std::copy(ordered, ordered + 4, vertices.begin() + b);
             const uint32_t corners[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
             std::copy(corners, corners + 6, indices.begin() + i);
@@ -220,6 +291,8 @@ void SdlRenderer::SetBlending(const Texture& texture, std::span<const Vertex> ve
 }
 
 void SdlRenderer::SubmitBatch(const Batch& batch) {
+    // Not shown half uploaded: what shows it waits for the last band.
+    if (batch.texture && Uploading(*batch.texture)) return;
     SDL_Texture* texture = batch.texture ? Find(*batch.texture) : nullptr;
     if (batch.texture && !texture) return;
     if (batch.texture) SetBlending(*batch.texture, batch.vertices);
@@ -234,7 +307,9 @@ void SdlRenderer::SubmitBatch(const Batch& batch) {
     if (texture && software_) {
         softwareVertices_.assign(vertices.begin(), vertices.end());
         softwareIndices_.assign(indices.begin(), indices.end());
-        PrepareQuadsForSoftware(softwareVertices_, softwareIndices_);
+        int width = 0, height = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        PrepareQuadsForSoftware(softwareVertices_, softwareIndices_, width, height);
         vertices = softwareVertices_;
         indices = softwareIndices_;
     }
@@ -261,6 +336,7 @@ void SdlRenderer::OnEndFrame() {
 bool SdlRenderer::ReadTexturePixels(const Texture& texture, std::vector<uint8_t>& rgba) {
     auto it = cache_.find(&texture);
     if (it == cache_.end()) return false;
+    if (it->second.rowsUploaded < it->second.height) FinishUpload(texture);
     SDL_Texture* source = it->second.texture;
     int width = 0, height = 0;
     if (SDL_QueryTexture(source, nullptr, nullptr, &width, &height) != 0) return false;

@@ -59,5 +59,12 @@ public:
     virtual ~IDropHandler() = default;
     virtual void OnDrop(PointerEventData& e) = 0;
 };
+// Sent to the node under the mouse (and up its parents to the first handler) when the wheel turns;
+// scrollDelta holds the notches.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& e) = 0;
+};
 
 }  // namespace engine::ui

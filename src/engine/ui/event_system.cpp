@@ -125,7 +125,9 @@ void EventSystem::HandleEnterExit(PointerEventData& data, Node* entered) {
 }
 
 void EventSystem::ProcessPress(PointerEventData& data) {
-    data.eligibleForClick = true;
+    // The wheel's pinch fingers zoom what reads pinches; they never tap what lies under them.
+    data.eligibleForClick =
+        data.pointerId != input::kWheelPinchPointerIds[0] && data.pointerId != input::kWheelPinchPointerIds[1];
     data.delta = {};
     data.dragging = false;
     data.useDragThreshold = true;
@@ -247,6 +249,13 @@ void EventSystem::Process() {
         data.Reset();
         Raycast(data);
         HandleEnterExit(data, Alive(data.pointerCurrentRaycast.node));
+    }
+    if (IsActiveAndEnabled() && Input::MouseScrollDelta() != Vector2{}) {
+        PointerEventData& data = pointers_[input::kMousePointerId];
+        data.scrollDelta = Input::MouseScrollDelta();
+        ExecuteEvents::ExecuteHierarchy<IScrollHandler>(Alive(data.pointerCurrentRaycast.node),
+                                                        [&](IScrollHandler& h) { h.OnScroll(data); });
+        data.scrollDelta = {};
     }
     if (!IsActiveAndEnabled()) return;
 

@@ -20,6 +20,7 @@ struct PointerEventData {
     Vector2 position;       // screen space, pixels from the lower-left corner
     Vector2 delta;          // since the last frame
     Vector2 pressPosition;  // where it went down
+    Vector2 scrollDelta;    // wheel notches this frame (y: positive away from the user)
     RaycastResult pointerCurrentRaycast;
     RaycastResult pointerPressRaycast;
 

@@ -25,6 +25,7 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       IBeginDragHandler(other),
       IDragHandler(other),
       IEndDragHandler(other),
+      IScrollHandler(other),
       content_(other.content_),
       viewport_(other.viewport_),
       horizontal_(other.horizontal_),
@@ -33,6 +34,7 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       elasticity_(other.elasticity_),
       inertia_(other.inertia_),
       decelerationRate_(other.decelerationRate_),
+      scrollSensitivity_(other.scrollSensitivity_),
       onValueChanged_(other.onValueChanged_) {}
 
 RectTransform* ScrollRect::ViewRect() const {
@@ -159,6 +161,25 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(position);
 }
 
+void ScrollRect::OnScroll(PointerEventData& e) {
+    RectTransform* content = content_.TryGet();
+    if (!IsActiveAndEnabled() || !content || !ViewRect()) return;
+    UpdateBounds();
+    // A notch away from the user shows what lies above (or, scrolling only sideways, to the left).
+    Vector2 delta{};
+    if (vertical_) {
+        delta.y = -e.scrollDelta.y * scrollSensitivity_;
+    } else if (horizontal_) {
+        delta.x = e.scrollDelta.y * scrollSensitivity_;
+    }
+    Vector2 position = content->AnchoredPosition() + delta;
+    // The wheel never stretches past an edge: it stops there.
+    if (movementType_ != MovementType::Unrestricted) position += CalculateOffset(delta);
+    StopMovement();
+    SetContentAnchoredPosition(position);
+    UpdateBounds();
+}
+
 void ScrollRect::OnEndDrag(PointerEventData& e) {
     if (e.pointerId == dragPointer_) dragging_ = false;
 }
@@ -258,6 +279,7 @@ void ScrollRect::Register(Registration<ScrollRect>& r) {
     r.Field("content", &ScrollRect::content_);
     r.Field("viewport", &ScrollRect::viewport_);
     r.Field("horizontal", &ScrollRect::horizontal_);
+    r.Field("scrollSensitivity", &ScrollRect::scrollSensitivity_);
     r.Field("vertical", &ScrollRect::vertical_);
     r.Field("movementType", &ScrollRect::movementType_);
     r.Field("elasticity", &ScrollRect::elasticity_);

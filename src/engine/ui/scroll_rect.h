@@ -24,7 +24,8 @@ class ScrollRect : public UIBehaviour,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
 public:
     ScrollRect() = default;
     ScrollRect(const ScrollRect& other);
@@ -68,6 +69,10 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    // The wheel moves the content by scrollSensitivity canvas units a notch, within its bounds.
+    void OnScroll(PointerEventData& e) override;
+    float ScrollSensitivity() const { return scrollSensitivity_; }
+    void SetScrollSensitivity(float units) { scrollSensitivity_ = units; }
 
     // The rubber band: how far content dragged `overStretching` past an edge actually moves.
     static float RubberDelta(float overStretching, float viewSize);
@@ -100,6 +105,7 @@ private:
     float elasticity_ = 0.1f;
     bool inertia_ = true;
     float decelerationRate_ = 0.135f;
+    float scrollSensitivity_ = 50;
     CallbackList onValueChanged_;
     UIEvent<Vector2> valueChanged_;
 

@@ -22,13 +22,13 @@ protected:
 TEST_F(AsyncLoadTest, OpensAndLoadsOffTheMainThread) {
     auto open = AssetBundle::LoadFromFileAsync(tree.BundleFile("ui/demo"));
     EXPECT_FALSE(open.IsCompleted());  // completes through the main-thread queue, not inside the call
-    ASSERT_TRUE(test::RunUntilDone(open));
+    ASSERT_TRUE(test::StepUntilDone(open));
     auto bundle = open.Result();
     ASSERT_TRUE(bundle);
 
     auto texture = bundle->LoadAssetAsync("Bg", AssetType::Texture);
     EXPECT_FALSE(texture.IsCompleted());
-    ASSERT_TRUE(test::RunUntilDone(texture));
+    ASSERT_TRUE(test::StepUntilDone(texture));
     auto loaded = std::dynamic_pointer_cast<engine::Texture>(texture.Result());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->Width(), 40);
@@ -48,11 +48,11 @@ TEST_F(AsyncLoadTest, OpensAndLoadsOffTheMainThread) {
 TEST_F(AsyncLoadTest, SubAssetsAndAllOfATypeDecodeTheirTextures) {
     auto bundle = AssetBundle::LoadFromFile(tree.BundleFile("ui/demo"));
     auto atlas = bundle->LoadAssetWithSubAssetsAsync("Items");
-    ASSERT_TRUE(test::RunUntilDone(atlas));
+    ASSERT_TRUE(test::StepUntilDone(atlas));
     EXPECT_EQ(atlas.Result().size(), 4u);
 
     auto sprites = bundle->LoadAllAssetsAsync(AssetType::Sprite);
-    ASSERT_TRUE(test::RunUntilDone(sprites));
+    ASSERT_TRUE(test::StepUntilDone(sprites));
     EXPECT_EQ(sprites.Result().size(), 4u);
 }
 
@@ -60,8 +60,8 @@ TEST_F(AsyncLoadTest, ConcurrentLoadsOfOneTextureShareOneDecode) {
     auto bundle = AssetBundle::LoadFromFile(tree.BundleFile("ui/demo"));
     auto first = bundle->LoadAssetAsync("Bg", AssetType::Texture);
     auto second = bundle->LoadAssetAsync("Bg", AssetType::Sprite);
-    ASSERT_TRUE(test::RunUntilDone(first));
-    ASSERT_TRUE(test::RunUntilDone(second));
+    ASSERT_TRUE(test::StepUntilDone(first));
+    ASSERT_TRUE(test::StepUntilDone(second));
     EXPECT_EQ(std::static_pointer_cast<engine::Sprite>(second.Result())->GetTexture(), first.Result());
 }
 
@@ -69,11 +69,11 @@ TEST_F(AsyncLoadTest, EncipheredOpenRunsTheDecipher) {
     tree.Write("content.json", R"({"password": "k", "encrypted": ["ui/demo"]})");
     ASSERT_EQ(tree.Pack().exitCode, 0) << tree.Errors();
     auto open = AssetBundle::LoadFromFileAsync(tree.BundleFile("ui/demo"), test::DecipherWith("k"));
-    ASSERT_TRUE(test::RunUntilDone(open));
+    ASSERT_TRUE(test::StepUntilDone(open));
     EXPECT_EQ(open.Result()->LoadAsset<engine::TextAsset>("Readme")->Text(), "hello bundle\n");
 
     auto refused = AssetBundle::LoadFromFileAsync(tree.BundleFile("ui/demo"));
-    ASSERT_TRUE(test::RunUntilDone(refused));
+    ASSERT_TRUE(test::StepUntilDone(refused));
     EXPECT_TRUE(refused.IsFaulted());
     EXPECT_THROW(std::rethrow_exception(refused.Exception()), engine::BundleError);
 }
@@ -81,7 +81,7 @@ TEST_F(AsyncLoadTest, EncipheredOpenRunsTheDecipher) {
 TEST_F(AsyncLoadTest, OpenFromMemory) {
     auto bytes = test::ReadAll(tree.BundleFile("ui/demo"));
     auto open = AssetBundle::LoadFromMemoryAsync({bytes.begin(), bytes.end()}, "demo");
-    ASSERT_TRUE(test::RunUntilDone(open));
+    ASSERT_TRUE(test::StepUntilDone(open));
     EXPECT_EQ(open.Result()->BundleName(), "ui/demo");
 }
 
@@ -104,7 +104,7 @@ TEST_F(AsyncLoadTest, CancellationEndsTheWait) {
     EXPECT_TRUE(load.IsCanceled());
     // The decode still completes and is kept.
     auto later = bundle->LoadAssetAsync("Bg", AssetType::Texture);
-    ASSERT_TRUE(test::RunUntilDone(later));
+    ASSERT_TRUE(test::StepUntilDone(later));
     EXPECT_TRUE(later.Result());
 }
 
@@ -114,7 +114,7 @@ TEST_F(AsyncLoadTest, PngThatDoesNotDecodeFaultsTheTask) {
         {{"Bg.png", "not a png"}});
     auto bundle = AssetBundle::LoadFromMemory(bytes);
     auto load = bundle->LoadAssetAsync("Bg");
-    ASSERT_TRUE(test::RunUntilDone(load));
+    ASSERT_TRUE(test::StepUntilDone(load));
     ASSERT_TRUE(load.IsFaulted());
     try {
         std::rethrow_exception(load.Exception());

@@ -7,9 +7,10 @@
 #include <thread>
 
 #include "engine/bundle/asset_bundle.h"
-#include "engine/core/engine.h"
 #include "engine/bundle/xxtea_framing.h"
+#include "engine/core/engine.h"
 #include "pack/zip_writer.h"
+#include "support/engine_fixture.h"
 #include "tools/pack/content_fixture.h"
 
 namespace test {
@@ -41,17 +42,6 @@ inline engine::platform::Bytes HandMadeBundle(std::string_view manifest,
     if (withManifest) zip.push_back({"manifest.json", ToBytes(manifest), true});
     for (auto& [name, data] : entries) zip.push_back({name, ToBytes(data), false});
     return pack::WriteZip(zip);
-}
-
-// Steps frames until the task is done: background work completes through the main-thread queue. Gives up
-// after a generous bound so a broken completion fails the test instead of hanging it.
-template <class T>
-bool RunUntilDone(engine::Task<T>& task) {
-    for (int i = 0; i < 20000 && !task.IsCompleted(); ++i) {
-        engine::Engine::Get().Step(1.f / 60.f);
-        if (!task.IsCompleted()) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return task.IsCompleted();
 }
 
 inline engine::AssetBundle::Decipher DecipherWith(std::string password) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -90,8 +91,14 @@ TEST_F(CompletionSource, ContinuationMayDropTheLastCopy) {
 }
 
 TEST_F(CompletionSource, UntakenTaskIsFreedWithTheSource) {
-    TaskCompletionSource<int> source;
-    source.SetResult(1);
+    auto value = std::make_shared<int>(1);
+    const std::weak_ptr<int> watch = value;
+    {
+        TaskCompletionSource<std::shared_ptr<int>> source;
+        source.SetResult(std::move(value));
+        EXPECT_FALSE(watch.expired());  // the finished task holds its result
+    }
+    EXPECT_TRUE(watch.expired());  // and its frame goes with the last copy of the source
 }
 
 }  // namespace

@@ -134,6 +134,8 @@ TEST(ImageMeshTest, RadialFills) {
 TEST(ImageMeshTest, FilledUvFollowsThePosition) {
     VertexHelper vh;
     Filled(vh, kRect, {0.f, 0.f, 0.5f, 0.5f}, FillMethod::Radial360, 0, 0.3f, true, Color::White());
+    ASSERT_GE(vh.VertexCount(), 3);
+    EXPECT_TRUE(Covers(vh, {25, 25}));  // the mesh is the fill's (a third of a turn from the bottom), not an empty one
     for (const auto& v : vh.Vertices()) {
         EXPECT_NEAR(v.uv.x, v.position.x / 100 * 0.5f, 1e-5);
         EXPECT_NEAR(v.uv.y, (1 - v.position.y / 100) * 0.5f, 1e-5);

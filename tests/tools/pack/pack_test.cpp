@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/bundle/asset_bundle.h"
@@ -23,7 +25,7 @@ void WriteContent(test::ContentTree& tree) {
                "{\n  \"name\": \"MainLayer\",\n  \"children\": [\n    {\"template\": \"@ui/common/Button\"},\n"
                "    {\"components\": [{\"type\": \"Image\", \"sprite\": \"@ui/common/Icon\"}]},\n"
                "    {\"components\": [{\"type\": \"Text\", \"text\": \"@me\"}]}\n  ]\n}\n");
-    tree.Write("bundles/config/tables/LevelConfig.csv", "id,scene\n1,level1\n");
+    tree.Write("bundles/config/tables/Notes.csv", "id,scene\n1,level1\n");
 }
 
 ordered_json Catalogue(const test::ContentTree& tree) { return ordered_json::parse(test::ReadAll(tree.CatalogueFile())); }
@@ -96,7 +98,7 @@ TEST(Pack, RebuildsOnlyWhatChanged) {
     tree.Write("bundles/ui/common/Button.template.json", R"({"name": "Buttom"})");
     EXPECT_EQ(tree.Pack().built, (std::vector<std::string>{"ui/common"}));
     // A file whose time changed but whose content did not builds nothing: the bundle would be the same bytes.
-    const fs::path csv = tree.Src() / "bundles/config/tables/LevelConfig.csv";
+    const fs::path csv = tree.Src() / "bundles/config/tables/Notes.csv";
     fs::last_write_time(csv, fs::last_write_time(csv) + std::chrono::hours(1));
     EXPECT_TRUE(tree.Pack().built.empty());
 
@@ -144,7 +146,7 @@ TEST(Pack, EnciphersTheMarkedBundles) {
     auto plain = engine::XxteaDecipherFramed({stored.begin(), stored.end()}, "content-key");
     ASSERT_TRUE(plain);
     auto bundle = engine::AssetBundle::LoadFromMemory(std::move(*plain));
-    EXPECT_EQ(bundle->LoadAsset<engine::TextAsset>("LevelConfig")->Text(), "id,scene\n1,level1\n");
+    EXPECT_EQ(bundle->LoadAsset<engine::TextAsset>("Notes")->Text(), "id,scene\n1,level1\n");
 }
 
 TEST(Pack, SpriteBordersReachTheLoadedSprites) {
@@ -156,6 +158,54 @@ TEST(Pack, SpriteBordersReachTheLoadedSprites) {
     auto bundle = engine::AssetBundle::LoadFromFile(tree.BundleFile("ui/x"));
     EXPECT_EQ(bundle->LoadAsset<engine::Sprite>("Panel")->Border(), (engine::SpriteBorder{4, 5, 6, 7.5f}));
     EXPECT_EQ(bundle->LoadAsset<engine::Sprite>("Icon")->Border(), engine::SpriteBorder{});
+}
+
+// A paged bundle's images share one texture: each sprite keeps its name, size, borders and its pixels exactly,
+// and its edge repeats into the padding, so filtering at the edge reads the sprite's own colour.
+TEST(Pack, PagedBundleImagesShareATextureAndKeepTheirPixels) {
+    test::ContentTree tree;
+    tree.Write("content.json", R"({"paged": ["ui/*"]})");
+    auto gradient = [](int x, int y) { return (static_cast<uint32_t>(x * 8) << 24) | (static_cast<uint32_t>(y * 8) << 16) | 0x40FFu; };
+    tree.Write("bundles/ui/x/Panel.png", test::MakePng(30, 20, gradient));
+    tree.Write("bundles/ui/x/Panel.sprite.json", R"({"border": [4, 5, 6, 7]})");
+    tree.Write("bundles/ui/x/Icon.png", test::MakeDiscPng(8, 0xFF8800FFu));
+    tree.Write("bundles/levels/x/Background.png", test::MakePng(12, 10, gradient));
+    ASSERT_EQ(tree.Pack().exitCode, 0) << tree.Errors();
+
+    auto bundle = engine::AssetBundle::LoadFromFile(tree.BundleFile("ui/x"));
+    auto panel = bundle->LoadAsset<engine::Sprite>("Panel");
+    auto icon = bundle->LoadAsset<engine::Sprite>("Icon");
+    ASSERT_TRUE(panel && icon);
+    EXPECT_EQ(panel->GetTexture(), icon->GetTexture());
+    EXPECT_EQ(panel->GetTexture()->Name(), "UiPage0");
+    EXPECT_EQ(panel->Border(), (engine::SpriteBorder{4, 5, 6, 7}));
+    EXPECT_EQ(icon->Border(), engine::SpriteBorder{});
+    EXPECT_FALSE(bundle->LoadAsset<engine::Texture>("Panel"));
+
+    const engine::Texture& page = *panel->GetTexture();
+    const engine::Rect r = panel->TextureRect();
+    ASSERT_EQ(r.width, 30);
+    ASSERT_EQ(r.height, 20);
+    auto at = [&page](int x, int y) {
+        const uint8_t* p = &page.Pixels()[(static_cast<size_t>(y) * page.Width() + x) * 4];
+        return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    };
+    const int x0 = static_cast<int>(r.x), y0 = static_cast<int>(r.y);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 30; ++x) ASSERT_EQ(at(x0 + x, y0 + y), gradient(x, y)) << x << "," << y;
+    }
+    // The edge repeated outward, corners included.
+    for (int x = -1; x <= 30; ++x) {
+        const int inside = std::clamp(x, 0, 29);
+        EXPECT_EQ(at(x0 + x, y0 - 1), gradient(inside, 0)) << x;
+        EXPECT_EQ(at(x0 + x, y0 + 20), gradient(inside, 19)) << x;
+    }
+    EXPECT_EQ(at(x0 - 1, y0 + 7), gradient(0, 7));
+    EXPECT_EQ(at(x0 + 30, y0 + 7), gradient(29, 7));
+
+    // A bundle the setting does not name keeps a texture per image.
+    auto level = engine::AssetBundle::LoadFromFile(tree.BundleFile("levels/x"));
+    EXPECT_EQ(level->LoadAsset<engine::Sprite>("Background")->GetTexture()->Name(), "Background");
 }
 
 TEST(Pack, WritesTheServerTreeForRemoteBundles) {
@@ -289,7 +339,7 @@ TEST(PackCheck, RunsAddedChecks) {
     auto result = tree.Pack(true);
     pack::RemoveContentCheck("test");
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(tree.Errors().find("LevelConfig.csv:2: error: level table is wrong"), std::string::npos) << tree.Errors();
+    EXPECT_NE(tree.Errors().find("Notes.csv:2: error: level table is wrong"), std::string::npos) << tree.Errors();
     EXPECT_EQ(tree.Pack(true).exitCode, 0);
 }
 

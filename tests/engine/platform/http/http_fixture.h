@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/http/http.h"
 #include "engine/platform/temp_folder.h"
+#include "support/engine_fixture.h"
 #include "support/http_server.h"
 
 namespace httptest {
@@ -58,17 +59,7 @@ inline std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
 
 class HttpTest : public testing::Test {
   protected:
-    // Runs frames until `done` holds. The real-time bound only keeps a broken transfer from hanging the run;
-    // it is far above anything the tests wait for.
-    static bool RunUntil(const std::function<bool()>& done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            engine::Engine::Get().Step(1 / 60.f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    static bool RunUntil(const std::function<bool()>& done) { return test::StepUntil(done); }
 
     static bool Finish(const engine::platform::HttpRequest& request) {
         return RunUntil([&] { return request.IsDone(); });
