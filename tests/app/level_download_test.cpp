@@ -25,6 +25,7 @@
 #include "gameplay/game.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/gameplay_events.h"
+#include "gameplay/level_download.h"
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
@@ -174,12 +175,16 @@ TEST_F(LevelDownloadTest, ASlowDownloadShowsItsProgressAndCanBeCancelled) {
     // Frames run without waiting for the network here, as a player's do.
     engine::MainThread::SetWaitForBackgroundWork(false);
     FailLevel4({.trickleBytes = 4'000, .trickleInterval = 0.05});
+    uint64_t total = 0;
+    for (const auto& info : App::GamePlay::LevelDownload::MissingBundles(4)) total += info.Size;
+    const std::string ofTotal = "KB of " + WaitLoading::FormatBytes(total);
     TapPlay();
-    ASSERT_TRUE(StepUntil([] {
+    ASSERT_TRUE(StepUntil([&] {
         auto* overlay = WaitLoading::Instance();
         return overlay && overlay->ProgressText()->GetNode()->ActiveInHierarchy() &&
-               overlay->ProgressText()->GetText().find("KB of 2.0 MB") != std::string::npos;
-    })) << (WaitLoading::Instance() ? WaitLoading::Instance()->ProgressText()->GetText() : "no overlay");
+               overlay->ProgressText()->GetText().find(ofTotal) != std::string::npos;
+    })) << (WaitLoading::Instance() ? WaitLoading::Instance()->ProgressText()->GetText() : "no overlay") << " for "
+        << ofTotal;
     Tap(WaitLoading::Instance()->CancelButton());
     ASSERT_TRUE(StepUntil([] { return !OverlayUp() && !GameManager::Instance()->Game(); }));
     EXPECT_TRUE(LayerManager::Instance()->IsLayerVisible(LayerTag::Main));

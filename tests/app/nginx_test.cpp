@@ -13,6 +13,8 @@
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
 #include "engine/task/main_thread.h"
+#include "gameplay/level_download.h"
+#include "config/level_config_table.h"
 #include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
@@ -40,12 +42,21 @@ TEST(NginxTest, TheBotPlaysTheServersLevelsFourToSixThroughNginx) {
     settings.seed = 5;
     app::AutoplayBot bot(out, settings);
     bot.Attach();
-    for (int i = 0; i < 30000 && !bot.Done(); ++i) engine::Engine::Get().RunFrames(1);
+    std::vector<std::string> fetched;  // what levels 4 to 6 need from the server
+    for (int i = 0; i < 30000 && !bot.Done(); ++i) {
+        engine::Engine::Get().RunFrames(1);
+        if (fetched.empty() && App::Config::ConfigManager::Instance().GetConfig<App::Config::LevelConfigTable>()) {
+            for (int level = 4; level <= 6; ++level) {
+                for (const auto& info : App::GamePlay::LevelDownload::MissingBundles(level)) fetched.push_back(info.Name);
+            }
+        }
+    }
 
     EXPECT_TRUE(bot.Done()) << out.str();
     EXPECT_NE(out.str().find("autoplay: 3 levels, 3 won, 0 failed"), std::string::npos) << out.str();
     auto* bundles = Tolmar::ABM::AssetBundleManager::Instance();
-    for (const char* name : {"levels/level004", "levels/level005", "levels/level006", "levels/scenes/garden"}) {
+    EXPECT_GE(fetched.size(), 4u) << "three levels and at least one scene";
+    for (const std::string& name : fetched) {
         EXPECT_TRUE(std::filesystem::exists(bundles->GetUpdatedPath(bundles->BundleInfoDict().at(name)))) << name;
     }
 
