@@ -480,10 +480,10 @@ std::optional<Vector2> AutoplayBot::WrongPoint() {
     const float scale = screen && screen->OperateArea() && screen->OperateArea()->SceneRoot()
                             ? screen->OperateArea()->SceneRoot()->LocalScale().x
                             : 1.f;
-    std::uniform_real_distribution<float> x(view.x + kViewMargin, view.xMax() - kViewMargin);
-    std::uniform_real_distribution<float> y(view.y + kViewMargin, view.yMax() - kViewMargin);
     for (int attempt = 0; attempt < 30; ++attempt) {
-        const Vector2 screenPoint{x(_random), y(_random)};
+        const float x = engine::Random::UniformFloat(_random, view.x + kViewMargin, view.xMax() - kViewMargin);
+        const float y = engine::Random::UniformFloat(_random, view.y + kViewMargin, view.yMax() - kViewMargin);
+        const Vector2 screenPoint{x, y};
         const Vector2 world = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 10}).xy();
         // Clear of every active target, retry rings included.
         bool clear = !engine::Physics2D::OverlapPoint(world);

@@ -28,6 +28,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/core/signal.h"
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"
@@ -121,7 +122,7 @@ private:
     engine::Task<> Drag(engine::Vector2 from, engine::Vector2 to);
     void Wheel(engine::Vector2 at, float notches);
 
-    bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(_random) < p; }
+    bool Chance(double p) { return engine::Random::UniformUnit(_random) < p; }
     std::optional<engine::Vector2> TapPoint(App::GamePlay::LevelTarget& target) const;
     std::optional<engine::Vector2> WrongPoint();
     engine::Rect ViewRect() const;
