@@ -72,7 +72,7 @@ void LevelStart::Attach() {
         longestFrameCpu_ = std::max(longestFrameCpu_, cpu - frameCpuAt_);
         frameCpuAt_ = cpu;
     });
-    Tolmar::Layer::LayerManager::Instance()->AddContentAddedListener(
+    mainShown_ = Tolmar::Layer::LayerManager::Instance()->ContentAddedEvent().Connect(
         [this](Tolmar::Layer::LayerControllerBase& controller, Tolmar::Layer::LayerContent&) {
             if (controller.LayerOrder() != App::UI::LayerTag::Main || started_) return;
             started_ = true;

@@ -48,6 +48,7 @@ private:
     double frameCpuAt_ = 0, longestFrameCpu_ = 0;
     std::unique_ptr<Tolmar::EventCenter::EventSubscriber> subscriber_;
     engine::Connection loadFailed_;
+    engine::Connection mainShown_;
 };
 
 }  // namespace app

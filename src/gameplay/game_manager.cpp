@@ -9,6 +9,7 @@
 #include "engine/core/node.h"
 #include "engine/platform/memory.h"
 #include "engine/task/awaiters.h"
+#include "gameplay/level_download.h"
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
@@ -43,6 +44,22 @@ engine::Task<> GameManager::LoadLevelAsync() {
     std::shared_ptr<GamePlay::Game> game = _game;
     if (!game) co_return;
     _lastLoadError.clear();
+    const int32_t levelID = game->LevelID();
+    if (auto missing = LevelDownload::MissingBundles(levelID); !missing.empty()) {
+        // The player watches the download, and is asked what to do when it fails.
+        LevelDownload::Result fetched = co_await LevelDownload::RunAsync(levelID, std::move(missing), [this, levelID](const std::string& why) {
+            _lastLoadError = "Level " + std::to_string(levelID) + " could not be loaded: " + why;
+            engine::Debug::LogError(_lastLoadError);
+            _loadFailed.Invoke(_lastLoadError);
+        });
+        if (_game != game) co_return;
+        if (fetched.choice != LevelDownload::Choice::Ready) {
+            BackToMain();
+            if (fetched.choice == LevelDownload::Choice::PlayOlder) LoadLevel(fetched.olderLevel);
+            co_return;
+        }
+        _lastLoadError.clear();
+    }
     try {
         LayerManager* layers = LayerManager::Instance();
         engine::Ptr<Tolmar::Layer::LayerContent> screen =
@@ -55,6 +72,8 @@ engine::Task<> GameManager::LoadLevelAsync() {
         co_await game->LoadGameAsync(root->GetTransform(), {});
         if (_game != game) co_return;
         layers->SetLayerVisible(LayerTag::Main, false);
+        // The next level comes while this one is played.
+        engine::Forget(LevelDownload::PrefetchAsync(levelID + 1));
     } catch (const std::exception& error) {
         _lastLoadError = "Level " + std::to_string(game->LevelID()) + " could not be loaded: " + error.what();
     }
@@ -112,14 +131,17 @@ engine::Task<> GameManager::ReturnFreePagesNextFrame() {
     engine::platform::ReturnFreePages();
 }
 
-void GameManager::OnGameEnd(GamePlay::Game&, bool win) {
+void GameManager::OnGameEnd(GamePlay::Game& game, bool win) {
     if (!win) {
         ResultScreensHooks().fail.Invoke();
         return;
     }
-    ResultScreensHooks().victory.Invoke(true);
+    // A level won before (replayed from the levels screen) has paid its stage's gift already: no gift, and
+    // the saved level stays where the player had got to; any other win raises it by one.
     App::Data::UserDataBlock& user = App::Data::DB::User();
-    user.SetLevel(user.Level() + 1);
+    const bool firstWin = game.LevelID() >= user.Level();
+    ResultScreensHooks().victory.Invoke(firstWin);
+    if (firstWin) user.SetLevel(user.Level() + 1);
 }
 
 GameManager::ResultScreens& GameManager::ResultScreensHooks() {

@@ -7,6 +7,10 @@
 // not fit) ends its load with an error naming the content and brings the player back to the main screen,
 // and the level can be tried again. After the last level of the table the player goes back to the main
 // screen too.
+//
+// A level whose server-only content is not here yet is downloaded first, with the player watching
+// (LevelDownload): a failed download is reported to the load-failed listener and the player chooses Retry,
+// Back or an older level. Once a level is announced, the next one's content comes in the background.
 
 #include <cstdint>
 #include <memory>
@@ -39,11 +43,12 @@ public:
     void ReplayGame();
     // Closes the gameplay screens, shows the main screen again and unloads.
     void ExitLevel();
-    // Added to every new Game: a win raises the saved level.
+    // Added to every new Game: a win raises the saved level by one and shows the victory screen with its
+    // gift; a win of a level below the saved one (a replay) shows it without, and keeps the saved level.
     void OnGameEnd(GamePlay::Game& game, bool win);
 
-    // The result screens a level's end opens: the victory screen (always with its gift) or the failure
-    // screen. The screens set them when the program starts, as gameplay cannot name them.
+    // The result screens a level's end opens: the victory screen (with its gift on a first win) or the
+    // failure screen. The screens set them when the program starts, as gameplay cannot name them.
     struct ResultScreens {
         engine::Signal<bool> victory{"victory screen"};  // told whether to show the gift
         engine::Signal<> fail{"failure screen"};

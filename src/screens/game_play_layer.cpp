@@ -17,6 +17,7 @@
 #include "gameplay/gameplay_events.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
+#include "localisation/language_extend.h"
 #include "screens/owned_task.h"
 #include "screens/active_target_slot.h"
 #include "screens/game_sounds.h"
@@ -107,6 +108,15 @@ void GamePlayLayer::OnLevelLoaded() {
     App::GamePlay::Game* game = CurrentGame();
     if (!game) return;
     ShowHp();
+    if (engine::ui::Text* label = _levelText.TryGet()) {
+        const foundation::FormatArguments level = Language::FormatArgs(game->LevelID());
+        Language::LanguageExtendText::SetLangBy(label, level);
+        // The number is an argument of the text, so a language change writes it again.
+        engine::Ptr<engine::ui::Text> labelRef = label;
+        Language::LanguageExtendText::OnLangEvent(label, Language::LanguageManager::MakeEventFunc([labelRef, level] {
+            if (engine::ui::Text* live = labelRef.TryGet()) Language::LanguageExtendText::SetLangBy(live, level);
+        }));
+    }
     _levelSegmentMarks.clear();
     engine::RectTransform* row = _segmentRoot.TryGet();
     LevelSegmentMark* prototype = _segmentMarkTemplate.TryGet();
@@ -276,6 +286,7 @@ void GamePlayLayer::Register(engine::Registration<GamePlayLayer>& r) {
     r.Field("_segmentRewardPlaceholder", &GamePlayLayer::_segmentRewardPlaceholder);
     r.Field("_totalProgressBar", &GamePlayLayer::_totalProgressBar);
     r.Field("_hpText", &GamePlayLayer::_hpText);
+    r.Field("_levelText", &GamePlayLayer::_levelText);
     r.Field("_operateArea", &GamePlayLayer::_operateArea);
     r.Field("_normalGiftSprite", &GamePlayLayer::_normalGiftSprite);
     r.Field("_endLevelGiftSprite", &GamePlayLayer::_endLevelGiftSprite);

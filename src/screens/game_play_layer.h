@@ -41,6 +41,8 @@ public:
     const std::vector<engine::Ptr<LevelSegmentMark>>& LevelSegmentMarks() const { return _levelSegmentMarks; }
     GamePlayOperateArea* OperateArea() const { return _operateArea.TryGet(); }
     engine::ui::Text* HpText() const { return _hpText.TryGet(); }
+    // "Level N" of the level being played, in the current language.
+    engine::ui::Text* LevelText() const { return _levelText.TryGet(); }
     engine::ui::Text* SegmentProgressText() const { return _segmentProgressText.TryGet(); }
     engine::ui::Image* SegmentProgressBar() const { return _segmentProgressBar.TryGet(); }
     engine::ui::Image* TotalProgressBar() const { return _totalProgressBar.TryGet(); }
@@ -76,6 +78,7 @@ private:
     engine::Ptr<engine::RectTransform> _segmentRewardPlaceholder;
     engine::Ptr<engine::ui::Image> _totalProgressBar;
     engine::Ptr<engine::ui::Text> _hpText;
+    engine::Ptr<engine::ui::Text> _levelText;
     engine::Ptr<GamePlayOperateArea> _operateArea;
     engine::Ptr<engine::Sprite> _normalGiftSprite;
     engine::Ptr<engine::Sprite> _endLevelGiftSprite;

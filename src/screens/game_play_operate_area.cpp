@@ -69,12 +69,19 @@ void GamePlayOperateArea::Awake() {
 }
 
 void GamePlayOperateArea::OnDestroy() {
+    _resizeListener.reset();
     _eventSubscriber.Dispose();
     if (_tipCancellationToken) _tipCancellationToken->Cancel();
 }
 
 void GamePlayOperateArea::Start() {
     _camera = engine::render::Camera::Main();
+    MeasureView();
+    Input::SetMultiTouchEnabled(true);
+    _resizeListener = std::make_unique<WindowResizeListener>([this] { OnWindowResized(); });
+}
+
+void GamePlayOperateArea::MeasureView() {
     if (_leftBottomMarker.IsNull() || _rightTopMarker.IsNull()) {
         engine::Debug::LogError("GamePlayOperateArea: the view markers are missing");
     } else {
@@ -84,7 +91,6 @@ void GamePlayOperateArea::Start() {
         _viewBounds.center = leftBottom + _viewBounds.extents;
     }
     _sceneDefaultPosition = UiToWorld(*GetTransform());
-    Input::SetMultiTouchEnabled(true);
 }
 
 void GamePlayOperateArea::OnLevelLoaded() {
@@ -93,15 +99,38 @@ void GamePlayOperateArea::OnLevelLoaded() {
     _backgroundSize = game->BackgroundRenderer()->LocalBounds().Size();
     _sceneRoot = game->Root();
     _sceneRoot->SetPosition(_sceneDefaultPosition);
+    FitScaleLimits();
+    _sceneRoot->SetLocalScale({_sceneScaleDefault, _sceneScaleDefault, _sceneScaleDefault});
+}
+
+void GamePlayOperateArea::FitScaleLimits() {
     const float viewWidth = _viewBounds.extents.x * 2, viewHeight = _viewBounds.extents.y * 2;
     _sceneScaleMin = viewWidth / _backgroundSize.x;
-    _sceneScaleDefault = viewHeight / _backgroundSize.y;
+    // The background's height fills the view's; in a view wider than the scene, its width does, so the
+    // scene still covers the view (and can be panned and kept against it).
+    _sceneScaleDefault = std::max(viewHeight / _backgroundSize.y, _sceneScaleMin);
     // Close enough that the smallest target is a fair size to tap: the constant is a share of the starting
     // view, which shows the scene's whole height.
     auto constants = App::Config::ConfigManager::Instance().GetConfig<App::Config::GamePlayConst>();
     const float zoomMax = constants ? static_cast<float>(constants->SceneZoomMaxPercent()) / 100.f : 0.f;
     _sceneScaleMax = std::max(3 * _sceneScaleMin, zoomMax * _sceneScaleDefault);
-    _sceneRoot->SetLocalScale({_sceneScaleDefault, _sceneScaleDefault, _sceneScaleDefault});
+}
+
+void GamePlayOperateArea::OnWindowResized() {
+    const Bounds before = _viewBounds;
+    const float defaultBefore = _sceneScaleDefault;
+    MeasureView();
+    engine::Transform* root = _sceneRoot.TryGet();
+    if (!root || _backgroundSize.x <= 0 || _backgroundSize.y <= 0 || defaultBefore <= 0) return;
+    // The scene keeps its zoom over the fitting scale and the point at the view's centre.
+    const float scale = root->LocalScale().x;
+    FitScaleLimits();
+    const float next = std::clamp(scale * _sceneScaleDefault / defaultBefore, _sceneScaleMin, _sceneScaleMax);
+    const Vector3 offset = (root->Position() - before.center) * (next / scale);
+    root->SetLocalScale({next, next, next});
+    root->SetPosition({_viewBounds.center.x + offset.x, _viewBounds.center.y + offset.y, root->Position().z});
+    _targetScaleSize = _zoomStartScaleSize = next;
+    RestrictSceneInViewBounds();
 }
 
 Vector3 GamePlayOperateArea::GetPointerWorldPosition(Vector2 screen) const {

@@ -3,9 +3,11 @@
 // pan and pinch-zoom it within its scale limits, the scene stays against the view area, a tap hits an active
 // target (retried on rings of points around a near miss) or costs a hit point, and the hint moves and zooms
 // the view onto an active target and pulses a circle around it. It moves and scales the scene node; the
-// camera stays still. On the desktop the mouse is a finger and the wheel is a pinch about the cursor.
+// camera stays still. On the desktop the mouse is a finger and the wheel is a pinch about the cursor. When
+// the window is resized it measures the view again and refits the scene, keeping its zoom and centre.
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -19,6 +21,7 @@
 #include "engine/task/task.h"
 #include "engine/ui/event_handlers.h"
 #include "events/event_subscriber.h"
+#include "widgets/window_info.h"
 
 namespace App::GamePlay {
 class LevelTarget;
@@ -79,6 +82,11 @@ protected:
 
 private:
     void OnLevelLoaded();
+    // The view bounds and the scene's default position, from the markers as they lie now.
+    void MeasureView();
+    // The scale limits for the view and the level's background.
+    void FitScaleLimits();
+    void OnWindowResized();
     void StartMoveScene(engine::Vector2 screen);
     void ResetZoom();
     float GetPinchDistance() const;
@@ -113,6 +121,7 @@ private:
     Tolmar::EventCenter::EventSubscriber _eventSubscriber;
     std::optional<engine::CancellationTokenSource> _tipCancellationToken;
     bool _focusing = false;
+    std::unique_ptr<WindowResizeListener> _resizeListener;
 };
 
 }  // namespace App::UI

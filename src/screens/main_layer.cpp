@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "gameplay/game_manager.h"
 #include "localisation/language_extend.h"
+#include "screens/levels_layer.h"
 #include "screens/title_bar_layer.h"
 #include "widgets/setting_layer.h"
 
@@ -60,9 +61,12 @@ void MainLayer::EnterLevel() {
 
 void MainLayer::OpenSetting() { App::UI::Setting::SettingLayer::Create(); }
 
+void MainLayer::OpenLevels() { LevelsLayer::Create(); }
+
 void MainLayer::Register(engine::Registration<MainLayer>& r) {
     r.Base<Tolmar::Layer::LayerContent>();
     r.Method("OpenSetting", &MainLayer::OpenSetting);
+    r.Method("OpenLevels", &MainLayer::OpenLevels);
     r.Field("_startLevelButton", &MainLayer::_startLevelButton);
     r.Field("_settingButton", &MainLayer::_settingButton);
     r.Method("EnterLevel", &MainLayer::EnterLevel);

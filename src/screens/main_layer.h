@@ -21,6 +21,8 @@ public:
     void EnterLevel();
     // Opens the settings pop-up without waiting.
     void OpenSetting();
+    // Opens the levels screen, where any level reached can be played again.
+    void OpenLevels();
 
     engine::ui::Button* StartLevelButton() const { return _startLevelButton.TryGet(); }
     engine::ui::Button* SettingButton() const { return _settingButton.TryGet(); }

@@ -9,6 +9,21 @@ using Mode = AreaAdaptiveMono::EnumMode;
 using Rule = AreaAdaptiveMono::EnumRule;
 
 void AreaAdaptiveMono::Awake() {
+    authoredScale_ = GetTransform()->LocalScale();
+    if (const engine::RectTransform* rect = GetNode()->GetRectTransform()) authoredSize_ = rect->Size();
+    InitScale();
+    InitSize();
+    resizeListener_ = std::make_unique<WindowResizeListener>([this] { Adapt(); });
+}
+
+void AreaAdaptiveMono::OnDestroy() { resizeListener_.reset(); }
+
+void AreaAdaptiveMono::Adapt() {
+    GetTransform()->SetLocalScale(authoredScale_);
+    if (engine::RectTransform* rect = GetNode()->GetRectTransform()) {
+        rect->SetSizeWithCurrentAnchors(0, authoredSize_.x);
+        rect->SetSizeWithCurrentAnchors(1, authoredSize_.y);
+    }
     InitScale();
     InitSize();
 }

@@ -2,7 +2,10 @@
 // AreaAdaptiveMono: adapts a node authored for the reference resolution to the root canvas when created:
 // multiplies its local scale by the ratio of kScaleMode, then its UI rectangle's size by the ratio of
 // kSizeMode (WindowInfo's scale factors). A background with ScaleMax and UniformXY grows to cover a canvas
-// of any shape without stretching.
+// of any shape without stretching. When the window is resized it adapts again, from the scale and size it
+// was authored with.
+
+#include <memory>
 
 #include "engine/core/component.h"
 #include "engine/core/registration.h"
@@ -31,6 +34,14 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Adapt();
+
+    engine::Vector3 authoredScale_{1, 1, 1};
+    engine::Vector2 authoredSize_;
+    std::unique_ptr<WindowResizeListener> resizeListener_;
 };
 
 template <>

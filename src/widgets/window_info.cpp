@@ -4,10 +4,11 @@
 
 #include "engine/core/node.h"
 #include "engine/platform/device.h"
-#include "engine/ui/canvas.h"
 #include "layers/layer_manager.h"
 
-WindowInfo::WindowInfo() {
+WindowInfo::WindowInfo() { Refresh(); }
+
+void WindowInfo::Refresh() {
     Tolmar::Layer::LayerManager* manager = Tolmar::Layer::LayerManager::Instance();
     CanvasScaler = manager->GetComponent<engine::ui::CanvasScaler>();
     // The root canvas takes its size from the screen once a frame; measure what it is now, not last frame.
@@ -20,6 +21,7 @@ WindowInfo::WindowInfo() {
     Height = size.y;
     HeightHalf = size.y * 0.5f;
 
+    Scale = WindowScale{};
     const engine::ui::CanvasScaler* scaler = CanvasScaler.TryGet();
     if (!scaler) return;
     const engine::Vector2 reference = scaler->ReferenceResolution();
@@ -27,4 +29,19 @@ WindowInfo::WindowInfo() {
     if (reference.y > 0) Scale.Y = size.y / reference.y;
     Scale.Min = std::min(Scale.X, Scale.Y);
     Scale.Max = std::max(Scale.X, Scale.Y);
+}
+
+WindowResizeListener::WindowResizeListener(std::function<void()> resized) {
+    Tolmar::Layer::LayerManager* manager = Tolmar::Layer::LayerManager::Instance();
+    engine::ui::Canvas* canvas = manager ? manager->GetComponent<engine::ui::Canvas>() : nullptr;
+    if (!canvas) return;
+    canvas_ = canvas;
+    id_ = canvas->Resized.AddListener([resized = std::move(resized)] {
+        WindowInfo::Instance().Refresh();
+        resized();
+    });
+}
+
+WindowResizeListener::~WindowResizeListener() {
+    if (engine::ui::Canvas* canvas = canvas_.TryGet()) canvas->Resized.RemoveListener(id_);
 }

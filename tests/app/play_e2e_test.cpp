@@ -40,6 +40,9 @@
 #include "screens/game_play_layer.h"
 #include "screens/game_quit_layer.h"
 #include "screens/main_layer.h"
+#include "screens/stage_clear_layer.h"
+#include "screens/game_victory_layer.h"
+#include "screens/levels_layer.h"
 #include "screens/pause_layer.h"
 #include "screens/title_bar_layer.h"
 #include "services/ad_mediation.h"
@@ -445,6 +448,77 @@ TEST_F(PlayAreaTest, TheSmallestTargetOfEveryLevelReaches64PxAtTheClosestZoom) {
         ++levels;
     }
     EXPECT_GE(levels, 30);
+}
+
+// A level won before, played again from the levels screen: its stage-clear gold is paid again, its stage's
+// gift (the level-pass reward after level 3) is not, and the saved level stays where the player had got to.
+TEST_F(PlayAreaTest, ALevelReplayedFromTheLevelsScreenPaysItsRewardsButNoStageGift) {
+    engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
+    scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(7);
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
+    App::UI::HowToPlayLayer::MarkShown();
+    App::Data::DB::User().SetLevel(6);  // levels 1 to 5 won
+    auto& bag = App::Data::DB::Bag();
+    const int goldBefore = bag.GetItem(App::Data::BagItemType::Gold);
+
+    Tap(*Current(LayerTag::Main)->GetNode()->GetTransform()->Find("SafeArea/LevelsButton")->GetNode());
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    auto* levels = dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup));
+    ASSERT_TRUE(StepUntil([&] { return levels->Grid()->GetItemByIndex(5) != nullptr; }, 120)) << "six levels reached";
+    Step(20);
+    EXPECT_EQ(levels->Grid()->GetItemByIndex(6), nullptr) << "level 7 is not reached";
+    engine::Vector3 corners[4];
+    levels->Grid()->GetItemByIndex(1)->GetRectTransform()->GetWorldCorners(corners);
+    TapScreen({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
+    auto* manager = App::GamePlay::GameManager::Instance();
+    ASSERT_TRUE(StepUntil([&] { return manager->Game() && !manager->Game()->ActiveTargets().empty(); }, 600));
+    EXPECT_EQ(manager->Game()->LevelID(), 2);
+    Step(30);
+    auto* play = dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->LevelText()->GetText(), "Level 2");
+
+    // Wins the level being played as the game would have it after each flight: every active target
+    // collected, each stage-clear screen's gold claimed without an ad; returns with the victory screen up.
+    auto winByCollecting = [&](std::vector<std::string>& seen) {
+        for (int frame = 0; frame < 6000; ++frame) {
+            Tolmar::Layer::LayerContent* top = Current(LayerTag::Popup);
+            if (top) {
+                if (seen.empty() || seen.back() != top->TypeName()) seen.push_back(top->TypeName());
+                if (dynamic_cast<App::UI::GameVictoryLayer*>(top)) return;
+                if (dynamic_cast<App::UI::StageClearLayer*>(top)) {
+                    engine::Node* normal = top->GetNode()->GetTransform()->Find("Panel/Normal")->GetNode();
+                    if (normal->GetComponent<engine::ui::Button>()->IsInteractable()) Tap(*normal);
+                }
+            } else if (App::GamePlay::Game* playing = App::GamePlay::GameManager::Instance()->Game()) {
+                for (int32_t id : std::vector<int32_t>(playing->ActiveTargets())) {
+                    if (id != 0) playing->CollectTarget(id);
+                }
+            }
+            Step();
+        }
+        ADD_FAILURE() << "the level did not end";
+    };
+    // Level 2, then on to level 3, the last of the first level stage.
+    std::vector<std::string> screens;
+    auto constants = App::Config::ConfigManager::Instance().GetConfig<App::Config::GamePlayConst>();
+    int expected = 0;
+    for (int level : {2, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        ASSERT_TRUE(StepUntil([&] { return manager->Game() && manager->Game()->LevelID() == level &&
+                                           !manager->Game()->ActiveTargets().empty(); }, 600));
+        expected += (manager->Game()->SegmentCount() - 1) * constants->SegmentNormalRewardCount();
+        winByCollecting(screens);
+        Step(240);  // the victory screen's animation: a stage's gift would open the level-pass reward now
+        EXPECT_NE(dynamic_cast<App::UI::GameVictoryLayer*>(Current(LayerTag::Popup)), nullptr);
+        EXPECT_EQ(App::Data::DB::User().Level(), 6);
+        Tap(*Current(LayerTag::Popup)->GetNode()->GetTransform()->Find(level == 2 ? "Panel/Continue" : "Panel/Home")->GetNode());
+    }
+    ASSERT_TRUE(StepUntil([&] { return manager->Game() == nullptr; }, 600));
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(bag.GetItem(App::Data::BagItemType::Gold) - goldBefore, expected) << "the stage-clear gold, and no gift";
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), "LevelPassRewardLayer"), 0);
+    EXPECT_EQ(App::Data::DB::User().Level(), 6);
 }
 
 // Escape is the back key: during play it pauses, on a pop-up it closes the pop-up on top.

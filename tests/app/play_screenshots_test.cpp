@@ -13,6 +13,7 @@
 #include "app/start_scene.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
+#include "data/db.h"
 #include "engine/core/engine.h"
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
@@ -21,6 +22,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/surface_renderer.h"
 #include "engine/task/main_thread.h"
+#include "engine/ui/image.h"
 #include "gameplay/game.h"
 #include "gameplay/game_manager.h"
 #include "layers/layer_controller.h"
@@ -28,6 +30,7 @@
 #include "layers/layer_tag.h"
 #include "screens/game_fail_layer.h"
 #include "screens/game_victory_layer.h"
+#include "screens/levels_layer.h"
 #include "screens/main_layer.h"
 #include "screens/stage_clear_layer.h"
 #include "services/ad_test_provider.h"
@@ -124,6 +127,31 @@ TEST_F(PlayScreenshots, GameplayAndResultScreens) {
     engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, "ui/gameplay/LevelPassRewardLayer"));
     Step(40);
     Shoot("level_pass_reward");
+}
+
+}  // namespace
+
+namespace {
+
+// The levels screen of a player at level 12: eleven levels won (ticked) and the twelfth, each with its scene's
+// picture and its number.
+TEST_F(PlayScreenshots, TheLevelsScreen) {
+    engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
+    scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(5);
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
+    App::Data::DB::User().SetLevel(12);
+    App::UI::LevelsLayer::Create();
+    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    auto* levels = dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup));
+    ASSERT_TRUE(StepUntil([&] { return levels->Grid()->GetItemByIndex(11) != nullptr; }, 120));
+    Step(30);
+    for (int index = 0; index < 12; ++index) {
+        engine::Node* cell = levels->Grid()->GetItemByIndex(index);
+        auto* picture = cell->GetTransform()->Find("Picture")->GetNode()->GetComponent<engine::ui::Image>();
+        EXPECT_FALSE(picture->GetSprite().IsNull()) << "level " << index + 1 << " has its picture";
+        EXPECT_EQ(cell->GetTransform()->Find("Done")->GetNode()->ActiveSelf(), index < 11) << "level " << index + 1;
+    }
+    Shoot("levels_screen");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "pack/build_state.h"
 #include "pack/bundle_builder.h"
 #include "pack/content_checks.h"
+#include "pack/level_thumbnails.h"
 #include "pack/progress.h"
 #include "pack/settings.h"
 #include "pack/source_tree.h"
@@ -170,7 +171,8 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
     };
 
     const ContentSettings settings = ReadSettings(options.source, diagnostics);
-    const SourceTree sources = ScanSources(options.source, settings, diagnostics);
+    SourceTree sources = ScanSources(options.source, settings, diagnostics);
+    AddLevelThumbnails(sources, diagnostics);
     ContentModel model(sources, settings);
     RunContentChecks(model, diagnostics);
     if (diagnostics.HasErrors()) return finish(1);

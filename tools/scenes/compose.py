@@ -231,7 +231,7 @@ def hidden_by_rect(thing, rect):
     return hidden / solid if solid else 0.0
 
 
-def sink_into_bin(thing, low=0.15, high=0.3):
+def sink_into_bin(thing, low=0.13, high=0.25):
     """Lowers or raises a thing in its bin until the bin's front hides between low and high of it."""
     rect = bin_rect(thing.place)
     base = thing.y
@@ -325,16 +325,15 @@ def lay_out_targets(lv, rng):
     covered = set(rng.sample(range(length), round(covered_share(lv.level) * length)))
     bins = [p for p in lv.places if p[0] == "bin"]
     weights = [place_weight(p) for p in lv.places]
-    laid, used_bins = [], set()
+    laid = []
     low, high = scale_range(lv.level)
     for index, name in enumerate(chosen):
         obj = lv.objects[name]
-        for _ in range(3000):
+        in_a_bin = index in covered and bins and rng.random() < 0.75  # else under a cloth, if covered
+        for attempt in range(3000):
             scale = rng.uniform(low, high)
-            if index in covered and bins and rng.random() < 0.45:
+            if in_a_bin and attempt < 2000:
                 place = rng.choice(bins)
-                if place in used_bins:
-                    continue
             else:
                 place = rng.choices(lv.places, weights)[0]
                 if place[0] == "bin":
@@ -362,8 +361,6 @@ def lay_out_targets(lv, rng):
             break
         else:
             raise NoRoom(f"no room for target {name} (the {index + 1}th) in the {lv.scene} scene")
-        if thing.in_bin:
-            used_bins.add(thing.place)
         laid += cs
         lv.targets.append(thing)
     # The first segment holds the targets in the starting view; the rest come in any order.
@@ -400,10 +397,10 @@ def fill_with_decoys(lv, rng):
         bottom = thing.bottom()
         return not any(bottom >= b_bottom - 30 and overlaps(box, b, 6) for b, b_bottom in busy)
 
-    def row(place, y_line, scale_at):
+    def row(place, y_line, scale_at, limit=10 ** 6):
         x0, x1 = place[1], place[2]
         x, misses = x0 + rng.uniform(0, 40), 0
-        while misses < 12 and x < x1:
+        while misses < 12 and x < x1 and len(decoys) < limit:
             obj, ident, _ = rng.choice(kinds)
             scale = rng.uniform(low, high) * scale_at
             width = obj.width * scale
@@ -419,7 +416,7 @@ def fill_with_decoys(lv, rng):
                 thing = stand(obj, place, x + width / 2, y_line, scale, rng.uniform(-tilt, tilt))
                 thing.ident = ident
                 if thing.in_bin:  # sunk as far as the targets are
-                    thing.y = bin_rect(place)[1] - thing.half_extent()[1] * (1 - 2 * rng.uniform(0.17, 0.28))
+                    thing.y = bin_rect(place)[1] - thing.half_extent()[1] * (1 - 2 * rng.uniform(0.15, 0.24))
             if free(thing):
                 decoys.append(thing)
                 x += width + (rng.uniform(30, 110) if place[0] == "surface" else rng.uniform(GAP, GAP + 30))
@@ -434,10 +431,14 @@ def fill_with_decoys(lv, rng):
             for i in range(rows):
                 y = y0 + (y1 - y0) * (i / (rows - 1) if rows > 1 else 0.5)
                 row(("surface", x0, x1, y0, y1), y, depth(y))
-        elif kind == "bin":
-            row(place, place[4] - 6, depth(place[3]))
-        else:
+        elif kind != "bin":
             row(place, place[3], depth(place[3]))
+    # The bins and rails last, holding no more than the level's covered share of all decoys.
+    share = covered_share(lv.level)
+    limit = len(decoys) + int(share * len(decoys) / (1 - share))
+    rng.shuffle(bins)
+    for place in bins:
+        row(place, place[4] - 6, depth(place[3]), limit)
     lv.decoys = decoys
     # Covers fall on decoys as often as on targets: the crates' contents count, cloths make up the rest.
     want = round(covered_share(lv.level) * len(decoys)) - sum(d.in_bin for d in decoys)
@@ -513,7 +514,7 @@ def background_svg(lv, kinds):
 
 
 def description(lv):
-    targets, covers = [], []
+    targets, covers, fronts_built = [], [], []
     bins = [p for p in lv.places if p[0] == "bin"]
     for index, thing in enumerate(lv.targets, start=1):
         targets.append({
@@ -528,7 +529,8 @@ def description(lv):
                 "SpritePath": c.name, "LocalPosition": {"x": f3(ox / PIXELS_PER_UNIT), "y": f3(-oy / PIXELS_PER_UNIT)},
                 "SortingOrder": 100 + index, "FollowTargetID": index,
             })
-        if thing.in_bin:  # the crate's front stands in the room, in front of the target
+        if thing.in_bin and thing.place not in fronts_built:  # the crate's front stands in the room, before its targets
+            fronts_built.append(thing.place)
             i = bins.index(thing.place)
             x0, top, x1, bottom = bin_rect(thing.place)
             covers.append({
@@ -582,7 +584,11 @@ def largest_empty_band(boxes, extent, low, high):
     return max(best, extent - reach)
 
 
-def level_stats(lv, sequence):
+MAX_COVER_GAP = 0.10  # between the covered shares of targets and of decoys of their size
+MAX_EMPTY_BAND = 0.10  # of the picture's height or width
+
+
+def level_figures(lv, sequence):
     length = len(lv.targets)
     tsize = [t.size() for t in lv.targets]
     similar = [d for d in lv.decoys if min(tsize) <= d.size() <= max(tsize)]
@@ -594,11 +600,43 @@ def level_stats(lv, sequence):
     boxes = [t.box() for t in lv.targets + lv.decoys]
     band_y = largest_empty_band(boxes, H, 1, 3) / H
     band_x = largest_empty_band(boxes, W, 0, 2) / W
-    smallest = min(tsize) * SCREEN_PER_SCENE_PIXEL
-    turn = max(abs(t.angle) for t in lv.targets)
-    return (f"level {lv.level:2} {lv.scene:10} targets {length:2}  covered: targets {covered_t:4.0%} decoys {covered_d:4.0%} "
-            f"(of {len(similar)})  smallest {smallest:3.0f} px  turned up to {turn:2.0f} deg  first segment in view "
-            f"{in_view}/{first}  empty band {max(band_x, band_y):4.1%}  decoys {len(lv.decoys)}")
+    return {"length": length, "covered_t": covered_t, "covered_d": covered_d, "similar": len(similar),
+            "in_bins": sum(t.in_bin for t in lv.targets), "smallest": min(tsize) * SCREEN_PER_SCENE_PIXEL,
+            "turn": max(abs(t.angle) for t in lv.targets), "in_view": in_view, "first": first,
+            "band": max(band_x, band_y), "decoys": len(lv.decoys)}
+
+
+def level_stats(lv, f):
+    return (f"level {lv.level:2} {lv.scene:10} targets {f['length']:2}  covered: targets {f['covered_t']:4.0%} "
+            f"({f['in_bins']} in crates) decoys {f['covered_d']:4.0%} (of {f['similar']})  smallest {f['smallest']:3.0f} px  "
+            f"turned up to {f['turn']:2.0f} deg  first segment in view {f['in_view']}/{f['first']}  "
+            f"empty band {f['band']:4.1%}  decoys {f['decoys']}")
+
+
+def level_problems(level, f):
+    """The rules every level keeps: a cover is no clue, no empty band, a kind first minute."""
+    out = []
+    if abs(f["covered_t"] - f["covered_d"]) > MAX_COVER_GAP:
+        out.append(f"covered targets {f['covered_t']:.0%} but decoys {f['covered_d']:.0%}")
+    if f["band"] > MAX_EMPTY_BAND:
+        out.append(f"an empty band of {f['band']:.1%} of the picture")
+    if f["in_view"] < (f["first"] if level <= 3 else 1):
+        out.append(f"only {f['in_view']} of the first segment's {f['first']} targets in the starting view")
+    return [f"level {level}: {p}" for p in out]
+
+
+def scene_problems(libraries):
+    out = []
+    for scene, objects in libraries.items():
+        others = set().union(*(set(o) for s, o in libraries.items() if s != scene))
+        if len(objects) < 40:
+            out.append(f"scene {scene}: {len(objects)} kinds, fewer than 40")
+        if 3 * len(set(objects) & others) > len(objects):
+            out.append(f"scene {scene}: more than a third of its kinds are found in other scenes")
+        foreign = [t for t in themes.THEMES[scene]["targets"].split() if t not in objects]
+        if foreign:
+            out.append(f"scene {scene}: targets not of the scene: {' '.join(foreign)}")
+    return out
 
 
 def scene_stats(libraries):
@@ -627,7 +665,7 @@ def main():
     args = parser.parse_args()
 
     drawn_kinds = all_drawn_kinds()
-    files, rows, previews, stats = {}, [], {}, []
+    files, rows, previews, stats, problems = {}, [], {}, [], []
     libraries, scene_covers, scene_fronts = {}, {}, {}
     for scene, theme in themes.THEMES.items():
         objects = scene_library(scene, drawn_kinds)
@@ -650,10 +688,17 @@ def main():
         files[folder / "Background.sprite.json"] = '{ "outline": false }\n'
         rows.append((level, sequence))
         previews[level] = (lv, svg)
-        stats.append(level_stats(lv, sequence) + f"  {len(svg) // 1024} KiB")
+        figures = level_figures(lv, sequence)
+        problems += level_problems(level, figures)
+        stats.append(level_stats(lv, figures) + f"  {len(svg) // 1024} KiB")
     files[LEVEL_TABLE] = level_table(rows)
     if args.stats:
         print("\n".join(scene_stats(libraries) + stats))
+    problems = scene_problems(libraries) + problems
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    if problems:
+        return 1
 
     # Files in the composed folders that the tool no longer writes (an object dropped from a scene).
     owned = [BUNDLES / scene_path(scene) for scene in themes.THEMES]

@@ -5,7 +5,7 @@ A set gives its SVG body (4096 x 2048, y down) in a light (0 day, 1 afternoon, 2
 ("shelf", x0, x1, y) a line that things stand on (a shelf, a sill, a table's top), ("surface", x0, y0, x1, y1) a
 floor or a wide table where things stand in rows from y0 (back) to y1 (front), ("hang", x0, x1, y) a rail or beam
 that things hang from on strings, and ("bin", x0, x1, top, bottom, colour) a crate, drawer or basket whose front
-(top to bottom) the composer draws over the things standing in it.
+(top to bottom) the composer draws over the things standing in it; a bin no deeper than RAIL is a shelf's rail.
 """
 
 W, H = 4096, 2048
@@ -79,9 +79,14 @@ LIGHTS = ("", '<rect width="4096" height="2048" fill="#FFC15E" opacity="0.13"/>'
           '<rect width="4096" height="2048" fill="#2F5F96" opacity="0.2"/>')
 
 
+RAIL = 60  # a bin no deeper than this is a shelf's rail: no inside to show, posts instead of planks
+
+
 def bin_back(place):
     """The inside of a crate or basket, seen over its front."""
     _, x0, x1, top, bottom, family = place
+    if bottom - top <= RAIL:
+        return ""
     deep = COLOURS[family][2]
     return rect(x0 + 10, top - 50, x1 - x0 - 20, bottom - top + 50, deep, 10)
 
@@ -99,6 +104,11 @@ def bin_front(place):
     _, x0, x1, top, bottom, family = place
     w, h = x1 - x0, bottom - top
     light, face, deep = COLOURS[family]
+    if h <= RAIL:  # a rail along a shelf: a bar on posts, things show between them
+        body = [rect(0, 0, w, 14, face, 7), rect(0, h - 12, w, 12, deep, 5)]
+        body += [rect(x, 12, 12, h - 22, face, 4) for x in range(8, w - 12, 70)]
+        return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
+                + "\n".join(body) + "\n</svg>\n")
     body = [rect(0, 0, w, h, face, 10), rect(0, 0, w, 16, light, 8)]
     body += [f'<path d="M14 {y} H{w - 14}" stroke="{deep}" stroke-width="5" opacity="0.6"/>'
              for y in range(34, h - 10, 28)]
@@ -157,10 +167,11 @@ def attic(light=0):
     places = [
         ("shelf", 150, 880, 560), ("shelf", 150, 880, 930), ("shelf", 150, 880, 1300),
         ("shelf", 1220, 1820, 1165), ("shelf", 2640, 3460, 430), ("shelf", 3610, 3970, 1100),
-        ("shelf", 2660, 3440, 800), ("shelf", 2660, 3440, 1140), ("shelf", 2660, 3440, 1470),
+        ("shelf", 2660, 3440, 800), ("bin", 2660, 3440, 1090, 1140, "brown"), ("shelf", 2660, 3440, 1470),
         ("shelf", 1260, 1740, 870), ("shelf", 3640, 3970, 720), ("shelf", 1970, 2310, 830), ("shelf", 1910, 2350, 1160),
         ("hang", 660, 1990, 185), ("hang", 2110, 2560, 185), ("hang", 3540, 4000, 185),
-        ("bin", 300, 760, 1790, 1890, "wood"), ("bin", 2950, 3450, 1810, 1910, "brown"),
+        ("bin", 300, 760, 1790, 1890, "wood"), ("bin", 2950, 3450, 1810, 1910, "brown"), ("bin", 180, 520, 1220, 1300, "wood"),
+        ("bin", 2700, 3100, 1390, 1470, "brown"), ("bin", 1950, 2350, 1700, 1800, "wood"),
         ("surface", 60, 1540, 4030, 1990),
     ]
     return finish(body, places, light)
@@ -201,11 +212,12 @@ def kitchen(light=0):
     ]
     places = [
         ("shelf", 140, 1320, 700), ("shelf", 2780, 3960, 700), ("shelf", 40, 1540, 1040), ("shelf", 2560, 4050, 1040),
-        ("shelf", 1560, 2540, 1040), ("shelf", 130, 1330, 330), ("shelf", 2770, 3970, 330), ("shelf", 130, 1330, 510),
+        ("shelf", 1560, 2540, 1040), ("shelf", 130, 1330, 330), ("shelf", 2770, 3970, 330), ("bin", 130, 1330, 460, 510, "teal"),
         ("shelf", 2770, 3970, 510), ("shelf", 1580, 2520, 736),
         ("hang", 620, 1100, 1120), ("hang", 1650, 2500, 1120), ("hang", 3100, 3520, 1120),
         ("bin", 120, 560, 1330, 1430, "teal"), ("bin", 1150, 1550, 1330, 1430, "teal"),
         ("bin", 2620, 3060, 1330, 1430, "teal"), ("bin", 3560, 4000, 1330, 1430, "teal"),
+        ("bin", 300, 700, 1880, 1980, "wood"), ("bin", 2600, 2950, 960, 1040, "wood"),
         ("surface", 920, 1590, 3180, 1640), ("surface", 40, 1700, 860, 1990), ("surface", 3240, 1700, 4050, 1990),
         ("surface", 1100, 1800, 3000, 1990),
     ]
@@ -246,11 +258,11 @@ def garden(light=0):
     ]
     places = [
         ("surface", 140, 1330, 1260, 1700), ("surface", 2720, 1380, 3980, 1800), ("surface", 60, 1780, 1640, 1990),
-        ("surface", 2600, 1840, 4040, 1990), ("shelf", 2820, 3540, 1120), ("surface", 1300, 1100, 2150, 1460),
+        ("surface", 2600, 1840, 4040, 1990), ("bin", 2820, 3540, 1070, 1120, "wood"), ("surface", 1300, 1100, 2150, 1460),
         ("surface", 2450, 1200, 2780, 1700), ("surface", 340, 1090, 1240, 1290),
         ("hang", 1400, 2060, 180), ("hang", 2960, 3830, 180), ("hang", 2130, 2890, 680),
         ("surface", 1640, 1500, 2700, 1990), ("shelf", 965, 1160, 720), ("shelf", 340, 580, 640), ("shelf", 620, 900, 540),
-        ("bin", 1000, 1400, 1620, 1720, "green"),
+        ("bin", 1000, 1400, 1620, 1720, "green"), ("bin", 2900, 3300, 1700, 1800, "wood"), ("bin", 300, 700, 1850, 1950, "green"),
     ]
     return finish(body, places, light)
 
@@ -294,9 +306,9 @@ def harbour(light=0):
     ]
     places = [
         ("shelf", 520, 1000, 1000), ("shelf", 1080, 1400, 1100), ("surface", 60, 1330, 4040, 1990),
-        ("hang", 230, 1440, 180), ("hang", 230, 1440, 420), ("hang", 2860, 3940, 600), ("shelf", 1580, 2280, 930), ("shelf", 2300, 2560, 778),
+        ("hang", 230, 1440, 180), ("hang", 230, 1440, 420), ("hang", 2860, 3940, 600), ("bin", 1580, 2280, 880, 930, "red"), ("shelf", 2300, 2560, 778),
         ("hang", 1950, 2720, 582), ("shelf", 2580, 2780, 930), ("shelf", 3050, 3350, 1040), ("shelf", 3420, 3700, 1090),
-        ("bin", 600, 1000, 1800, 1900, "teal"), ("bin", 2900, 3300, 1820, 1920, "blue"),
+        ("bin", 600, 1000, 1800, 1900, "teal"), ("bin", 2900, 3300, 1820, 1920, "blue"), ("bin", 1800, 2200, 1650, 1750, "wood"),
     ]
     return finish(body, places, light)
 
@@ -325,11 +337,12 @@ def library(light=0):
         rect(1540, 130, 1020, 26, "#8E5530", 12), rect(1690, 946, 720, 30, "#C98B55", 8),
     ]
     places = [
-        ("shelf", 100, 1460, 420), ("shelf", 100, 1460, 760), ("shelf", 100, 1460, 1100), ("shelf", 100, 1460, 1440),
-        ("shelf", 2640, 4000, 420), ("shelf", 2640, 4000, 760), ("shelf", 2640, 4000, 1100), ("shelf", 2640, 4000, 1440),
+        ("shelf", 100, 1460, 420), ("shelf", 100, 1460, 760), ("bin", 100, 1460, 1050, 1100, "brown"), ("shelf", 100, 1460, 1440),
+        ("shelf", 2640, 4000, 420), ("bin", 2640, 4000, 710, 760, "brown"), ("shelf", 2640, 4000, 1100), ("shelf", 2640, 4000, 1440),
         ("shelf", 1580, 2520, 1200), ("surface", 60, 1640, 4040, 1990),
         ("shelf", 1650, 2450, 1400), ("shelf", 1650, 2450, 1542), ("shelf", 1700, 2400, 946), ("hang", 1600, 2500, 156),
-        ("bin", 300, 700, 1830, 1930, "brown"), ("bin", 3300, 3700, 1830, 1930, "red"),
+        ("bin", 300, 700, 1830, 1930, "brown"), ("bin", 3300, 3700, 1830, 1930, "red"), ("bin", 2000, 2400, 1760, 1860, "wood"),
+        ("bin", 1700, 2100, 1460, 1542, "brown"),
     ]
     return finish(body, places, light)
 
@@ -356,12 +369,13 @@ def workshop(light=0):
         rect(3700, 1300, 300, 260, "#5B9BD5", 16), rect(3700, 1350, 300, 24, "#2F5F96"),
     ]
     places = [
-        ("shelf", 100, 600, 1000), ("shelf", 3520, 4020, 1000), ("shelf", 800, 3300, 560), ("shelf", 800, 3300, 900),
+        ("shelf", 100, 600, 1000), ("shelf", 3520, 4020, 1000), ("shelf", 800, 3300, 560), ("bin", 800, 3300, 850, 900, "brown"),
         ("hang", 780, 3320, 184), ("hang", 120, 600, 760), ("hang", 3540, 4000, 760),
         ("shelf", 520, 3580, 1100), ("surface", 60, 1620, 4040, 1990),
         ("surface", 40, 1500, 480, 1560), ("surface", 3620, 1500, 4050, 1560),
         ("shelf", 1580, 2540, 1370), ("shelf", 1580, 2540, 1548),
-        ("bin", 700, 1150, 1820, 1920, "steel"), ("bin", 2900, 3350, 1830, 1930, "red"),
+        ("bin", 700, 1150, 1820, 1920, "steel"), ("bin", 2900, 3350, 1830, 1930, "red"), ("bin", 200, 550, 920, 1000, "red"),
+        ("bin", 1900, 2300, 1700, 1800, "blue"),
     ]
     return finish(body, places, light)
 
@@ -384,13 +398,15 @@ def bedroom(light=0):
              rect(2420, 1540, 40, 40, "#6B3A1F"), rect(3460, 1540, 40, 40, "#6B3A1F"),
              # a night stand and coat hooks
              rect(3620, 1250, 340, 310, "#C98B55", 12), rect(3650, 1330, 280, 24, "#8E5530"),
-             rect(3600, 480, 420, 30, "#8E5530", 10), shelf(3580, 4000, 860, "#E9A45B", "#C98B55", "#8E5530")]
+             rect(3600, 480, 420, 30, "#8E5530", 10), shelf(3580, 4000, 860, "#E9A45B", "#C98B55", "#8E5530"),
+             rect(1460, 1250, 880, 300, "#E9A45B", 14), rect(1460, 1250, 880, 26, "#FFC15E", 10)]
     places = [
-        ("shelf", 200, 900, 520), ("shelf", 200, 900, 860), ("shelf", 1460, 2340, 896), ("shelf", 160, 1000, 1180),
+        ("shelf", 200, 900, 520), ("bin", 200, 900, 810, 860, "wood"), ("shelf", 1460, 2340, 896), ("shelf", 160, 1000, 1180),
         ("shelf", 3630, 3950, 1250), ("shelf", 2420, 3500, 860), ("surface", 2450, 1260, 3450, 1300),
         ("shelf", 3600, 3990, 860), ("hang", 1320, 2480, 182), ("hang", 3620, 4000, 495), ("hang", 2500, 3400, 1090),
         ("bin", 180, 560, 1330, 1430, "wood"), ("bin", 600, 980, 1330, 1430, "wood"),
-        ("bin", 1300, 1800, 1820, 1920, "red"), ("surface", 60, 1580, 4030, 1990),
+        ("bin", 1300, 1800, 1820, 1920, "red"), ("bin", 3000, 3400, 1800, 1900, "blue"), ("surface", 60, 1580, 4030, 1990),
+        ("shelf", 1480, 2320, 1250), ("bin", 1600, 2200, 1400, 1500, "plum"),
     ]
     return finish(body, places, light)
 
@@ -410,11 +426,12 @@ def greenhouse(light=0):
             body.append(rect(x0, y + 30, x1 - x0, 14, "#8E5530", 4))
         body += [rect(x0 + 20, 620, 30, 900, "#8E5530"), rect(x1 - 50, 620, 30, 900, "#8E5530")]
     body += [rect(1500, 1200, 1100, 50, "#C98B55", 10), rect(1540, 1250, 40, 300, "#8E5530"), rect(2520, 1250, 40, 300, "#8E5530"),
-             rect(1560, 1400, 980, 24, "#C98B55"), rect(1460, 150, 1180, 24, "#8E5530", 10)]
+             rect(1560, 1400, 980, 24, "#C98B55"), rect(1460, 150, 1180, 24, "#8E5530", 10),
+             shelf(1500, 2600, 760, "#C98B55", "#8E5530", "#8E5530")]
     places = [
-        ("shelf", 100, 1360, 620), ("shelf", 100, 1360, 1000), ("shelf", 100, 1360, 1380),
+        ("shelf", 100, 1360, 620), ("bin", 100, 1360, 950, 1000, "green"), ("shelf", 100, 1360, 1380),
         ("shelf", 2740, 4000, 620), ("shelf", 2740, 4000, 1000), ("shelf", 2740, 4000, 1380),
-        ("shelf", 1520, 2580, 1200), ("shelf", 1580, 2520, 1400), ("hang", 1480, 2620, 160), ("hang", 300, 1200, 170),
+        ("shelf", 1520, 2580, 1200), ("shelf", 1580, 2520, 1400), ("shelf", 1520, 2580, 760), ("hang", 1480, 2620, 160), ("hang", 300, 1200, 170),
         ("hang", 2900, 3800, 170), ("bin", 1650, 2050, 1100, 1200, "green"), ("bin", 2150, 2500, 1100, 1200, "wood"),
         ("bin", 300, 760, 1820, 1920, "green"), ("bin", 3200, 3700, 1830, 1930, "brown"),
         ("surface", 60, 1560, 4030, 1990),
@@ -443,7 +460,7 @@ def market(light=0):
                  shelf(x0 + 60, x1 - 60, 1000, "#C98B55", "#8E5530", "#8E5530")]
     places = [
         ("hang", 100, 1280, 600), ("hang", 1460, 2640, 600), ("hang", 2820, 4000, 600),
-        ("shelf", 100, 1280, 1000), ("shelf", 1460, 2640, 1000), ("shelf", 2820, 4000, 1000),
+        ("bin", 100, 1280, 950, 1000, "wood"), ("shelf", 1460, 2640, 1000), ("shelf", 2820, 4000, 1000),
         ("bin", 100, 560, 1180, 1280, "wood"), ("bin", 760, 1280, 1180, 1280, "green"),
         ("bin", 1460, 1960, 1180, 1280, "wood"), ("bin", 2140, 2640, 1180, 1280, "red"),
         ("bin", 2820, 3320, 1180, 1280, "wood"), ("bin", 3500, 4000, 1180, 1280, "blue"),
@@ -478,9 +495,9 @@ def railway(light=0):
             shelf(1600, 2500, 1000, "#C98B55", "#8E5530", "#8E5530")]
     places = [
         ("hang", 60, 4040, 180), ("hang", 60, 4040, 400), ("shelf", 320, 700, 900), ("shelf", 1020, 1400, 900), ("shelf", 2720, 3100, 900),
-        ("shelf", 3420, 3800, 900), ("shelf", 1620, 2480, 1000), ("shelf", 400, 1060, 1120), ("shelf", 3020, 3680, 1120),
+        ("shelf", 3420, 3800, 900), ("bin", 1620, 2480, 950, 1000, "brown"), ("shelf", 400, 1060, 1120), ("shelf", 3020, 3680, 1120),
         ("bin", 1720, 2380, 1230, 1330, "brown"), ("surface", 40, 1300, 4050, 1848),
-        ("bin", 300, 800, 1640, 1740, "wood"), ("bin", 3300, 3800, 1660, 1760, "red"),
+        ("bin", 300, 800, 1640, 1740, "wood"), ("bin", 3300, 3800, 1660, 1760, "red"), ("bin", 2600, 3000, 1480, 1580, "brown"),
     ]
     return finish(body, places, light)
 

@@ -85,7 +85,7 @@ THEMES = {
         "covers": "Paper Cloth LeafSprig",
     },
     "workshop": {
-        "drawn": "Hammer Wrench Saw Screwdriver Paintbrush PaintTube Pliers OilCan Gear Pencil Ruler Spool RopeCoil",
+        "drawn": "Hammer Wrench Saw Screwdriver Paintbrush PaintTube Pliers OilCan Gear Pencil Ruler Spool RopeCoil Scissors",
         "kinds": "PaintCan:tin:red:steel Varnish:tin:gold:brown GlueBottle:bottle:white:orange Mallet:tool:wood:wood "
                  "Chisel:brush:steel:wood Drill:kettle:orange:steel Toolbox:bag:red:steel NailJar:jar:steel:blue "
                  "ScrewTin:tin:teal:steel Clamp:ladle:blue:steel Vice:crate:steel:blue Level:tube:gold:green "
@@ -100,7 +100,7 @@ THEMES = {
         "covers": "Cloth Paper Net",
     },
     "bedroom": {
-        "drawn": "Teddy Sock Glasses Book AlarmClock Button PictureFrame RubberDuck Ball",
+        "drawn": "Teddy Sock Glasses Book AlarmClock Button PictureFrame RubberDuck Ball Ring",
         "kinds": "Pillow:cushion:blue:white HeartPillow:heart:red:cream StarPillow:star:gold:blue Slippers:shoe:plum:cream "
                  "NightLamp:lamp:teal:gold Nightlight:lantern:plum:gold MusicBox2:box:plum:gold JewelBox:box:red:gold "
                  "Perfume:bottle:plum:gold Lotion:bottle:teal:cream HairBrush:brush:plum:white Comb:ladle:teal:teal "
@@ -147,7 +147,7 @@ THEMES = {
         "covers": "Cloth Paper LeafSprig",
     },
     "railway": {
-        "drawn": "Umbrella PocketWatch Camera Envelope TopHat MapScroll Compass Lantern Boot Glasses",
+        "drawn": "Umbrella PocketWatch Camera Envelope TopHat MapScroll Compass Lantern Boot Glasses Bell",
         "kinds": "Ticket:card:gold:red Timetable:card:white:blue Valise:bag:brown:gold Trunk:crate:red:gold "
                  "Hatbox2:box:teal:gold Parcel:box:sand:red Mailbag:sack:steel:red Newspaper:book:white:steel "
                  "Guidebook:book:green:gold StationClock:clock:steel:gold Whistle2:tube:gold:steel "

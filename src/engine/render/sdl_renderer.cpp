@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -216,8 +217,13 @@ namespace {
 // mesh's lower-left first, or a quad turned half round) SDL 2.26 copies from outside the texture and reads
 // past its pixels, and a picture turned a quarter round comes out upright. So a quad whose texture is upright
 // is given from its top-left corner, clockwise, as triangles (0 1 2) (0 2 3), which SDL reads right; any other
-// has its second triangle on copies of its vertices, which SDL draws as triangles. Either looks the same.
-void PrepareQuadsForSoftware(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices) {
+// has its second triangle on copies of its vertices, which SDL draws as triangles. Either looks the same. SDL
+// cuts a copied rectangle's corner and size down to whole pixels each on its own, which opens one-pixel gaps
+// between the slices of a sliced image, so the upright quad's corners are rounded to whole pixels first. A
+// copy from less than a texel across (a sliced image's stretched middle) comes out white: such a quad is
+// drawn as triangles too.
+void PrepareQuadsForSoftware(std::vector<Vertex>& vertices, std::vector<uint32_t>& indices, int textureWidth,
+                             int textureHeight) {
     for (size_t i = 0; i + 6 <= indices.size(); i += 6) {
         const uint32_t b = *std::min_element(indices.begin() + i, indices.begin() + i + 6);
         if (b + 4 > vertices.size()) continue;
@@ -247,8 +253,15 @@ void PrepareQuadsForSoftware(std::vector<Vertex>& vertices, std::vector<uint32_t
         }
         if (!alongAxes) continue;  // SDL draws it as triangles anyway
         const bool upright = ordered[0].uv.y == ordered[1].uv.y && ordered[3].uv.y == ordered[2].uv.y &&
-                             ordered[0].uv.x == ordered[3].uv.x && ordered[1].uv.x == ordered[2].uv.x;
+                             ordered[0].uv.x == ordered[3].uv.x && ordered[1].uv.x == ordered[2].uv.x &&
+                             std::fabs(ordered[1].uv.x - ordered[0].uv.x) * static_cast<float>(textureWidth) >= 1 &&
+                             std::fabs(ordered[3].uv.y - ordered[0].uv.y) * static_cast<float>(textureHeight) >= 1;
         if (upright) {
+            const float left = std::round(x0), right = std::round(x1), top = std::round(y0), bottom = std::round(y1);
+            ordered[0].position = {left, top};
+            ordered[1].position = {right, top};
+            ordered[2].position = {right, bottom};
+            ordered[3].position = {left, bottom};
             std::copy(ordered, ordered + 4, vertices.begin() + b);
             const uint32_t corners[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
             std::copy(corners, corners + 6, indices.begin() + i);
@@ -380,7 +393,9 @@ void SdlRenderer::SubmitBatch(const Batch& batch) {
     if (texture && software_) {
         softwareVertices_.assign(vertices.begin(), vertices.end());
         softwareIndices_.assign(indices.begin(), indices.end());
-        PrepareQuadsForSoftware(softwareVertices_, softwareIndices_);
+        int width = 0, height = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+        PrepareQuadsForSoftware(softwareVertices_, softwareIndices_, width, height);
         vertices = softwareVertices_;
         indices = softwareIndices_;
     }

@@ -129,7 +129,8 @@ void Canvas::UpdateRootLayout() {
     const Vector2 size = screen / scale;
 
     if (rt->Pivot() != Vector2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
-    if (!Near(rt->Size().x, size.x) || !Near(rt->Size().y, size.y)) rt->SetRootSize(size);
+    const bool resized = !Near(rt->Size().x, size.x) || !Near(rt->Size().y, size.y);
+    if (resized) rt->SetRootSize(size);
 
     Vector3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
     float worldScale = scale;
@@ -148,6 +149,7 @@ void Canvas::UpdateRootLayout() {
                         worldScale / (parentScale.y != 0 ? parentScale.y : 1), 1};
     if (!Near(rt->LocalScale(), local)) rt->SetLocalScale(local);
     if (!Near(rt->Position(), position)) rt->SetPosition(position);
+    if (resized) Resized.Invoke();
 }
 
 void Canvas::ForceUpdateCanvases() {

@@ -22,6 +22,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/registration.h"
+#include "engine/core/signal.h"
 
 namespace engine::render {
 class Camera;
@@ -68,6 +69,9 @@ public:
     // True when the canvas draws through a camera.
     bool UsesCamera() const;
     render::Camera* EffectiveCamera() const;
+
+    // A root canvas whose size changed with the screen's (a resized window), once laid out at the new size.
+    Signal<> Resized{"canvas resized"};
 
     // Lays out every root canvas against the current screen now (the engine does it every frame).
     static void ForceUpdateCanvases();

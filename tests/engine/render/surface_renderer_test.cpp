@@ -224,6 +224,37 @@ TEST_F(SurfaceRendererTest, AFrameOfAnotherSizeKeepsTheUploadedTextures) {
     EXPECT_FALSE(loaded->Pixels().empty()) << "kept for the next headless renderer";
 }
 
+TEST_F(SurfaceRendererTest, AQuadInAnyCornerOrderDrawsFromInsideItsTexture) {
+    // SDL's software renderer copies an upright quad as a rectangle taken from two corners; given lower-left
+    // first (as UI meshes are), or turned half round, it read outside a large texture (and crashed).
+    constexpr int kSide = 1080;
+    constexpr float kEdge = kSide;
+    auto big = SolidTexture(kSide, kSide, kGreen);
+    const engine::render::Vertex corners[4] = {{{0, kEdge}, kWhite, {0, 1}}, {{0, 0}, kWhite, {0, 0}},
+                                               {{kEdge, 0}, kWhite, {1, 0}}, {{kEdge, kEdge}, kWhite, {1, 1}}};
+    const uint32_t orders[][6] = {{0, 1, 2, 0, 2, 3}, {0, 1, 2, 2, 3, 0}, {2, 3, 0, 2, 0, 1}, {1, 2, 3, 1, 3, 0}};
+    for (const auto& indices : orders) {
+        renderer.BeginFrame(kSide, kSide, Color::Black());
+        renderer.DrawMesh(big.get(), corners, indices);
+        renderer.EndFrame();
+        EXPECT_EQ(Histogram(renderer.Target()), (std::map<std::tuple<int, int, int, int>, int>{{{0, 255, 0, 255}, kSide * kSide}}))
+            << "triangles from corner " << indices[0];
+    }
+}
+
+TEST_F(SurfaceRendererTest, AStretchedSliverOfATextureKeepsItsColour) {
+    // A sliced image's middle can come from less than a texel across; SDL's rectangle copy made it white.
+    auto stripes = MakeTexture(16, 16, [](int x, int) { return x == 8 ? kRed : kGreen; });
+    renderer.BeginFrame(32, 8, Color::Black());
+    Quad q;
+    q.texture = stripes.get();
+    q.source = {8.25f, 4, 0.5f, 8};  // half a texel of the red column
+    q.local = {0, 0, 32, 8};
+    renderer.DrawQuad(q);
+    renderer.EndFrame();
+    EXPECT_EQ(PixelAt(renderer.Target(), 16, 4), kRed);
+}
+
 TEST_F(SurfaceRendererTest, TranslucentPlainShapesBlendAfterTheClear) {
     // A plain shape goes through the renderer's own blend mode; clearing the frame must not leave it off,
     // or a see-through panel (or an invisible hit area) would be a solid slab.
