@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -33,6 +34,7 @@
 #include "events/event_subscriber.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/gameplay_events.h"
+#include "gameplay/level_download.h"
 #include "gameplay/level_target.h"
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
@@ -570,23 +572,33 @@ TEST_F(PlayAreaTest, QuittingALevelBringsTheGoldBarBack) {
     EXPECT_TRUE(barShown());
 }
 
-// Play tapped for a server-only level that cannot come (no content server): the gameplay screen opened and
-// hid the gold bar before the level failed; the main screen that stays up keeps its bar.
+// Play tapped for a server-only level whose cached bundles are there but damaged, with no content server to
+// fetch them again: the gameplay screen opened and hid the gold bar before the level failed to load; the main
+// screen, which stayed up all along, keeps its bar.
 TEST_F(PlayEndToEnd, ALevelThatCannotLoadLeavesTheGoldBarOnTheMainScreen) {
     app::InstantiateStartScene(*app::LoadStartScene());
-    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
-        app::FileUrl(std::filesystem::path(::testing::TempDir()) / "findscape-no-content-server"));
+    auto* bundles = Tolmar::ABM::AssetBundleManager::Instance();
+    bundles->SetupRemote(app::FileUrl(std::filesystem::path(::testing::TempDir()) / "findscape-no-content-server"));
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
     auto barShown = [] {
         auto* bar = App::UI::TitleBarLayer::Instance();
         return bar && bar->GetNode()->ActiveInHierarchy();
     };
     ASSERT_TRUE(StepUntil(barShown, 120));
+    const auto cached = App::GamePlay::LevelDownload::MissingBundles(4);
+    ASSERT_FALSE(cached.empty());
+    for (const auto& info : cached) {
+        const std::filesystem::path path = bundles->GetUpdatedPath(info);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << "not a bundle";
+    }
+    ASSERT_TRUE(App::GamePlay::LevelDownload::MissingBundles(4).empty());
+
     App::UI::HowToPlayLayer::MarkShown();
     App::Data::DB::User().SetLevel(4);
     dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main))->EnterLevel();
     ASSERT_TRUE(StepUntil([] { return !App::GamePlay::GameManager::Instance()->LastLoadError().empty(); }, 600))
-        << "level 4 should fail without a content server";
+        << "level 4 should fail to load";
     Step(30);
     EXPECT_EQ(App::GamePlay::GameManager::Instance()->Game(), nullptr);
     EXPECT_TRUE(LayerManager::Instance()->IsLayerVisible(LayerTag::Main));
