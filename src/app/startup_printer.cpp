@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/data_block.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/platform/culture.h"
@@ -40,6 +41,11 @@ void StartupPrinter::Attach() {
         Line("progress " + engine::platform::Culture::Get("en-US").FormatPercent(e.Progress(), 2));
     }));
     subscriber_->Subscribe(EventHandler<LoadingInfoUpdated>([this](LoadingInfoUpdated& e) { Line(e.Info()); }));
+    subscriber_->Subscribe(EventHandler<App::Data::DataSaveFailedEvent>([this](App::Data::DataSaveFailedEvent& e) {
+        const std::string failure = e.Block() + ": " + e.Reason();
+        if (firstSaveFailure_.empty()) firstSaveFailure_ = failure;
+        Line("save failed: " + failure);
+    }));
     ApplicationLoader::SetStepTimingListener([this](const std::string& step, int64_t past, int64_t ms) {
         Line("step " + step + ": " + std::to_string(ms) + " ms (" + std::to_string(past) + " ms since the start)");
     });
@@ -50,8 +56,8 @@ void StartupPrinter::Attach() {
         [this](std::exception_ptr error) { Fail("failed: " + engine::DescribeException(error)); });
 
     LayerManager* layers = LayerManager::Instance();
-    layers->AddContentAddedListener([this](Tolmar::Layer::LayerControllerBase& controller,
-                                                            Tolmar::Layer::LayerContent& content) {
+    screenShown_ = layers->ContentAddedEvent().Connect([this](Tolmar::Layer::LayerControllerBase& controller,
+                                                              Tolmar::Layer::LayerContent& content) {
         Line("screen " + content.GetNode()->Name() + " shown on layer " + std::to_string(controller.LayerOrder()));
         if (controller.LayerOrder() != App::UI::LayerTag::Main || mainScreenFrame_) return;
         mainScreenFrame_ = engine::Time::FrameCount();
@@ -74,7 +80,10 @@ void StartupPrinter::FramePresented() {
 }
 
 void StartupPrinter::Fail(const std::string& problem) {
-    if (firstFailure_.empty()) firstFailure_ = problem.empty() ? "unknown failure" : problem;
+    if (firstFailure_.empty()) {
+        firstFailure_ = problem.empty() ? "unknown failure" : problem;
+        failedDuringStartUp_ = !mainScreenFrame_;
+    }
     Line(problem);
 }
 

@@ -23,7 +23,8 @@ public:
     virtual void ParseConfigure(std::string_view text) = 0;
 
     static void LogError(std::string_view errorInfo);
-    // Composite format: "{0}", "{1}" … are replaced by the arguments' texts, "{{" and "}}" give braces.
+    // Composite format (foundation/composite_format.h): "{0}", "{1}" … are replaced by the arguments' texts,
+    // "{{" and "}}" give braces.
     template <class... Args>
     static void LogError(std::string_view errorInfo, const Args&... objects) {
         if (!ErrorLogger) return;

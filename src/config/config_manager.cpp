@@ -15,6 +15,12 @@ namespace App::Config {
 
 bool ConfigClass::IsConst() const { return Tolmar::CSVConfig::ContainsIgnoreCase(name, "Const"); }
 
+std::optional<std::string> ConfigClass::FilePath() const {
+    if (IsConst()) return std::string(ConfigManager::DefaultConstBundle) + name;
+    if (!configName) return std::nullopt;
+    return std::string(ConfigManager::DefaultTableBundle) + *configName;
+}
+
 const std::vector<ConfigClass>& ConfigManager::ConfigClasses() {
     // The load order; a new configuration class is added here.
     static const std::vector<ConfigClass> classes = {
@@ -81,13 +87,13 @@ engine::Task<std::shared_ptr<Tolmar::CSVConfig::ConfigBase>> ConfigManager::Load
 }
 
 engine::Task<> ConfigManager::LoadTableCSVAsync(ConfigClass type) {
-    if (!type.configName) co_return;
-    std::string path = std::string(DefaultTableBundle) + *type.configName;
-    co_await LoadAndRegisterAsync(std::move(type), std::move(path));
+    std::optional<std::string> path = type.FilePath();
+    if (!path) co_return;
+    co_await LoadAndRegisterAsync(std::move(type), std::move(*path));
 }
 
 engine::Task<> ConfigManager::LoadConstCSVAsync(ConfigClass type) {
-    std::string path = std::string(DefaultConstBundle) + type.name;
+    std::string path = *type.FilePath();
     co_await LoadAndRegisterAsync(std::move(type), std::move(path));
 }
 

@@ -49,6 +49,9 @@ struct ConfigClass {
     }
 
     bool IsConst() const;
+    // The file the manager loads it from, "bundle/asset": "config/consts/GamePlayConst",
+    // "config/tables/LevelConfig"; none for a table class without a file name.
+    std::optional<std::string> FilePath() const;
 };
 
 struct ConfigRefClass {
@@ -115,6 +118,7 @@ public:
     engine::Task<> LoadConstCSVAsync(ConfigClass type);
 
 private:
+    friend ConfigClass;
     static constexpr std::string_view DefaultTableBundle = "config/tables/";
     static constexpr std::string_view DefaultConstBundle = "config/consts/";
 

@@ -236,14 +236,14 @@ bool AssetBundleDownloader::PutInPlace(const fs::path& temporary) {
 
 bool AssetBundleDownloader::VerifyDownloadedFile(const fs::path& filePath, const std::string& md5) {
     try {
-        return engine::platform::Md5HexOfFile(filePath) == md5;
+        return AssetBundleInfo::SameMD5(engine::platform::Md5HexOfFile(filePath), md5);
     } catch (const std::exception&) {
         return false;
     }
 }
 
 bool AssetBundleDownloader::CheckByteMd5(engine::platform::ByteView data, const std::string& md5) {
-    return AssetBundleInfo::EncryptMD5(data) == md5;
+    return AssetBundleInfo::SameMD5(AssetBundleInfo::EncryptMD5(data), md5);
 }
 
 // ---- the group ----

@@ -47,7 +47,7 @@ std::vector<AssetBundleInfo> AssetBundleManager::GetUpdateList(const VersionConf
         auto local = _bundleInfoDict.find(remote.Name);
         if (local != _bundleInfoDict.end()) {
             std::error_code error;
-            if (local->second.MD5 == remote.MD5 || fs::exists(GetUpdatedPath(remote), error)) continue;
+            if (AssetBundleInfo::SameMD5(local->second.MD5, remote.MD5) || fs::exists(GetUpdatedPath(remote), error)) continue;
         }
         list.push_back(remote);
     }

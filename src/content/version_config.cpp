@@ -31,12 +31,10 @@ const json& Member(const json& object, const char* name, json::value_t type, con
     return *it;
 }
 
-bool IsLowerHexDigest(const std::string& text) {
-    if (text.size() != 32) return false;
-    for (char c : text) {
-        if (!std::isdigit(static_cast<unsigned char>(c)) && (c < 'a' || c > 'f')) return false;
-    }
-    return true;
+bool IsHexDigest(const std::string& text) {
+    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
+               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+           });
 }
 
 void CheckPath(const std::string& what, const std::string& name) {
@@ -139,6 +137,12 @@ std::string AssetBundleInfo::GetUpdatedBundleName() const {
 
 std::string AssetBundleInfo::EncryptMD5(engine::platform::ByteView data) { return engine::platform::Md5Hex(data); }
 
+bool AssetBundleInfo::SameMD5(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
 std::unordered_map<std::string, AssetBundleInfo> VersionConfig::CreateDictionary() const {
     std::unordered_map<std::string, AssetBundleInfo> dictionary;
     dictionary.reserve(Bundles.size());
@@ -173,7 +177,7 @@ void VersionConfig::Validate() const {
         const std::string named = "bundle \"" + info.Name + "\"";
         CheckPath("bundle name", info.Name);
         for (const std::string& dependency : info.Dependency) CheckPath("dependency of " + named + ",", dependency);
-        if (!IsLowerHexDigest(info.MD5)) Refuse(named + ": \"MD5\" is not 32 lower-case hexadecimal digits");
+        if (!IsHexDigest(info.MD5)) Refuse(named + ": \"MD5\" is not 32 hexadecimal digits");
         if (info._type != 1 && info._type != 2) {
             Refuse(named + ": \"_type\" is " + std::to_string(info._type) + ", not 1 or 2");
         }

@@ -2,14 +2,14 @@
 // The content catalogue: every bundle with its checksum, size, dependencies, encryption flag and kind.
 //
 //   {"VersionNum":3,"BundleRelativePath":"bundles","Bundles":[
-//     {"Dependency":["ui/common"],"Encrypted":false,"MD5":"<32 lower-case hex>","Name":"ui/main","Size":1234,"_type":1}]}
+//     {"Dependency":["ui/common"],"Encrypted":false,"MD5":"<32 hex digits>","Name":"ui/main","Size":1234,"_type":1}]}
 //
 // The packaged catalogue, the updated one stored by a content update and the server's all have this form.
 // A catalogue comes from outside the program (the server's above all), and its names become file paths and
 // URLs, so reading one refuses, naming the culprit: text that is not JSON, missing members or members of
 // the wrong type, bundle names, dependencies or a bundle folder that would leave the content folders
-// ("..", ".", an absolute path, a backslash, an empty part), digests that are not 32 lower-case hexadecimal
-// digits, a "_type" other than 1 or 2, names listed twice, and dependency cycles.
+// ("..", ".", an absolute path, a backslash, an empty part), digests that are not 32 hexadecimal
+// digits (of either case), a "_type" other than 1 or 2, names listed twice, and dependency cycles.
 
 #include <cstdint>
 #include <optional>
@@ -51,6 +51,9 @@ public:
 
     // MD5 of the bytes as 32 lower-case hexadecimal digits.
     static std::string EncryptMD5(engine::platform::ByteView data);
+    // Two digests are the same whatever the case of their letters: a catalogue written by another tool may
+    // use upper case.
+    static bool SameMD5(std::string_view a, std::string_view b);
 
     bool operator==(const AssetBundleInfo&) const = default;
 };

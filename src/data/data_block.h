@@ -5,8 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
+#include "events/event.h"
 #include "events/event_dispatcher.h"
 
 namespace App::Data {
@@ -38,20 +40,43 @@ public:
 template <class T = void>
 class DataBlock;
 
+// A block could not be written: (block name, what went wrong). Its model stays in memory and is written
+// again with the next save of any block.
+class DataSaveFailedEvent : public Tolmar::EventCenter::EventBase<std::string, std::string> {
+public:
+    const std::string& Block() const { return Field1(); }
+    const std::string& Reason() const { return Field2(); }
+};
+
 template <>
 class DataBlock<void> : public Tolmar::EventCenter::IEventSender {
 public:
-    virtual ~DataBlock() = default;
+    virtual ~DataBlock();
 
     IDataPlant* Plant() const { return _plant; }
     void SetPlant(IDataPlant* plant) { _plant = plant; }
 
     Tolmar::EventCenter::EventDispatcher& Dispatcher() const override;
-    virtual void Setup(IDataPlant* plant) { _plant = plant; }
-    virtual void Save() = 0;
+    // Connects the block to a plant; what an earlier plant could not write is its own concern no more.
+    virtual void Setup(IDataPlant* plant);
+    // Writes the model whole, after the blocks whose last write failed. A write that fails (a full disk)
+    // never raises: it is logged and announced with DataSaveFailedEvent, and play goes on with the model in
+    // memory, to be written again next time.
+    void Save();
     virtual void Load() = 0;
+    virtual const std::string& BlockName() const = 0;
+
+    // Blocks whose last write failed, in the order they failed.
+    static const std::vector<DataBlock<>*>& Unsaved() { return UnsavedBlocks(); }
+
+protected:
+    // Writes the model through the plant; raises when it cannot.
+    virtual void Write() = 0;
 
 private:
+    void TryWrite();
+    static std::vector<DataBlock<>*>& UnsavedBlocks();
+
     IDataPlant* _plant = nullptr;
 };
 
@@ -67,7 +92,7 @@ public:
     T* Model() const { return _model.get(); }
     void SetModel(std::unique_ptr<T> model) { _model = std::move(model); }
 
-    void Save() override { Plant()->SaveData(Name(), *_model); }
+    const std::string& BlockName() const override { return Name(); }
     // What the plant holds, or a fresh default model (not saved until a value changes). Stored data that
     // cannot be read is set aside by the plant and the block starts from its defaults.
     void Load() override {
@@ -79,6 +104,9 @@ public:
         }
         _model = std::make_unique<T>(loaded ? std::move(*loaded) : T{});
     }
+
+protected:
+    void Write() override { Plant()->SaveData(Name(), *_model); }
 
 private:
     std::unique_ptr<T> _model;

@@ -1,14 +1,61 @@
 #include "data/data_blocks.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "engine/core/log.h"
 #include "events/event_dispatcher.h"
 
 namespace App::Data {
 
 Tolmar::EventCenter::EventDispatcher& DataBlock<>::Dispatcher() const {
     return Tolmar::EventCenter::EventDispatcher::Global();
+}
+
+DataBlock<>::~DataBlock() { std::erase(UnsavedBlocks(), this); }
+
+void DataBlock<>::Setup(IDataPlant* plant) {
+    _plant = plant;
+    std::erase(UnsavedBlocks(), this);
+}
+
+std::vector<DataBlock<>*>& DataBlock<>::UnsavedBlocks() {
+    static auto* blocks = new std::vector<DataBlock<>*>();  // never destroyed: static blocks leave at exit
+    return *blocks;
+}
+
+void DataBlock<>::Save() {
+    // The files catch up with memory in the order they fell behind.
+    const std::vector<DataBlock<>*> behind = UnsavedBlocks();
+    for (DataBlock<>* block : behind) {
+        if (block != this) block->TryWrite();
+    }
+    TryWrite();
+}
+
+void DataBlock<>::TryWrite() {
+    std::vector<DataBlock<>*>& unsaved = UnsavedBlocks();
+    std::string reason;
+    try {
+        Write();
+        std::erase(unsaved, this);
+        return;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    if (std::find(unsaved.begin(), unsaved.end(), this) == unsaved.end()) unsaved.push_back(this);
+    engine::Debug::LogError("Save of " + BlockName() + " failed: " + reason +
+                            " (kept in memory; written again with the next save)");
+    try {
+        Tolmar::EventCenter::EventSender::DispatchEvent(this, Tolmar::EventCenter::Witness<DataSaveFailedEvent>::_,
+                                                        BlockName(), reason);
+    } catch (...) {
+        // A handler's failure must not turn the save into one: the caller is often a button's callback.
+        engine::Debug::LogException(std::current_exception(), "DataSaveFailedEvent");
+    }
 }
 
 int32_t BagDataBlock::GetItem(int32_t itemId) const {

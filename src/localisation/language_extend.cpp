@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "config/config_base.h"
 #include "engine/bundle/texture.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
@@ -37,13 +36,13 @@ std::shared_ptr<engine::Sprite> LoadPicture(const std::string& name) {
 
 }  // namespace
 
-std::string LanguageExtendText::Lookup(const std::string& key, const std::vector<std::string>& param) {
+std::string LanguageExtendText::Lookup(const std::string& key, const foundation::FormatArguments& param) {
     std::string text;
     if (!LanguageManager::Instance().GetLanguage(key, text)) {
         engine::Debug::LogWarning("Text键值不存在:" + key);
         text = key;
     }
-    return param.empty() ? text : Tolmar::CSVConfig::ConfigBase::FormatComposite(text, param);
+    return param.empty() ? text : foundation::FormatComposite(text, param);
 }
 
 void LanguageExtendText::SetLangKey(engine::ui::Text* label, const std::string& key, bool set) {
@@ -54,17 +53,17 @@ void LanguageExtendText::SetLangKey(engine::ui::Text* label, const std::string& 
 }
 
 void LanguageExtendText::SetLanguageText(engine::ui::Text* label, const std::string& data,
-                                         const std::vector<std::string>& param) {
+                                         const foundation::FormatArguments& param) {
     if (!label) return;
-    label->SetText(param.empty() ? data : Tolmar::CSVConfig::ConfigBase::FormatComposite(data, param));
+    label->SetText(param.empty() ? data : foundation::FormatComposite(data, param));
 }
 
-void LanguageExtendText::SetLang(engine::ui::Text* label, const std::string& key, const std::vector<std::string>& param) {
+void LanguageExtendText::SetLang(engine::ui::Text* label, const std::string& key, const foundation::FormatArguments& param) {
     if (!label) return;
     label->SetText(Lookup(key, param));
 }
 
-void LanguageExtendText::SetLangBy(engine::ui::Text* label, const std::vector<std::string>& param) {
+void LanguageExtendText::SetLangBy(engine::ui::Text* label, const foundation::FormatArguments& param) {
     if (LanguageBase* component = ComponentOf(label)) SetLang(label, component->key, param);
 }
 

@@ -11,6 +11,8 @@ inline constexpr const char* LoadingLoadConfig = "UI_Loading_LoadConfig";
 inline constexpr const char* LoadingLoadResource = "UI_Loading_LoadResource";
 inline constexpr const char* LoadingCompleted = "UI_Loading_Completed";
 inline constexpr const char* LoadingStorageProblem = "UI_Loading_StorageProblem";
+inline constexpr const char* LoadingConfigProblem = "UI_Loading_ConfigProblem";
+inline constexpr const char* TipSaveFailed = "UI_Tip_SaveFailed";
 inline constexpr const char* MainLevel = "UI_Main_Level";
 inline constexpr const char* StageClearTitle = "UI_StageClear_Title";
 inline constexpr const char* SettingsVersion = "UI_Settings_Version";
@@ -20,11 +22,19 @@ inline constexpr const char* HowToPlayFind = "UI_HowToPlay_Find";
 inline constexpr const char* HowToPlayHint = "UI_HowToPlay_Hint";
 inline constexpr const char* HowToPlayNext = "UI_HowToPlay_Next";
 inline constexpr const char* HowToPlayDone = "UI_HowToPlay_Done";
+inline constexpr const char* DownloadProgress = "UI_Download_Progress";
+inline constexpr const char* DownloadPlayOlder = "UI_DownloadFail_PlayOlder";
+inline constexpr const char* DownloadFailNoConnection = "UI_DownloadFail_NoConnection";
+inline constexpr const char* DownloadFailTooSlow = "UI_DownloadFail_TooSlow";
+inline constexpr const char* DownloadFailNoSpace = "UI_DownloadFail_NoSpace";
+inline constexpr const char* DownloadFailDamaged = "UI_DownloadFail_Damaged";
 
 inline constexpr const char* CodeKeys[] = {
     FontExtra,  FontNameAndroid, LoadingInitialize, LoadingLoadConfig, LoadingLoadResource,
-    LoadingCompleted, LoadingStorageProblem, MainLevel, StageClearTitle, SettingsVersion, NoAdAvailable,
+    LoadingCompleted, LoadingStorageProblem, LoadingConfigProblem, TipSaveFailed, MainLevel, StageClearTitle, SettingsVersion, NoAdAvailable,
     HowToPlayLook, HowToPlayFind, HowToPlayHint, HowToPlayNext, HowToPlayDone,
+    DownloadProgress, DownloadPlayOlder, DownloadFailNoConnection, DownloadFailTooSlow, DownloadFailNoSpace,
+    DownloadFailDamaged,
 };
 
 }  // namespace Language::Keys

@@ -109,7 +109,7 @@ void GamePlayLayer::OnLevelLoaded() {
     if (!game) return;
     ShowHp();
     if (engine::ui::Text* label = _levelText.TryGet()) {
-        const std::vector<std::string> level = Language::FormatArgs(game->LevelID());
+        const foundation::FormatArguments level = Language::FormatArgs(game->LevelID());
         Language::LanguageExtendText::SetLangBy(label, level);
         // The number is an argument of the text, so a language change writes it again.
         engine::Ptr<engine::ui::Text> labelRef = label;

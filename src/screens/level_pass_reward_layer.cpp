@@ -33,7 +33,8 @@ void LevelPassRewardLayer::Start() {
 }
 
 void LevelPassRewardLayer::OnMultiple(float multiple) {
-    _resultCount = static_cast<int>(static_cast<float>(_adRewardBaseCount) * multiple);
+    // The multiple is truncated first: a cell of 2.5 doubles the gift.
+    _resultCount = _adRewardBaseCount * static_cast<int>(multiple);
     if (auto* label = _adRewardLabel.TryGet()) label->SetText(FormatText(RewardFormat, CoinIcon, std::to_string(_resultCount)));
 }
 

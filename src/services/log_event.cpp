@@ -1,5 +1,8 @@
 #include "services/log_event.h"
 
+#include <charconv>
+#include <iterator>
+
 #include "engine/core/log.h"
 
 LogEvent& LogEvent::Track(const std::string& name) {
@@ -29,7 +32,13 @@ LogEvent& LogEvent::Add(const std::string& key, int32_t value) {
 }
 
 LogEvent& LogEvent::Add(const std::string& key, float value) {
-    _parameters[key] = value;
+    // The float's shortest decimal form, read back as the double it names: 0.1f is written 0.1, not as its
+    // exact widening 0.10000000149011612.
+    char text[32];
+    const auto written = std::to_chars(std::begin(text), std::end(text), value);
+    double shortest = value;
+    std::from_chars(std::begin(text), written.ptr, shortest);
+    _parameters[key] = shortest;
     return *this;
 }
 

@@ -19,6 +19,7 @@
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
 #include "startup/application_loader.h"
+#include "widgets/save_failure_notice.h"
 
 namespace App::Loading {
 
@@ -52,6 +53,9 @@ engine::Task<> ApplicationInitializer::StartAsync() {
     // Templates and configuration files are read out of the bundles from here on.
     Tolmar::ABM::InstallTemplateAssetResolver();
     App::Config::ConfigManager::SetTextLoader(&Tolmar::ABM::LoadConfigTextAsync);
+
+    // A save that cannot be written (a full disk) is said on screen for as long as the game runs.
+    if (!GetNode()->GetComponent<App::UI::SaveFailureNotice>()) GetNode()->AddComponent<App::UI::SaveFailureNotice>();
 
     LayerManager* layers = LayerManager::Instance();
     layers->CreateLayer(LayerTag::Loading, std::make_shared<Tolmar::Layer::DefaultLayerController>());

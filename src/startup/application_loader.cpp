@@ -1,6 +1,10 @@
 #include "startup/application_loader.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "audio/audio_manager.h"
 #include "config/config_base.h"
@@ -87,6 +91,21 @@ engine::Task<> OpenMainScreenAsync() {
 std::string LoadingText(const char* key, const char* english) {
     if (!Language::LanguageManager::Exists()) return english;
     return Language::LanguageManager::Instance().GetLanguage(key, english);
+}
+
+// The bundles of the configuration classes that did not load, in load order ("config/tables"); empty when
+// every class loaded.
+std::string UnreadConfigurationBundles() {
+    std::vector<std::string> bundles;
+    for (const App::Config::ConfigClass& type : App::Config::ConfigManager::ConfigClasses()) {
+        if (App::Config::ConfigManager::Instance().GetConfig(type.type)) continue;
+        const std::optional<std::string> path = type.FilePath();
+        const std::string bundle = path ? path->substr(0, path->rfind('/')) : type.name;
+        if (std::find(bundles.begin(), bundles.end(), bundle) == bundles.end()) bundles.push_back(bundle);
+    }
+    std::string list;
+    for (const std::string& bundle : bundles) list += (list.empty() ? "" : ", ") + bundle;
+    return list;
 }
 
 bool HasLanguageBundle() {
@@ -178,6 +197,13 @@ engine::Routine<float> ApplicationLoader::LoadConfig(std::shared_ptr<LoadStepWat
     engine::Task<> loading = App::Config::ConfigManager::Instance().LoadAllConfigsAsync();
     while (!loading.IsCompleted()) co_yield 0.3f;
     ReportIfFaulted("LoadConfig", loading);
+    // Without its configuration the game has no level to play: the start-up stops here and says so on the
+    // loading screen (a headless run ends on the failure).
+    if (const std::string unread = UnreadConfigurationBundles(); !unread.empty()) {
+        if (!loading.IsFaulted()) ReportFailure("step LoadConfig", "the configuration cannot be read from " + unread);
+        LoadingManager::Instance()->SetInfo(LoadingText(InfoKeyConfigProblem, InfoConfigProblem));
+        for (;;) co_yield 0.3f;
+    }
     co_yield 1.0f;
 }
 

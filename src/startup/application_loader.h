@@ -6,7 +6,8 @@
 //   InitSDKs                 -                    0.2, 0.6, 0.8, 1.0 (nothing once the SDKs are up)
 //   LoadPreloadAssetBundles  -                    0.3 while the preload bundles and the language load, then 1.0
 //   InitDataCenter           "Initialize..."      1.0
-//   LoadConfig               "Load config..."     0.3 while the configuration loads, then 1.0
+//   LoadConfig               "Load config..."     0.3 while the configuration loads, then 1.0; 0.3 for good
+//                                                 when a configuration class could not be read
 //   InitManagers             "Load resource..."   1.0
 //   PostProcessData          "Completed..."       1.0
 //
@@ -46,12 +47,15 @@ public:
     static constexpr const char* InfoCompleted = "Completed...";
     // {0}: why the data folder cannot be written.
     static constexpr const char* InfoStorageProblem = "Progress cannot be saved: {0}";
+    // The configuration could not be read (the log and the failure name the bundles); the start-up stops on it.
+    static constexpr const char* InfoConfigProblem = "Damaged data. Please reinstall.";
     // Their keys in the language tables; the texts above are the English ones, used until a table loads.
     static constexpr const char* InfoKeyInitialize = Language::Keys::LoadingInitialize;
     static constexpr const char* InfoKeyLoadConfig = Language::Keys::LoadingLoadConfig;
     static constexpr const char* InfoKeyLoadResource = Language::Keys::LoadingLoadResource;
     static constexpr const char* InfoKeyCompleted = Language::Keys::LoadingCompleted;
     static constexpr const char* InfoKeyStorageProblem = Language::Keys::LoadingStorageProblem;
+    static constexpr const char* InfoKeyConfigProblem = Language::Keys::LoadingConfigProblem;
 
     // Creates the run's LoadStepWatch and the loading processor over GetLoaders, and sets its finish action:
     // stop the watch, open the main screen on layer 33 without waiting, close the loading screen of layer 50.

@@ -12,8 +12,8 @@
 
 namespace App::UI {
 
-void MessageTip::Create(const std::string& message, const std::vector<std::string>& messageParams) {
-    engine::Forget([](std::string text, std::vector<std::string> params) -> engine::Task<> {
+void MessageTip::Create(const std::string& message, const foundation::FormatArguments& messageParams) {
+    engine::Forget([](std::string text, foundation::FormatArguments params) -> engine::Task<> {
         auto made = co_await Tolmar::ABM::AssetBundleManager::Instance()->LoadAssetAsync<engine::Template>(BundleName,
                                                                                                          AssetName);
         if (!made) co_return;
@@ -24,7 +24,7 @@ void MessageTip::Create(const std::string& message, const std::vector<std::strin
     }(message, messageParams));
 }
 
-void MessageTip::Initialize(const std::string& message, const std::vector<std::string>& messageParams) {
+void MessageTip::Initialize(const std::string& message, const foundation::FormatArguments& messageParams) {
     Language::LanguageExtendRichText::SetLang(messageTxt.TryGet(), message, messageParams);
     for (engine::ui::Graphic* graphic : {static_cast<engine::ui::Graphic*>(messageTxt.TryGet()),
                                          static_cast<engine::ui::Graphic*>(backgroundIcon.TryGet())}) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "foundation/composite_format.h"
 #include "engine/core/registry.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -20,9 +21,9 @@ public:
     static constexpr float LifeSeconds = 2.0f;
 
     // Loads the template and shows the message under the root canvas when it arrives; nothing waits.
-    static void Create(const std::string& message, const std::vector<std::string>& messageParams = {});
+    static void Create(const std::string& message, const foundation::FormatArguments& messageParams = {});
 
-    void Initialize(const std::string& message, const std::vector<std::string>& messageParams);
+    void Initialize(const std::string& message, const foundation::FormatArguments& messageParams);
 
     engine::ui::RichText* MessageText() const { return messageTxt.TryGet(); }
 

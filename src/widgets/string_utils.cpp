@@ -4,7 +4,7 @@
 #include <iterator>
 #include <limits>
 
-#include "foundation/value_text.h"
+#include "foundation/composite_format.h"
 
 namespace App::UI {
 
@@ -35,7 +35,7 @@ std::string StringUtils::FormatCurrency(int64_t value, int digit) {
         ++i;
         x /= 1000;
     } while (i != kLast && x >= 10000);
-    return foundation::NumberText(Round(x, digit)) + unitList[i];
+    return foundation::GeneralNumberText(Round(x, digit)) + unitList[i];
 }
 
 }  // namespace App::UI

@@ -85,6 +85,19 @@ TEST_F(HeadlessExitTest, AFailedStartUpExitsNonZeroWithTheFirstCause) {
     EXPECT_NE(run.err.find("vc"), std::string::npos) << "names the file: " << run.err;
 }
 
+// A packaged configuration bundle that cannot be read: the run ends non-zero, with the loading screen's text.
+TEST_F(HeadlessExitTest, AnUnreadableConfigurationFailsTheRunWithAMessage) {
+    const fs::path content = Paths::WritableFolder() / "content";
+    fs::copy(Assetpack(), content, fs::copy_options::recursive);
+    std::ofstream(content / "bundles" / "config" / "tables.bytes", std::ios::trunc) << "not a bundle";
+    Outcome run = RunFindscape({"--headless", "--content", content.string(), "--data-dir", Data().string()});
+    EXPECT_NE(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Damaged data. Please reinstall."), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("the start-up failed: step LoadConfig failed: the configuration cannot be read from config/tables"),
+              std::string::npos)
+        << run.err;
+}
+
 // Nothing could be saved: the player must hear of it before playing, and a headless run must fail.
 TEST_F(HeadlessExitTest, AnUnwritableDataFolderIsReportedAndFailsTheRun) {
     std::ofstream(Data()) << "a regular file where the data folder should be";
@@ -93,6 +106,22 @@ TEST_F(HeadlessExitTest, AnUnwritableDataFolderIsReportedAndFailsTheRun) {
     EXPECT_NE(run.out.find("Progress cannot be saved: "), std::string::npos) << "on the loading screen: " << run.out;
     EXPECT_NE(run.err.find("data folder failed: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(Data().string()), std::string::npos) << run.err;
+}
+
+// A save that fails mid-game (here the user block's temporary name is taken by a folder that is not empty;
+// a full disk fails it the same way): the game goes on, and the run ends non-zero saying which save failed and why, not that the
+// start-up failed.
+TEST_F(HeadlessExitTest, ASaveFailureMidGameIsReportedAsSuch) {
+    const std::string account = "0123456789abcdef0123456789abcdef";
+    fs::create_directories(Data() / (account + "_UserDataModel.gdb.tmp") / "not-empty");
+    std::ofstream(Data() / "device-id") << account;
+    Outcome run = RunFindscape({"--headless", "--autoplay", "--levels", "1-1", "--seed", "1", "--content",
+                                Assetpack().string(), "--data-dir", Data().string()});
+    EXPECT_NE(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("autoplay: 1 levels, 1 won"), std::string::npos) << "the game went on: " << run.out;
+    EXPECT_NE(run.out.find("save failed: UserDataModel: "), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("findscape: progress could not be saved: UserDataModel: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("start-up failed"), std::string::npos) << run.err;
 }
 
 // Warnings and errors reach the data folder's log file although the start-up switches the log off.

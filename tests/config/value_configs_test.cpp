@@ -72,6 +72,6 @@ TEST(Pairs, ExactlyTwoNumbers) {
 TEST(CompositeFormat, ReplacesIndexedItems) {
     EXPECT_EQ(ConfigBase::FormatComposite("{0}列数与原配置不符", {"LevelConfig"}), "LevelConfig列数与原配置不符");
     EXPECT_EQ(ConfigBase::FormatComposite("key:{0} Config:{1} again {0}", {"5", "X"}), "key:5 Config:X again 5");
-    EXPECT_EQ(ConfigBase::FormatComposite("{{0}} {1,4} {0:D2}", {"a", "b"}), "{0} b a");
+    EXPECT_EQ(ConfigBase::FormatComposite("{{0}} {1,4} {0:D2}", {"a", "b"}), "{0}    b a");
     EXPECT_EQ(ConfigBase::FormatComposite("{2} {x} {", {"a"}), "{2} {x} {");
 }

@@ -104,9 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
                      Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"x","Name":"a","Size":4294967296,"_type":1})"),
                      "\"Size\" is out of range"},
         BadCatalogue{"UnknownType", Catalogue(Bundle(R"("_type":3)")), "\"_type\" is 3, not 1 or 2"},
-        BadCatalogue{"UpperCaseMd5",
-                     Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"0123456789ABCDEF0123456789ABCDEF","Name":"a","Size":1,"_type":1})"),
-                     "bundle \"a\": \"MD5\" is not 32 lower-case hexadecimal digits"},
+        BadCatalogue{"Md5NotHexadecimal",
+                     Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"0123456789ABCDEF0123456789ABCDEG","Name":"a","Size":1,"_type":1})"),
+                     "bundle \"a\": \"MD5\" is not 32 hexadecimal digits"},
+        BadCatalogue{"Md5OfThirtyThreeDigits",
+                     Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"0123456789abcdef0123456789abcdef0","Name":"a","Size":1,"_type":1})"),
+                     "\"MD5\" is not 32 hexadecimal digits"},
         BadCatalogue{"Md5Path", Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"../../../etc/passwd","Name":"a","Size":1,"_type":1})"),
                      "\"MD5\" is not 32"},
         BadCatalogue{"DotDotName", Catalogue(Named("../outside")), "bundle name \"../outside\": the name leaves"},
@@ -127,6 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogue{"Cycle", Catalogue(Depending("a", "b") + "," + Depending("b", "c") + "," + Depending("c", "a")),
                      "dependency cycle"}),
     [](const testing::TestParamInfo<BadCatalogue>& info) { return std::string(info.param.name); });
+
+// Another tool may write its digests in upper case or mixed: the catalogue keeps them as written.
+TEST(VersionConfig, DigestsInEitherLetterCaseAreAccepted) {
+    const VersionConfig config = Parse(
+        Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"0123456789ABCDEF0123456789abcdef","Name":"a","Size":1,"_type":1})"));
+    ASSERT_EQ(config.Bundles.size(), 1u);
+    EXPECT_EQ(config.Bundles[0].MD5, "0123456789ABCDEF0123456789abcdef");
+}
 
 TEST(VersionConfig, MissingDependenciesAreNotTheCataloguesProblem) {
     // Reported when the bundle is opened; a catalogue may list a bundle that a later update adds.

@@ -30,7 +30,8 @@ using Tolmar::ABM::AssetBundleManager;
 using Tolmar::ABM::VersionConfig;
 
 inline constexpr const char* kPassword = "content-key";
-inline constexpr const char* kTablesText = "id,scene\n1,level1\n";
+// A level table without rows: the content build reads it as the game does.
+inline constexpr const char* kTablesText = "#Id,Scene,TargetSequence,TargetSegment\n$int,string,int[],int[]\n";
 
 using test::StepUntil;
 

@@ -2,6 +2,9 @@
 // downloaders, and answers that are slow, failing, cut short or wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "content/asset_bundle_downloader.h"
 #include "content_test_support.h"
 #include "engine/platform/crypto.h"
@@ -87,6 +90,18 @@ TEST_F(DownloaderTest, DownloadsVerifiesAndPutsTheFileInPlace) {
     EXPECT_EQ(downloader.DownloadedSize(), body.size());
     EXPECT_FALSE(AssetBundleDownloader::IsInFlight(info.MD5));
     EXPECT_EQ(AssetBundleDownloader::LastResult(info.MD5), true);
+}
+
+TEST_F(DownloaderTest, AnUpperCaseDigestInTheCatalogueVerifiesTheDownload) {
+    const std::string body = Pattern(20'000, 7);
+    AssetBundleInfo info = InfoFor("levels/upper", body);
+    std::transform(info.MD5.begin(), info.MD5.end(), info.MD5.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+    server_.SetRoute(UrlPath(info), body);
+    const fs::path save = Manager().GetUpdatedPath(info);
+    AssetBundleDownloader downloader;
+    downloader.Setup(info, Manager().GetRemotePath(info), save);
+    EXPECT_TRUE(Await(downloader.Download()));
+    EXPECT_EQ(ReadText(save), body);
 }
 
 TEST_F(DownloaderTest, TwoDownloadersOfOneContentMakeOneRequest) {
@@ -267,10 +282,13 @@ TEST_F(DownloaderTest, AWaiterTellsTheProgressOfTheDownloadItWaitsFor) {
     EXPECT_EQ(server_.RequestCount(UrlPath(info)), 1);
 }
 
-TEST_F(DownloaderTest, Md5CheckIsExact) {
+// A catalogue written by another tool may spell its digests in upper case; the digits must still match.
+TEST_F(DownloaderTest, Md5CheckComparesWithoutLetterCase) {
     const auto data = engine::platform::AsBytes("abc");
     EXPECT_TRUE(AssetBundleDownloader::CheckByteMd5(data, "900150983cd24fb0d6963f7d28e17f72"));
-    EXPECT_FALSE(AssetBundleDownloader::CheckByteMd5(data, "900150983CD24FB0D6963F7D28E17F72"));
+    EXPECT_TRUE(AssetBundleDownloader::CheckByteMd5(data, "900150983CD24FB0D6963F7D28E17F72"));
+    EXPECT_FALSE(AssetBundleDownloader::CheckByteMd5(data, "900150983CD24FB0D6963F7D28E17F73"));
+    EXPECT_FALSE(AssetBundleDownloader::CheckByteMd5(data, "900150983CD24FB0D6963F7D28E17F7"));
     EXPECT_FALSE(AssetBundleDownloader::VerifyDownloadedFile(tree_.Root() / "missing", "900150983cd24fb0d6963f7d28e17f72"));
 }
 

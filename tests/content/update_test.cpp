@@ -38,7 +38,7 @@ protected:
     void BuildNext(bool changeContent = true) {
         WriteStandardContent(next_, 2);
         if (changeContent) {
-            next_.Write("bundles/config/tables/LevelConfig.csv", "id,scene\n1,level1\n2,level2\n");
+            next_.Write("bundles/config/tables/LevelConfig.csv", "#Id,Scene,TargetSequence,TargetSegment\n#the newer table\n");
             next_.Write("bundles/ui/common/Button.template.json", R"({"name": "Button", "active": false})");
             next_.Write("bundles/levels/extra/Scene.txt", "scene two\n");
         }
@@ -84,7 +84,7 @@ TEST_F(UpdateTest, DownloadsTheChangedBundlesAndAdoptsTheCatalogue) {
     EXPECT_EQ(Manager().BundleInfoDict().at("config/tables").MD5, EntryOf(Next(), "config/tables").MD5);
     auto tables = Await(Manager().LoadAssetAsync<engine::TextAsset>("config/tables/LevelConfig"));
     ASSERT_TRUE(tables);
-    EXPECT_EQ(tables->Text(), "id,scene\n1,level1\n2,level2\n");
+    EXPECT_EQ(tables->Text(), "#Id,Scene,TargetSequence,TargetSegment\n#the newer table\n");
 
     // The next start reads the stored catalogue.
     engine::Engine::Reset();

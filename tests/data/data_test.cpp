@@ -3,9 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/db.h"
 #include "data/game_encrypt.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/crypto.h"
 #include "engine/platform/paths.h"
 #include "events/event_center.h"
@@ -173,6 +179,69 @@ TEST(DataTest, FileOfAnotherAccountOrWithoutTheKeyIsUnreadable) {
     EXPECT_EQ(DB::User().Level(), 3);
     EXPECT_EQ(DB::Bag().GetItem(BagItemType::Gold), 0);
     EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+// The room left on the disk, for one test: a write that needs more fails inside write(2) as a full disk does.
+class DiskSpace {
+public:
+    explicit DiskSpace(uint64_t bytes) { engine::platform::SimulateDiskSpace(bytes); }
+    ~DiskSpace() { engine::platform::SimulateDiskSpace(std::nullopt); }
+};
+
+int StoredLevel(const std::string& account) {
+    SaveFilePlant plant(account);
+    return plant.LoadData<UserDataModel>(UserDataBlock::Name()).value_or(UserDataModel{}).Level;
+}
+
+// A full disk (no room at all, or room for part of the file): the save neither raises nor touches the last
+// complete file; it is announced, play goes on with the level in memory, and the next save of any block
+// writes it.
+class FullDiskTest : public testing::TestWithParam<uint64_t> {};
+
+TEST_P(FullDiskTest, KeepsTheLastSaveAndWritesAgainWithTheNextSave) {
+    using namespace Tolmar::EventCenter;
+    DB::Init("A");
+    DB::User().SetLevel(3);
+    std::vector<std::pair<std::string, std::string>> failures;
+    EventSubscriber subscriber;
+    subscriber.Subscribe(EventHandler<DataSaveFailedEvent>(
+        [&](DataSaveFailedEvent& e) { failures.emplace_back(e.Block(), e.Reason()); }));
+    test::LogCapture log;
+    {
+        DiskSpace room(GetParam());
+        EXPECT_NO_THROW(DB::User().SetLevel(4));
+        EXPECT_NO_THROW(DB::User().SetLevel(5));
+    }
+    EXPECT_EQ(DB::User().Level(), 5);
+    EXPECT_EQ(StoredLevel("A"), 3);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"A_UserDataModel.gdb"})) << "no temporary is left";
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[0].first, "UserDataModel");
+    EXPECT_NE(failures[0].second.find("No space left on device"), std::string::npos) << failures[0].second;
+    EXPECT_TRUE(log.Contains("Save of UserDataModel failed"));
+    EXPECT_EQ(DataBlock<>::Unsaved(), (std::vector<DataBlock<>*>{&DB::User()}));
+
+    DB::Bag().ChangeItemCount(BagItemType::Gold, 10);  // room again: this save writes the level too
+    EXPECT_TRUE(DataBlock<>::Unsaved().empty());
+    EXPECT_EQ(StoredLevel("A"), 5);
+    EXPECT_EQ(failures.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, FullDiskTest, testing::Values(0, 100),
+                         [](const testing::TestParamInfo<uint64_t>& info) {
+                             return info.param == 0 ? std::string("NoRoomAtAll") : "RoomForPartOfTheFile";
+                         });
+
+// A handler of the failure that raises does not make the save raise: the caller is often a button.
+TEST(DataTest, AFailingHandlerOfASaveFailureDoesNotReachTheCaller) {
+    using namespace Tolmar::EventCenter;
+    DB::Init("A");
+    EventSubscriber subscriber;
+    subscriber.Subscribe(EventHandler<DataSaveFailedEvent>([](DataSaveFailedEvent&) { throw std::runtime_error("x"); }));
+    test::LogCapture log;
+    DiskSpace room(0);
+    EXPECT_NO_THROW(DB::Bag().ChangeItemCount(BagItemType::Gold, 5));
+    EXPECT_EQ(DB::Bag().GetItem(BagItemType::Gold), 5);
 }
 
 TEST(DataTest, AccountIdThatIsNotAFileNameIsRefused) {

@@ -95,6 +95,15 @@ TEST_F(ComponentsTest, MissingKeyShowsTheKeyFormattedWithTheArguments) {
     EXPECT_EQ(text->GetText(), "{literal} 1.5");
 }
 
+// Format items and alignment of a localised text apply to the arguments as they were given.
+TEST_F(ComponentsTest, FormatItemsAndAlignmentApplyToTheArguments) {
+    ReadyManager();
+    auto* text = MakeLabel("title", 0)->GetComponent<engine::ui::Text>();
+    LanguageExtendText::SetLanguageText(text, "Level {0:D3}: {1:N0} gold [{2,5}] {3}",
+                                        Language::FormatArgs(7, 1234567, "ab", 100000.f));
+    EXPECT_EQ(text->GetText(), "Level 007: 1,234,567 gold [   ab] 100000");
+}
+
 TEST_F(ComponentsTest, KeyOperationsGoThroughTheNodesComponent) {
     ReadyManager();
     engine::Node* label = MakeLabel("title", 0);

@@ -37,7 +37,7 @@ void ScreenTest::SetUpTestSuite() {
     const fs::path root = fs::temp_directory_path() / ("findscape-screens-" + std::to_string(::getpid()));
     fs::remove_all(root);
     const std::string errors = test::PackGameBundles(
-        root, {"ui/main", "ui/common", "ui/gameplay", "config/json"},
+        root, {"ui/main", "ui/common", "ui/gameplay", "ui/tip", "config/json"},
         std::string(R"({"versionNum": 1, "password": ")") + kPassword + R"(", "encrypted": ["ui/gameplay"]})");
     ASSERT_TRUE(errors.empty()) << errors;
     content_ = new fs::path(root);

@@ -57,6 +57,15 @@ TEST(AnalyticsTest, ParametersKeepTheirOrderAndTypes) {
     EXPECT_EQ(lines[1]["args"].dump(), R"(["Typed",{"a":7,"b":1099511627776,"c":2.5}])");
 }
 
+// A float parameter is written as the float's shortest form, not as the digits of its double widening.
+TEST(AnalyticsTest, AFloatParameterIsWrittenInItsShortestForm) {
+    LogEvent::Instance().Track("Floats").Add("tenth", 0.1f).Add("third", 1.f / 3).Add("big", 3.4028235e38f).Add("whole", 3.f).Send();
+    std::ifstream in(DesktopAnalyticsPlugin::FilePath());
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_NE(line.find(R"({"tenth":0.1,"third":0.33333334,"big":3.4028235e+38,"whole":3.0})"), std::string::npos) << line;
+}
+
 TEST(AnalyticsTest, TrackStartsWithoutTheLastEventsParameters) {
     LogEvent::Instance().Guide_Start("intro");
     LogEvent::Instance().Track("X").Send();
@@ -104,7 +113,7 @@ TEST(AnalyticsTest, AFailingJsonObjectSendsTheEventWithoutParameters) {
 
 TEST(AnalyticsTest, InitializeCallsThePluginAndForwardsErrorsOnlyWhenAsked) {
     std::vector<std::string> methods;
-    const int observer = engine::platform::JavaBridge::AddObserver(
+    engine::Connection observer = engine::platform::JavaBridge::Observers().Connect(
         [&](const engine::platform::JavaCall& call) { methods.push_back(call.method); });
     FirebaseSDK::Initialize(false);
     engine::Debug::LogError("not forwarded");
@@ -115,7 +124,7 @@ TEST(AnalyticsTest, InitializeCallsThePluginAndForwardsErrorsOnlyWhenAsked) {
     engine::Debug::LogWarning("a warning");
     engine::Debug::LogError("the error");
     engine::Engine::Get().RunFrames(2);
-    engine::platform::JavaBridge::RemoveObserver(observer);
+    observer.Disconnect();
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2]["method"], "logCrash");

@@ -225,30 +225,23 @@ protected:
     test::TempFolder copy_;
 };
 
-TEST_F(AlteredContentTest, AConfigurationLoadThatFaultsStillReachesTheMainScreen) {
-    // A config/tables bundle, enciphered like the real one, whose level table cannot be parsed.
-    test::ContentTree broken;
-    broken.Write("content.json", nlohmann::json{{"password", SourcePassword()}, {"encrypted", {"config/tables"}}}.dump());
-    // The content build checks the table's rows against their levels, so the rows name a small level of the
-    // tree's own.
-    broken.Write("bundles/config/tables/LevelConfig.csv",
-                 "#Id,Scene,TargetSequence,TargetSegment\n1,levels/b/B,1,1\nx2,levels/b/B,1,1\n");
-    broken.Write("bundles/levels/b/Background.png", test::MakePng(64, 64, [](int, int) { return 0x808080FFu; }));
-    broken.Write("bundles/levels/b/Objects.atlas/Dot.png", test::MakeDiscPng(8, 0xFF0000FFu));
-    broken.Write("bundles/levels/b/B.json",
-                 R"({"BackgroundPath": "levels/b/Background", "AtlasPath": "levels/b/Objects",
-                     "Targets": [{"Id": 1, "SpritePath": "Dot"}]})");
-    ASSERT_EQ(broken.Pack().exitCode, 0) << broken.Errors();
-    fs::copy_file(broken.Out() / "bundles" / "config" / "tables.bytes", Packaged() / "bundles" / "config" / "tables.bytes",
-                  fs::copy_options::overwrite_existing);
+// A packaged configuration bundle that cannot be read: without its tables no level could be played, so the
+// start-up stops on the loading screen saying so, and reports the failure.
+TEST_F(AlteredContentTest, AnUnreadableConfigurationBundleStopsTheStartUpOnTheLoadingScreen) {
+    const fs::path tables = Packaged() / "bundles" / "config" / "tables.bytes";
+    const auto size = fs::file_size(tables);
+    std::ofstream(tables, std::ios::binary | std::ios::trunc) << std::string(size, 'x');
 
     Begin(Packaged());
-    RunUntilMainScreen();
-    EXPECT_TRUE(MainLayerAvailable() ? MainScreenShown() : MainScreenRequested());
-    ASSERT_GE(failures_.size(), 1u) << "the configuration load faulted";
-    EXPECT_NE(failures_[0].find("is not a 32-bit integer"), std::string::npos) << failures_[0];
-    EXPECT_EQ(Infos().back(), "Completed...");
-    EXPECT_EQ(std::count(timedSteps_.begin(), timedSteps_.end(), "LoadConfig"), 1);
+    RunUntilMainScreen(400);
+    EXPECT_FALSE(MainScreenRequested()) << "the start-up went on to the main screen";
+    ASSERT_EQ(failures_.size(), 1u);
+    EXPECT_EQ(failures_[0], "the configuration cannot be read from config/tables");
+    EXPECT_EQ(Infos().back(), "Damaged data. Please reinstall.");
+    EXPECT_EQ(std::count(timedSteps_.begin(), timedSteps_.end(), "InitManagers"), 0);
+    auto* loading = Tolmar::Layer::LayerManager::Instance()->GetLayerController(LayerTag::Loading);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->ContentCount(), 1) << "the loading screen stays with the message";
 }
 
 TEST_F(AlteredContentTest, ACatalogueWithoutConfigurationBundlesPreloadsOnlyTheShaders) {
@@ -269,7 +262,11 @@ TEST_F(AlteredContentTest, ACatalogueWithoutConfigurationBundlesPreloadsOnlyTheS
     EXPECT_NE(bundles->GetCachedAssetBundle("ui/tmp_shaders"), nullptr);
     EXPECT_EQ(bundles->GetCachedAssetBundle("config/tables"), nullptr);
     EXPECT_EQ(bundles->GetCachedAssetBundle("config/consts"), nullptr);
-    EXPECT_EQ(Infos().back(), "Completed...") << "the start-up goes on without its configuration";
+    EXPECT_EQ(Infos().back(), "Damaged data. Please reinstall.")
+        << "the start-up cannot go on without its configuration";
+    ASSERT_FALSE(failures_.empty());
+    EXPECT_EQ(failures_.back(), "the configuration cannot be read from config/consts, config/tables");
+    EXPECT_FALSE(MainScreenRequested());
 }
 
 }  // namespace

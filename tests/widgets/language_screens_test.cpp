@@ -271,12 +271,14 @@ TEST_F(LanguageScreensTest, EveryLocalisedLabelOfEveryScreenFitsInEveryLanguage)
     struct CodeFilled {
         std::string screen, path;
         std::vector<std::string> keys;
-        std::vector<std::string> values;
+        foundation::FormatArguments values;
     };
     const std::vector<CodeFilled> codeFilled = {
         {"StartLoading", "TextInfo",
-         {"UI_Loading_Initialize", "UI_Loading_LoadConfig", "UI_Loading_LoadResource", "UI_Loading_Completed"}, {}},
-        {"TipLayer", "Toast/Text", {"No AD available"}, {}},
+         {"UI_Loading_Initialize", "UI_Loading_LoadConfig", "UI_Loading_LoadResource", "UI_Loading_Completed",
+          "UI_Loading_ConfigProblem"},
+         {}},
+        {"TipLayer", "Toast/Text", {"No AD available", "UI_Tip_SaveFailed"}, {}},
         {"HowToPlayLayer", "Page/Text", {"UI_HowToPlay_Look", "UI_HowToPlay_Find", "UI_HowToPlay_Hint"}, {}},
         {"HowToPlayLayer", "Panel/Next/Label", {"UI_HowToPlay_Next", "UI_HowToPlay_Done"}, {}},
         {"StageClearLayer", "Panel/Title", {"UI_StageClear_Title"}, {"9"}},  // levels have up to four stages

@@ -20,6 +20,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
 #include "engine/ui/ui_system.h"
+#include "engine/ui/rect_mask.h"
 #include "support/engine_fixture.h"
 #include "widgets/animated_button.h"
 #include "widgets/ui_gradient.h"
@@ -208,6 +209,27 @@ TEST_F(WidgetKitTest, AHoleImageShowsAndTakesPointersOnlyOutsideTheMask) {
     ASSERT_FALSE(hits.empty());
     EXPECT_EQ(hits.front().node->Name(), "Under") << "pointers pass through the hole";
     EXPECT_EQ(engine::ui::RaycastAll({10, 10}).front().node->Name(), "Dim");
+}
+
+// A hole image with an enabled mask of its own is masked as any image is: inside its own mask, not around it.
+// With that mask off it cuts the hole in the masks above it again.
+TEST_F(WidgetKitTest, AHoleImageWithAnEnabledMaskOfItsOwnIsMaskedNotInverted) {
+    Node* window = Make(R"({"name": "Window", "size": [120, 120], "components": [{"type": "RectMask"}], "children": [
+        {"name": "Dim", "size": [80, 80], "components": [{"type": "RectMask"}, {"type": "HoleImage", "color": "#000000FF"}]}]})");
+    Make(R"({"name": "Under", "size": [200, 200], "components": [{"type": "Image", "color": "#FFFFFFFF"}]})")
+        ->SetSiblingIndex(0);
+    Node* dim = window->FindChild("Dim");
+    auto* hole = dim->GetComponent<App::UI::Utility::HoleImage>();
+    auto* ownMask = dim->GetComponent<engine::ui::RectMask>();
+    EXPECT_FALSE(hole->InvertsMask());
+    EXPECT_EQ(At(100, 100), (Color32{0, 0, 0})) << "inside its own mask it shows";
+    EXPECT_EQ(At(10, 10), (Color32{255, 255, 255})) << "outside it, it does not";
+
+    ownMask->SetEnabled(false);
+    EXPECT_TRUE(hole->InvertsMask());
+    EXPECT_EQ(At(100, 100), (Color32{255, 255, 255})) << "the window's hole";
+    hole->SetMaskable(false);
+    EXPECT_FALSE(hole->InvertsMask()) << "an image that is not maskable inverts nothing";
 }
 
 TEST_F(WidgetKitTest, ARaycastTargetDrawsNothingButTakesPointers) {

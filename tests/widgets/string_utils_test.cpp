@@ -32,6 +32,9 @@ INSTANTIATE_TEST_SUITE_P(
                     CurrencyCase{"LastThousands", 9999999, 1, "9999.9K"}, CurrencyCase{"TenMillion", 10000000, 1, "10M"},
                     CurrencyCase{"Millions", 98765432, 1, "98.7M"}, CurrencyCase{"MoreMillions", 123456789, 1, "123.4M"},
                     CurrencyCase{"PastTheLastUnit", 20000000000, 1, "20000M"},
+                    // Round values past the last unit stay in plain digits, never "1e+05M".
+                    CurrencyCase{"RoundPastTheLastUnit", 100000000000, 1, "100000M"},
+                    CurrencyCase{"FarPastTheLastUnit", 1000000000000, 0, "1000000M"},
                     CurrencyCase{"NegativeSmall", -5, 1, "-5"}, CurrencyCase{"NegativeLarge", -123456, 1, "-123456"}),
     [](const testing::TestParamInfo<CurrencyCase>& info) { return std::string(info.param.name); });
 

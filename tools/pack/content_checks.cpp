@@ -1,5 +1,6 @@
 #include "pack/content_checks.h"
 
+#include "pack/config_checks.h"
 #include "pack/level_checks.h"
 #include "pack/sound_checks.h"
 
@@ -153,6 +154,7 @@ void RunContentChecks(ContentModel& model, Diagnostics& diagnostics) {
         {"bundle lists", CheckBundleLists},
         {"templates", CheckTemplates},
         {"scene descriptions", CheckSceneDescriptions},
+        {"configuration files", CheckConfigurationFiles},
         {"level table", CheckLevelTable},
         {"dependency cycles", CheckDependencyCycles},
         {"JSON texts", CheckJsonTexts},

@@ -2,7 +2,8 @@
 // The content checks, run before every build and by --check. Each check reads the whole content model and
 // reports problems as errors naming the file and line.
 //
-// Built in: templates parse and are objects, their "@bundle/asset" references resolve, the level checks
+// Built in: templates parse and are objects, their "@bundle/asset" references resolve, the configuration
+// files read as the game reads them (config_checks.h), the level checks
 // (level_checks.h: scene descriptions and the level table against them), bundle dependencies have no cycle
 // (a cycle would make the bundle manager wait for itself), JSON text assets parse, the bundle lists of
 // content.json name existing bundles, and the sound keys (sound_checks.h). (Names that files share are caught by the scan.)

@@ -9,7 +9,11 @@
 #include <memory>
 #include <sstream>
 
+#include "config/csv_text.h"
+#include "config/level_config_table.h"
+#include "content/asset_ref.h"
 #include "gameplay/level_scene_config.h"
+#include "pack/config_checks.h"
 #include "pack/image.h"
 #include "pack/image_size.h"
 #include "pack/outline.h"
@@ -411,72 +415,43 @@ private:
     std::vector<size_t> coverLines_;
 };
 
-// The CSV dialect of the tables: "," between cells, no quoting; marker lines start with "#", "%", "$", "?".
-std::vector<std::string> SplitCells(const std::string& line) {
-    std::vector<std::string> cells;
-    size_t start = 0;
-    while (true) {
-        const size_t comma = line.find(',', start);
-        cells.push_back(line.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) return cells;
-        start = comma + 1;
-    }
-}
+// Where each row of the table stands: its line and its scene cell, read as the game reads the file.
+struct RowSource {
+    size_t line = 0;
+    std::string scene;
+};
 
-bool ParseInt(std::string text, int32_t& value) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-    size_t start = 0;
-    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
-    if (start < text.size() && text[start] == '+') ++start;
-    const char* begin = text.data() + start;
-    const char* end = text.data() + text.size();
-    auto [stop, ec] = std::from_chars(begin, end, value);
-    return ec == std::errc() && stop == end && begin != end;
-}
-
-// The "|"-separated integers of a cell, empty pieces skipped; false for a piece that is no integer.
-bool ParseIntList(const std::string& cell, std::vector<int32_t>& list) {
-    size_t start = 0;
-    while (start <= cell.size()) {
-        const size_t bar = cell.find('|', start);
-        std::string piece = cell.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
-        if (piece.find_first_not_of(" \t") != std::string::npos) {
-            int32_t value = 0;
-            if (!ParseInt(piece, value)) return false;
-            list.push_back(value);
+std::map<int32_t, RowSource> RowSources(const std::string& text) {
+    std::map<int32_t, RowSource> rows;
+    const Tolmar::CSVConfig::CsvText csv(text);
+    for (const Tolmar::CSVConfig::CsvLine& line : csv.Lines()) {
+        if (Tolmar::CSVConfig::CsvText::IsSkipped(line.text, Tolmar::CSVConfig::CsvFileKind::Table)) continue;
+        const std::vector<std::string_view> cells = Tolmar::CSVConfig::SplitCells(line.text);
+        int32_t id = 0;
+        if (cells.size() > 1 && Tolmar::CSVConfig::TryParseInt32(cells[0], id)) {
+            rows.emplace(id, RowSource{static_cast<size_t>(line.number), std::string(cells[1])});
         }
-        if (bar == std::string::npos) break;
-        start = bar + 1;
     }
-    return true;
+    return rows;
 }
 
-void CheckLevelRows(ContentModel& model, Diagnostics& diagnostics, const SourceAsset& table) {
-    const std::string* text = model.Text(table.file, diagnostics);
-    if (!text) return;
-    std::istringstream lines(*text);
-    std::string line;
-    size_t number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '\0' || line[0] == '#' || line[0] == '%' || line[0] == '$' || line[0] == '?') continue;
-        const std::vector<std::string> cells = SplitCells(line);
-        if (cells.size() != 4) continue;  // the table's own reader reports a line of the wrong width
-        const std::string row = "row " + cells[0];
+// The rows as the game reads them (a file it refuses is reported by the configuration check), against
+// the scene descriptions they name.
+void CheckLevelRows(ContentModel& model, Diagnostics& diagnostics, const SourceAsset& table, const std::string& bundle) {
+    Diagnostics unused;  // the configuration check reports the file's own problems once
+    const std::unique_ptr<Tolmar::CSVConfig::ConfigBase> config = ReadConfigurationFile(model, unused, table, bundle);
+    const auto* levels = dynamic_cast<const App::Config::LevelConfigTable*>(config.get());
+    if (!levels) return;
+    const std::map<int32_t, RowSource> sources = RowSources(*model.Text(table.file, diagnostics));
+    for (const auto& [key, level] : levels->Rows()) {
+        const auto found = sources.find(key);
+        const RowSource source = found == sources.end() ? RowSource{} : found->second;
+        const size_t number = source.line;
+        const std::string row = "row " + std::to_string(key);
         auto error = [&](const std::string& message) { diagnostics.Error(table.file, row + ": " + message, number); };
-        std::vector<int32_t> sequence;
-        std::vector<int32_t> segments;
-        if (!ParseIntList(cells[2], sequence)) {
-            error("TargetSequence " + Quoted(cells[2]) + " is not a list of integers");
-            continue;
-        }
-        if (!ParseIntList(cells[3], segments)) {
-            error("TargetSegment " + Quoted(cells[3]) + " is not a list of integers");
-            continue;
-        }
+        const std::vector<int32_t>& sequence = level->TargetSequence;
         int64_t sum = 0;
-        for (int32_t count : segments) sum += std::max(count, 0);
+        for (int32_t count : level->TargetSegment) sum += std::max(count, 0);
         if (sum != static_cast<int64_t>(sequence.size())) {
             error("TargetSegment adds up to " + std::to_string(sum) + " but TargetSequence has " +
                   std::to_string(sequence.size()) + " ids");
@@ -486,13 +461,14 @@ void CheckLevelRows(ContentModel& model, Diagnostics& diagnostics, const SourceA
             if (++counts[id] == 2) error("TargetSequence lists id " + std::to_string(id) + " twice");
         }
 
-        const std::string& scene = cells[1];
-        std::string bundleName;
-        std::string assetName;
-        if (!SplitContentPath(scene, bundleName, assetName)) {
+        // The bundle and asset the game loads the description from.
+        const std::string& scene = source.scene;
+        if (!level->Scene()) {
             error("Scene " + Quoted(scene) + " is not a content path (bundle/asset)");
             continue;
         }
+        const std::string& bundleName = level->Scene()->AssetBundlePath();
+        const std::string& assetName = level->Scene()->AssetName();
         const BundleSource* bundle = model.Sources().Find(bundleName);
         const SourceAsset* description = bundle ? FindAsset(*bundle, assetName, SourceKind::Text) : nullptr;
         if (!description) {
@@ -509,12 +485,8 @@ void CheckLevelRows(ContentModel& model, Diagnostics& diagnostics, const SourceA
         } catch (const App::GamePlay::LevelSceneConfigError&) {
             continue;  // reported against the description
         }
-        std::set<int32_t> ids;
-        for (const auto& target : config.Targets) ids.insert(target.Id);
-        for (const auto& [id, count] : counts) {
-            if (!ids.contains(id)) {
-                error("TargetSequence id " + std::to_string(id) + " is not a target of " + Quoted(scene) + " (its Targets)");
-            }
+        for (int32_t id : config.MissingTargets(sequence)) {
+            error("TargetSequence id " + std::to_string(id) + " is not a target of " + Quoted(scene) + " (its Targets)");
         }
     }
 }
@@ -535,9 +507,7 @@ void CheckSceneDescriptions(ContentModel& model, Diagnostics& diagnostics) {
 void CheckLevelTable(ContentModel& model, Diagnostics& diagnostics) {
     for (const BundleSource& bundle : model.Sources().bundles) {
         for (const SourceAsset& asset : bundle.assets) {
-            if (asset.kind == SourceKind::Text && asset.name == kLevelTableName && asset.file.extension() == ".csv") {
-                CheckLevelRows(model, diagnostics, asset);
-            }
+            if (asset.kind == SourceKind::Text && asset.name == kLevelTableName) CheckLevelRows(model, diagnostics, asset, bundle.name);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "pack/level_thumbnails.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -101,7 +102,10 @@ void AddLevelThumbnails(SourceTree& tree, Diagnostics& diagnostics) {
             diagnostics.Error(image->file, "has no size to make level " + id + "'s thumbnail from");
             continue;
         }
-        sprite.sprite.scale = static_cast<float>(kLevelThumbnailWidth) / static_cast<float>(size->first);
+        // The largest scale whose rasterised width (rounded up) is still the thumbnail's width.
+        float scale = static_cast<float>(kLevelThumbnailWidth) / static_cast<float>(size->first);
+        while (static_cast<double>(size->first) * scale > kLevelThumbnailWidth) scale = std::nextafter(scale, 0.f);
+        sprite.sprite.scale = scale;
         inputs.push_back(image->file);
         atlas.sprites.push_back(std::move(sprite));
     }

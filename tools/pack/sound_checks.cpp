@@ -1,7 +1,10 @@
 #include "pack/sound_checks.h"
 
 #include <map>
-#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "config/csv_text.h"
 
 namespace pack {
 namespace fs = std::filesystem;
@@ -25,24 +28,21 @@ bool IsAudioClip(const SourceTree& sources, const std::string& path) {
     return false;
 }
 
-// The table's keys and the line of each; errors for rows whose clip is missing and for repeated keys.
+// The table's keys and the line of each, read as the game reads the file (a key listed twice is the
+// configuration check's to report); errors for rows whose clip is missing.
 std::map<std::string, size_t> ReadAudioTable(ContentModel& model, Diagnostics& diagnostics, const fs::path& file) {
     std::map<std::string, size_t> keys;
     const std::string* text = model.Text(file, diagnostics);
     if (!text) return keys;
-    std::istringstream lines(*text);
-    std::string line;
-    for (size_t number = 1; std::getline(lines, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || std::string_view("#%$?").find(line.front()) != std::string_view::npos) continue;
-        std::istringstream cells(line);
-        std::string key, clip;
-        std::getline(cells, key, ',');
-        std::getline(cells, clip, ',');
+    const Tolmar::CSVConfig::CsvText csv(*text);
+    for (const Tolmar::CSVConfig::CsvLine& line : csv.Lines()) {
+        if (Tolmar::CSVConfig::CsvText::IsSkipped(line.text, Tolmar::CSVConfig::CsvFileKind::Table)) continue;
+        const std::vector<std::string_view> cells = Tolmar::CSVConfig::SplitCells(line.text);
+        const std::string key(cells[0]);
+        const std::string clip(cells.size() > 1 ? cells[1] : std::string_view());
+        const size_t number = static_cast<size_t>(line.number);
         if (key.empty()) continue;
-        if (!keys.emplace(key, number).second) {
-            diagnostics.Error(file, "sound key '" + key + "' is listed twice (first on line " + std::to_string(keys[key]) + ")", number);
-        }
+        keys.emplace(key, number);
         if (!IsAudioClip(model.Sources(), clip)) {
             diagnostics.Error(file, "sound '" + key + "' names '" + clip + "', which is no audio clip of the content", number);
         }

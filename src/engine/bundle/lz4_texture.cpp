@@ -43,8 +43,9 @@ DecodedImage DecodeLz4Texture(platform::ByteView data) {
                                  " is outside 1.." + std::to_string(kMaxTextureSide));
     }
     if (sliceRows == 0) throw std::runtime_error("the texture has 0 rows per slice");
-    const size_t sliceCount = (height + sliceRows - 1) / sliceRows;
-    const size_t tableEnd = kLz4TextureHeaderBytes + sliceCount * 4;
+    // In 64 bits: rows per slice near 2^32 would wrap the sum to a slice count of 0 in 32.
+    const uint64_t sliceCount = (uint64_t{height} + sliceRows - 1) / sliceRows;
+    const uint64_t tableEnd = kLz4TextureHeaderBytes + sliceCount * 4;
     if (data.size() < tableEnd) throw std::runtime_error("the texture's slice table is cut short");
 
     DecodedImage image;
@@ -54,7 +55,7 @@ DecodedImage DecodeLz4Texture(platform::ByteView data) {
     image.rgba = PixelBuffer(rowBytes * height);
 
     std::vector<Slice> slices(sliceCount);
-    size_t offset = tableEnd;
+    size_t offset = static_cast<size_t>(tableEnd);
     for (size_t i = 0; i < sliceCount; ++i) {
         const uint32_t size = LittleEndian32(data.data() + kLz4TextureHeaderBytes + i * 4);
         if (size > data.size() - offset || size > INT32_MAX) throw std::runtime_error("slice " + std::to_string(i) + " runs past the data");
@@ -66,7 +67,7 @@ DecodedImage DecodeLz4Texture(platform::ByteView data) {
     if (offset != data.size()) throw std::runtime_error("the texture has data after its last slice");
 
     std::atomic<size_t> next{0};
-    std::atomic<size_t> failed{sliceCount};  // the first slice that does not decode; sliceCount when none
+    std::atomic<size_t> failed{static_cast<size_t>(sliceCount)};  // the first slice that does not decode; sliceCount when none
     auto work = [&] {
         for (size_t i = next++; i < sliceCount; i = next++) {
             const Slice& s = slices[i];
@@ -80,7 +81,7 @@ DecodedImage DecodeLz4Texture(platform::ByteView data) {
         }
     };
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const size_t wanted = std::min<size_t>({kMaxDecodeThreads, hardware, sliceCount, image.rgba.Size() / kParallelFromBytes + 1});
+    const size_t wanted = std::min<size_t>({kMaxDecodeThreads, hardware, static_cast<size_t>(sliceCount), image.rgba.Size() / kParallelFromBytes + 1});
     std::vector<std::thread> helpers;
     try {
         for (size_t t = 1; t < wanted; ++t) helpers.emplace_back(work);

@@ -15,7 +15,7 @@ namespace engine::input {
 namespace {
 
 struct Event {
-    enum class Kind { Down, Move, Up, Cancel, Hover, Wheel, Key } kind;
+    enum class Kind { Down, Move, Up, Cancel, Hover, Wheel, Key, FocusLost } kind;
     int id = 0;
     Vector2 position;
     float amount = 0;
@@ -90,19 +90,24 @@ bool ApplyPointer(State& s, const Event& e) {
         s.mouse = e.position;
     }
     if (s.ignored.count(e.id)) {
-        if (e.kind == Event::Kind::Up || e.kind == Event::Kind::Cancel) s.ignored.erase(e.id);
-        return true;
+        // A new press of an ignored pointer means its release was lost: it counts afresh.
+        if (e.kind != Event::Kind::Down) {
+            if (e.kind == Event::Kind::Up || e.kind == Event::Kind::Cancel) s.ignored.erase(e.id);
+            return true;
+        }
+        s.ignored.erase(e.id);
     }
     Touch* t = Find(s.touches, e.id);
     switch (e.kind) {
         case Event::Kind::Down: {
             if (t && Ended(*t)) return false;  // released this frame: a new press shows next frame
-            if (t) {                           // a press we never saw lifted: treat as a move
+            if (t) {
+                // A press we never saw lifted: its release was lost, so it ends (canceled, no click) and the
+                // new press shows next frame. Left down, it would hold every other pointer off.
                 if (t->phase == TouchPhase::Began) return false;
-                t->deltaPosition += e.position - t->position;
-                t->position = e.position;
-                t->phase = TouchPhase::Moved;
-                return true;
+                t->phase = TouchPhase::Canceled;
+                if (e.id == kMousePointerId) s.mouseDown = false;
+                return false;
             }
             if (!s.multiTouch && AnyOtherDown(s, e.id)) {
                 s.ignored.insert(e.id);
@@ -185,6 +190,7 @@ void Input::FeedWheel(Vector2 screen, float notches) {
     e.amount = notches;
     Queue(e);
 }
+void Input::FeedFocusLost() { Queue({Event::Kind::FocusLost, 0, {}}); }
 void Input::FeedKey(KeyCode key, bool down) {
     Event e{Event::Kind::Key, 0, {}};
     e.key = key;
@@ -226,6 +232,27 @@ void Input::ProcessFrame() {
                 const int k = static_cast<int>(e.key);
                 if (e.down && !s.keyHeld[k]) s.keyDown[k] = true;
                 s.keyHeld[k] = e.down;
+                break;
+            }
+            case Event::Kind::FocusLost: {
+                // The window will not see the releases of the pointers that are down now: cancel each, after
+                // whatever of it is already queued.
+                std::vector<int> down;
+                for (const Touch& t : s.touches) {
+                    if (!Ended(t)) down.push_back(t.fingerId);
+                }
+                for (const Event& pending : later) {
+                    if (pending.kind == Event::Kind::Down) down.push_back(pending.id);
+                }
+                for (int id : down) {
+                    const Event cancel{Event::Kind::Cancel, id, {}};
+                    if (waiting.count(id) || !ApplyPointer(s, cancel)) {
+                        waiting.insert(id);
+                        later.push_back(cancel);
+                    }
+                }
+                s.ignored.clear();
+                s.pinch.Forget();
                 break;
             }
             default:

@@ -6,6 +6,8 @@
 // entry of the active-touch list while it is down: its identifier, its screen position (pixels from the
 // lower-left corner, y up) and its phase. A pointer changes phase at most once a frame: a press and a
 // release queued for the same frame are seen in two frames, so every press is visible to the event system.
+// A release can be lost (a finger lifted while the window had no focus): a new press of a pointer that is
+// still down cancels the old one, and losing the focus cancels every pointer that is down.
 //
 // Identifiers: touches of a touch screen are numbered from 0 (the lowest free number, as phones do); the
 // left mouse button is kMousePointerId; the two fingers of the wheel pinch are kWheelPinchPointerIds.
@@ -74,6 +76,8 @@ public:
     // `notches` of wheel turn at the cursor `screen`; turned into a pinch (see wheel_pinch.h).
     static void FeedWheel(Vector2 screen, float notches);
     static void FeedKey(KeyCode key, bool down);
+    // The window lost the focus: every pointer down now is canceled, since its release may never come.
+    static void FeedFocusLost();
 
     // Applies the queued events; the engine's Input phase calls it. Exposed for tests that drive frames by hand.
     static void ProcessFrame();

@@ -88,6 +88,12 @@ bool HandleSdlEvent(const SDL_Event& event) {
             Fingers().erase(event.tfinger.fingerId);
             return true;
         }
+        case SDL_WINDOWEVENT:
+            if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
+            // Fingers lifted while the window had no focus send no up: forget them all.
+            Input::FeedFocusLost();
+            Fingers().clear();
+            return false;  // the runner tells the engine too
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             const SDL_Keycode key = event.key.keysym.sym;

@@ -4,9 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <ctime>
 #include <system_error>
+
+#include "engine/platform/persistence.h"
 
 namespace engine::platform {
 namespace {
@@ -33,10 +38,30 @@ private:
     int fd_;
 };
 
+// The simulated free space; -1 when there is no budget.
+std::atomic<int64_t> simulatedSpace{-1};
+
+// write(2), or what a full disk does once the simulated space is used up.
+ssize_t Write(int fd, const uint8_t* data, size_t size) {
+    int64_t space = simulatedSpace.load();
+    while (space >= 0) {
+        const int64_t taken = std::min<int64_t>(space, static_cast<int64_t>(size));
+        if (taken == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        if (simulatedSpace.compare_exchange_weak(space, space - taken)) {
+            size = static_cast<size_t>(taken);
+            break;
+        }
+    }
+    return ::write(fd, data, size);
+}
+
 void WriteAll(int fd, ByteView data, const std::filesystem::path& path) {
     size_t done = 0;
     while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        ssize_t n = Write(fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             Fail("cannot write", path, errno);
@@ -46,6 +71,10 @@ void WriteAll(int fd, ByteView data, const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+void SimulateDiskSpace(std::optional<uint64_t> bytes) {
+    simulatedSpace = bytes ? static_cast<int64_t>(std::min<uint64_t>(*bytes, INT64_MAX)) : -1;
+}
 
 void WriteFileAtomically(const std::filesystem::path& path, ByteView data, FileSharing sharing) {
     std::filesystem::path folder = path.parent_path();
@@ -80,6 +109,7 @@ void WriteFileAtomically(const std::filesystem::path& path, ByteView data, FileS
     if (dir.Get() < 0) Fail("cannot open the folder of", path, errno);
     // Some file systems cannot flush a folder (EINVAL); the rename is then as durable as they allow.
     if (::fsync(dir.Get()) != 0 && errno != EINVAL) Fail("cannot flush the folder of", path, errno);
+    PersistWrites();
 }
 
 std::optional<Bytes> ReadFileIfExists(const std::filesystem::path& path) {

@@ -2,6 +2,7 @@
 // Whole-file reads and crash-safe whole-file writes, shared by the save files, the preference store and the
 // device identifier.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -18,6 +19,10 @@ namespace engine::platform {
 enum class FileSharing { Private, Shared };
 void WriteFileAtomically(const std::filesystem::path& path, ByteView data,
                          FileSharing sharing = FileSharing::Private);
+
+// For tests of a full disk: with a budget set, the writes of WriteFileAtomically together take at most that
+// many more bytes and then fail as a full disk does (ENOSPC, inside the write); none lifts it.
+void SimulateDiskSpace(std::optional<uint64_t> bytes);
 
 // The whole file; none when it does not exist. Other failures raise std::filesystem::filesystem_error.
 std::optional<Bytes> ReadFileIfExists(const std::filesystem::path& path);

@@ -37,7 +37,7 @@ public:
     void SetRaycastTarget(bool target) { raycastTarget_ = target; }
     // Clipped by the rectangle masks above it (MaskableGraphic may switch it off).
     virtual bool Maskable() const { return true; }
-    // Shown only outside the rectangle masks above it, when its own node has none (a hole in a mask).
+    // Shown only outside the rectangle masks that clip it (a hole in a mask). Asked only of a clipped graphic.
     virtual bool InvertsMask() const { return false; }
 
     // The nearest enabled canvas above the node.

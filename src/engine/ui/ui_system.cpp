@@ -47,7 +47,6 @@ struct Walker {
         if (!node.ActiveInHierarchy()) return;
         const size_t firstItem = layer.items.size();
         const Clip inherited = clip;
-        bool ownMask = false;
         for (const auto& c : node.Components()) {
             Component* component = c.get();
             if (component->IsDestroyed() || !component->Enabled()) continue;
@@ -64,7 +63,6 @@ struct Walker {
                 const Rect r = mask->ScreenRect(layer.toScreen);
                 clip.rect = clip.on ? Intersect(clip.rect, r) : r;
                 clip.on = true;
-                ownMask = true;
             }
         }
         // Graphics after the node's groups and masks, whatever the component order.
@@ -76,7 +74,7 @@ struct Walker {
             item.alpha = effect.alpha;
             item.clipped = clip.on && graphic->Maskable();
             item.clip = clip.rect;
-            if (graphic->InvertsMask() && item.clipped && !ownMask) {
+            if (item.clipped && graphic->InvertsMask()) {
                 item.inverted = true;
                 item.clip = inherited.rect;
             }

@@ -87,6 +87,14 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLz4{"ZeroWidth", [](Bytes& d) { Put32(d, 4, 0); }, "outside 1..16384"},
                     BadLz4{"HugeHeight", [](Bytes& d) { Put32(d, 8, 100000); }, "outside 1..16384"},
                     BadLz4{"NoRowsPerSlice", [](Bytes& d) { Put32(d, 12, 0); }, "0 rows per slice"},
+                    // Rows per slice that wrap (height + rows - 1) in 32 bits: a slice count of 0 left the pixels
+                    // undecoded; in 64 bits it is one slice, whose table entry is missing.
+                    BadLz4{"RowsPerSliceWrapping",
+                           [](Bytes& d) {
+                               Put32(d, 12, 0xFFFFFFFFu);
+                               d.resize(16);
+                           },
+                           "slice table is cut short"},
                     BadLz4{"SliceTableCut", [](Bytes& d) { d.resize(18); }, "slice table is cut short"},
                     BadLz4{"SliceRunsPastTheEnd", [](Bytes& d) { d.resize(d.size() - 1); }, "runs past the data"},
                     BadLz4{"DataAfterTheLastSlice", [](Bytes& d) { d.push_back(0); }, "data after its last slice"},

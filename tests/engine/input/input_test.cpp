@@ -1,8 +1,10 @@
 // The frame's pointer state from queued events: phases, one change a frame, multi-touch, keys, the wheel pinch.
+#include <SDL_events.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
 #include "engine/input/wheel_pinch.h"
 #include "support/engine_fixture.h"
 
@@ -74,6 +76,80 @@ TEST(InputTest, WithoutMultiTouchASecondFingerIsIgnoredUntilLifted) {
     EXPECT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
     EXPECT_THROW(Input::GetTouch(1), std::out_of_range);
+}
+
+// A press whose release was lost: the next press of the same pointer ends it (canceled, so it clicks nothing)
+// and shows as a press of its own the frame after; the pointer no longer holds other pointers off.
+TEST(InputTest, ANewPressOfAPointerStillDownEndsTheOldOne) {
+    Input::SetMultiTouchEnabled(false);
+    Input::FeedPointerDown(0, {0, 0});
+    Step(2);
+    Input::FeedPointerDown(0, {40, 40});
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(Input::GetTouch(0).pressPosition, (Vector2{40, 40}));
+    Input::FeedPointerUp(0, {40, 40});
+    Step(2);
+    Input::FeedPointerDown(1, {5, 5});
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+}
+
+// With multi-touch off an ignored pointer whose release was lost is not ignored for good: its next press counts.
+TEST(InputTest, AnIgnoredPointerPressedAgainCountsAfresh) {
+    Input::SetMultiTouchEnabled(false);
+    Input::FeedPointerDown(0, {0, 0});
+    Step();
+    Input::FeedPointerDown(1, {5, 5});  // ignored; its release never comes
+    Step();
+    Input::FeedPointerUp(0, {0, 0});
+    Step(2);
+    Input::FeedPointerDown(1, {7, 7});
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID finger) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = e.tfinger.y = 0.5f;
+    return e;
+}
+
+// A finger lifted while the window had no focus sends no up event: losing the focus cancels every pointer
+// down, so the next finger is pressed and numbered as the only one.
+TEST(InputTest, LosingTheWindowFocusDropsTouchesThatLostTheirRelease) {
+    Input::SetMultiTouchEnabled(false);
+    engine::input::HandleSdlEvent(Finger(SDL_FINGERDOWN, 7001));
+    Step(2);
+    ASSERT_EQ(Input::TouchCount(), 1);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_FALSE(engine::input::HandleSdlEvent(focus));  // the runner still sees it
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    Step();
+    EXPECT_EQ(Input::TouchCount(), 0);
+
+    engine::input::HandleSdlEvent(Finger(SDL_FINGERDOWN, 7002));
+    Step();
+    ASSERT_EQ(Input::TouchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    engine::input::HandleSdlEvent(Finger(SDL_FINGERUP, 7001));  // the lost release, late: nothing
+    engine::input::HandleSdlEvent(Finger(SDL_FINGERUP, 7002));
+    Step();
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
 
 TEST(InputTest, EscapeIsTheBackActionForOneFrame) {

@@ -25,7 +25,7 @@ void WriteContent(test::ContentTree& tree) {
                "{\n  \"name\": \"MainLayer\",\n  \"children\": [\n    {\"template\": \"@ui/common/Button\"},\n"
                "    {\"components\": [{\"type\": \"Image\", \"sprite\": \"@ui/common/Icon\"}]},\n"
                "    {\"components\": [{\"type\": \"Text\", \"text\": \"@me\"}]}\n  ]\n}\n");
-    tree.Write("bundles/config/tables/LevelConfig.csv", "id,scene\n1,level1\n");
+    tree.Write("bundles/config/tables/Notes.csv", "id,scene\n1,level1\n");
 }
 
 ordered_json Catalogue(const test::ContentTree& tree) { return ordered_json::parse(test::ReadAll(tree.CatalogueFile())); }
@@ -98,7 +98,7 @@ TEST(Pack, RebuildsOnlyWhatChanged) {
     tree.Write("bundles/ui/common/Button.template.json", R"({"name": "Buttom"})");
     EXPECT_EQ(tree.Pack().built, (std::vector<std::string>{"ui/common"}));
     // A file whose time changed but whose content did not builds nothing: the bundle would be the same bytes.
-    const fs::path csv = tree.Src() / "bundles/config/tables/LevelConfig.csv";
+    const fs::path csv = tree.Src() / "bundles/config/tables/Notes.csv";
     fs::last_write_time(csv, fs::last_write_time(csv) + std::chrono::hours(1));
     EXPECT_TRUE(tree.Pack().built.empty());
 
@@ -146,7 +146,7 @@ TEST(Pack, EnciphersTheMarkedBundles) {
     auto plain = engine::XxteaDecipherFramed({stored.begin(), stored.end()}, "content-key");
     ASSERT_TRUE(plain);
     auto bundle = engine::AssetBundle::LoadFromMemory(std::move(*plain));
-    EXPECT_EQ(bundle->LoadAsset<engine::TextAsset>("LevelConfig")->Text(), "id,scene\n1,level1\n");
+    EXPECT_EQ(bundle->LoadAsset<engine::TextAsset>("Notes")->Text(), "id,scene\n1,level1\n");
 }
 
 TEST(Pack, SpriteBordersReachTheLoadedSprites) {
@@ -339,7 +339,7 @@ TEST(PackCheck, RunsAddedChecks) {
     auto result = tree.Pack(true);
     pack::RemoveContentCheck("test");
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_NE(tree.Errors().find("LevelConfig.csv:2: error: level table is wrong"), std::string::npos) << tree.Errors();
+    EXPECT_NE(tree.Errors().find("Notes.csv:2: error: level table is wrong"), std::string::npos) << tree.Errors();
     EXPECT_EQ(tree.Pack(true).exitCode, 0);
 }
 

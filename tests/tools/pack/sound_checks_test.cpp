@@ -1,5 +1,6 @@
-// The sound-key check of the content build: a good audio table passes; a row naming no clip, a key listed
-// twice and a template's click sound that is no key are refused, naming the file and the line or the key.
+// The sound-key check of the content build: a good audio table passes; a row naming no clip, a table the
+// game refuses (a key listed twice, a volume that is no number) and a template's click sound that is no key
+// are refused, naming the file and the line or the key.
 #include <gtest/gtest.h>
 
 #include "tools/pack/content_fixture.h"
@@ -39,7 +40,9 @@ const Break kBreaks[] = {
     {"ARowNamingNoClip", kTable, kHeader + "button_click,audio/sfx/click,0.7,0.05,True\nfanfare,audio/sfx/fanfare,1,,False\n",
      "AudioConfig.csv:5: error:", "sound 'fanfare' names 'audio/sfx/fanfare', which is no audio clip of the content"},
     {"AKeyListedTwice", kTable, kHeader + "button_click,audio/sfx/click,0.7,0.05,True\nbutton_click,audio/sfx/click,1,,False\n",
-     "AudioConfig.csv:5: error:", "sound key 'button_click' is listed twice (first on line 4)"},
+     "AudioConfig.csv: error:", "the game refuses it: AudioConfig line 5: duplicate key \"button_click\""},
+    {"AVolumeThatIsNoNumber", kTable, kHeader + "button_click,audio/sfx/click,loud,0.05,True\n",
+     "AudioConfig.csv: error:", "the game refuses it: AudioConfig line 4, column 3: \"loud\" is not a number"},
     {"AClickSoundThatIsNoKey", kTemplate, ButtonWithSound("button_clack"), "Screen.template.json",
      "click sound 'button_clack' is no key of the audio table"},
 };
