@@ -1,4 +1,8 @@
-# Every library comes from a Debian package; scripts/setup installs them.
+# Every library comes from a Debian package; scripts/setup installs them. The browser build has its own.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

@@ -35,6 +35,7 @@
 #include "services/ad_test_provider.h"
 #include "services/desktop_consent_popup.h"
 #include "widgets/how_to_play_layer.h"
+#include "widgets/wait_loading.h"
 
 namespace app {
 
@@ -49,6 +50,7 @@ namespace {
 
 constexpr int kTapPointer = 0;
 constexpr int kReadFrames = 40;  // frames a player takes to read a pop-up
+constexpr int kDownloadRetries = 3;  // failed downloads of a run retried before going back
 constexpr float kViewMargin = 30;
 constexpr float kSmallTarget = 56;  // pixels on screen below which the bot zooms in
 constexpr int kMaxTargetTries = 14;
@@ -115,6 +117,7 @@ engine::Task<> AutoplayBot::Run() {
         // What is on screen, in the order a player answers it: the consent question, an ad, the guide, a
         // pop-up, the main screen, the level.
         try {
+            if (co_await AnswerDownload()) continue;
             if (co_await AnswerConsent()) continue;
             if (co_await WatchAd()) continue;
             if (co_await TurnGuide()) continue;
@@ -185,6 +188,25 @@ engine::Task<bool> AutoplayBot::AnswerConsent() {
         _consentReading.since = Now();
         co_await Tap(*no->GetNode());
     }
+    co_return true;
+}
+
+engine::Task<bool> AutoplayBot::AnswerDownload() {
+    App::UI::WaitLoading* overlay = App::UI::WaitLoading::Instance();
+    if (!overlay || !overlay->GetNode()->ActiveInHierarchy()) co_return false;
+    if (!overlay->ShowsFailure()) {
+        _downloadReading = {};
+        co_return true;  // a level is downloading: wait
+    }
+    // A player retries a failed download a few times, then gives up and goes back.
+    const bool giveUp = _downloadRetries >= kDownloadRetries;
+    engine::ui::Button* button = giveUp ? overlay->BackButton() : overlay->RetryButton();
+    if (!button || !_downloadReading.Done(Now())) co_return true;
+    _downloadReading.since = Now();
+    _out << "autoplay: the download failed; " << (giveUp ? "back" : "retry") << std::endl;
+    ++_downloadRetries;
+    co_await Tap(*button->GetNode());
+    if (giveUp) Finish();
     co_return true;
 }
 
@@ -458,10 +480,10 @@ std::optional<Vector2> AutoplayBot::WrongPoint() {
     const float scale = screen && screen->OperateArea() && screen->OperateArea()->SceneRoot()
                             ? screen->OperateArea()->SceneRoot()->LocalScale().x
                             : 1.f;
-    std::uniform_real_distribution<float> x(view.x + kViewMargin, view.xMax() - kViewMargin);
-    std::uniform_real_distribution<float> y(view.y + kViewMargin, view.yMax() - kViewMargin);
     for (int attempt = 0; attempt < 30; ++attempt) {
-        const Vector2 screenPoint{x(_random), y(_random)};
+        const float x = engine::Random::UniformFloat(_random, view.x + kViewMargin, view.xMax() - kViewMargin);
+        const float y = engine::Random::UniformFloat(_random, view.y + kViewMargin, view.yMax() - kViewMargin);
+        const Vector2 screenPoint{x, y};
         const Vector2 world = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 10}).xy();
         // Clear of every active target, retry rings included.
         bool clear = !engine::Physics2D::OverlapPoint(world);

@@ -28,6 +28,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/random.h"
 #include "engine/core/signal.h"
 #include "engine/task/cancellation.h"
 #include "engine/task/task.h"
@@ -105,6 +106,8 @@ private:
     // The step the screen asks for, taken; false when nothing on screen is the bot's to answer.
     engine::Task<bool> WatchAd();
     engine::Task<bool> AnswerConsent();
+    // The waiting overlay of a level's download: waits; on a failure taps Retry, and Back after a few.
+    engine::Task<bool> AnswerDownload();
     engine::Task<bool> TurnGuide();
     engine::Task<bool> AnswerPopup();
     engine::Task<bool> StartFromMain();
@@ -119,7 +122,7 @@ private:
     engine::Task<> Drag(engine::Vector2 from, engine::Vector2 to);
     void Wheel(engine::Vector2 at, float notches);
 
-    bool Chance(double p) { return std::uniform_real_distribution<double>(0, 1)(_random) < p; }
+    bool Chance(double p) { return engine::Random::UniformUnit(_random) < p; }
     std::optional<engine::Vector2> TapPoint(App::GamePlay::LevelTarget& target) const;
     std::optional<engine::Vector2> WrongPoint();
     engine::Rect ViewRect() const;
@@ -138,7 +141,8 @@ private:
     std::optional<Level> _level;
     engine::Ptr<Tolmar::Layer::LayerContent> _popup;  // the pop-up being read, answered once
     bool _popupAnswered = false;
-    Reading _popupReading, _guideReading, _consentReading;
+    Reading _popupReading, _guideReading, _consentReading, _downloadReading;
+    int _downloadRetries = 0;  // failed downloads answered in this run
     std::vector<LevelResult> _results;
 };
 

@@ -56,7 +56,7 @@ void LevelStart::Attach() {
         longestFrame_ = std::max(longestFrame_, now - *frameAt_);
         frameAt_ = now;
     });
-    Tolmar::Layer::LayerManager::Instance()->AddContentAddedListener(
+    mainShown_ = Tolmar::Layer::LayerManager::Instance()->ContentAddedEvent().Connect(
         [this](Tolmar::Layer::LayerControllerBase& controller, Tolmar::Layer::LayerContent&) {
             if (controller.LayerOrder() != App::UI::LayerTag::Main || started_) return;
             started_ = true;

@@ -46,6 +46,7 @@ private:
     std::chrono::steady_clock::duration longestFrame_{};
     std::unique_ptr<Tolmar::EventCenter::EventSubscriber> subscriber_;
     engine::Connection loadFailed_;
+    engine::Connection mainShown_;
 };
 
 }  // namespace app

@@ -139,7 +139,9 @@ double FramePacer::WaitAfterFrame(double now, int fps) {
 
 float FramePacer::FrameDelta(double seconds) { return static_cast<float>(std::clamp(seconds, 0.0, 1.0 / 3)); }
 
-int RunWindow(const RunOptions& options) {
+namespace {
+
+int RunWindowFrames(const RunOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "findscape: cannot start SDL's video: " << SDL_GetError() << "\n";
         return 1;
@@ -211,7 +213,7 @@ int RunWindow(const RunOptions& options) {
     return WriteScreenshot(options.screenshot) ? 0 : 1;
 }
 
-int RunHeadless(const RunOptions& options) {
+int RunHeadlessFrames(const RunOptions& options) {
     engine::platform::Device::SetScreenSize(options.width, options.height);
     const bool picture = !options.screenshot.empty();
     // Only the last frame's picture is kept, so when the run's length is known the frames before it go to the
@@ -244,5 +246,13 @@ int RunHeadless(const RunOptions& options) {
     engine::render::SetRenderer(nullptr);
     return written ? 0 : 1;
 }
+
+int Ended(const RunOptions& options, int code) { return options.ended ? options.ended(code) : code; }
+
+}  // namespace
+
+int RunWindow(const RunOptions& options) { return Ended(options, RunWindowFrames(options)); }
+
+int RunHeadless(const RunOptions& options) { return Ended(options, RunHeadlessFrames(options)); }
 
 }  // namespace app

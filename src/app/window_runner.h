@@ -33,10 +33,14 @@ struct RunOptions {
     std::function<bool()> paced;
     // Windowed: called after every frame the window has drawn and shown.
     std::function<void()> presented;
+    // Called with the runner's exit code once the run has ended; returns the process's. The browser's runner
+    // ends after main has returned, so the run's last words go here rather than after the call.
+    std::function<int(int code)> ended;
 };
 
-// Returns the process exit code: 0, or 1 when the window cannot open or the screenshot cannot be written
-// (said on standard error).
+// Returns the process exit code (through RunOptions::ended when set): 0, or 1 when the window cannot open or
+// the screenshot cannot be written (said on standard error). In the browser RunWindow returns at once with 0
+// and the page runs the frames; RunOptions::ended gets the code.
 int RunWindow(const RunOptions& options);
 // Without `frames` or `finished` it runs a single frame, so a headless run always ends. Same exit codes.
 int RunHeadless(const RunOptions& options);

@@ -75,7 +75,7 @@ int32_t RangeIntConfig::GetRandomValue() const {
     auto [min, max] = _range;
     // max + 1 would overflow at the top of the range; draw the closed range directly there.
     if (max == std::numeric_limits<int32_t>::max() && min <= max) {
-        return std::uniform_int_distribution<int32_t>(min, max)(engine::Random::Generator());
+        return static_cast<int32_t>(engine::Random::UniformInt(engine::Random::Generator(), min, max));
     }
     return engine::Random::Range(min, max + 1);
 }

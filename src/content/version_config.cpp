@@ -138,7 +138,7 @@ std::string AssetBundleInfo::GetUpdatedBundleName() const {
 std::string AssetBundleInfo::EncryptMD5(engine::platform::ByteView data) { return engine::platform::Md5Hex(data); }
 
 bool AssetBundleInfo::SameMD5(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
 }

@@ -38,6 +38,7 @@
 #include "support/reference_image.h"
 #include "widgets/how_to_play_layer.h"
 #include "widgets/setting_layer.h"
+#include "widgets/window_info.h"
 
 namespace {
 
@@ -79,11 +80,14 @@ protected:
         engine::MainThread::SetWaitForBackgroundWork(false);
         App::SDK::TestAdProvider::SetFillOverride(std::nullopt);
         engine::platform::Paths::SetPackagedFolder({});
+        WindowInfo::Instance().Destroy();  // measured against this test's canvas
     }
     static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
 
     static App::UI::GamePlayOperateArea* PlayArea() {
-        return Tolmar::Layer::LayerManager::Instance()->GetNode()->GetComponentInChildren<App::UI::GamePlayOperateArea>();
+        return Tolmar::Layer::LayerManager::Instance()
+            ->GetNode()
+            ->GetComponentInChildren<App::UI::GamePlayOperateArea>();
     }
 
     template <class F>
@@ -96,8 +100,10 @@ protected:
         app::InstantiateStartScene(*app::LoadStartScene());
         Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
             "file://" +
-            std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server").string());
-        ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 900));
+            std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")
+                .string());
+        ASSERT_TRUE(
+            StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 900));
         Step(90);
     }
 
@@ -116,10 +122,12 @@ protected:
     void StartLevel() {
         App::UI::HowToPlayLayer::MarkShown();
         App::GamePlay::GameManager::Instance()->LoadLevel(1);
-        ASSERT_TRUE(StepUntil([] {
-            auto* game = App::GamePlay::GameManager::Instance()->Game();
-            return game && !game->ActiveTargets().empty();
-        }, 1500));
+        ASSERT_TRUE(StepUntil(
+            [] {
+                auto* game = App::GamePlay::GameManager::Instance()->Game();
+                return game && !game->ActiveTargets().empty();
+            },
+            1500));
         Step(240);  // the targets come into their slots
         ASSERT_NE(PlayArea(), nullptr);
     }
@@ -179,13 +187,12 @@ protected:
         const auto folder = test::TestOutputFolder("shapes");
         std::filesystem::create_directories(folder);
         engine::render::WritePng(folder / (name + ".png"), frame);
-        test::ExpectMatchesReference(test::QuarterSize(frame),
-                                     std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/app/reference" /
-                                         ("shape_" + name + ".png"),
-                                     folder, name, 8);
+        test::ExpectMatchesReference(
+            test::QuarterSize(frame),
+            std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/app/reference" / ("shape_" + name + ".png"), folder,
+            name, 8);
         engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
     }
-
 };
 
 TEST_P(WindowShapes, EveryScreenIsWholeAndTheSceneFillsThePlayArea) {
@@ -197,8 +204,9 @@ TEST_P(WindowShapes, EveryScreenIsWholeAndTheSceneFillsThePlayArea) {
         ExpectButtonsWhole(*Current(LayerTag::Main), "main");
         Shoot(name + "_main");
         ShootPopup<App::UI::Setting::SettingLayer>(name + "_settings", LayerTag::Popup,
-                                                    App::UI::Setting::SettingLayer::ResourcePath);
-        ShootPopup<App::UI::HowToPlayLayer>(name + "_how_to_play", LayerTag::Guide, App::UI::HowToPlayLayer::ResourcePath);
+                                                   App::UI::Setting::SettingLayer::ResourcePath);
+        ShootPopup<App::UI::HowToPlayLayer>(name + "_how_to_play", LayerTag::Guide,
+                                            App::UI::HowToPlayLayer::ResourcePath);
     }
     StartLevel();
     if (HasFatalFailure()) return;
@@ -220,8 +228,8 @@ const ShapeCase kShapes[] = {
     {"Landscape1280x720", {1280, 720}, {}},
     {"Landscape2048x1536", {2048, 1536}, {}},
     {"Portrait480x640", {480, 640}, {}},
-    {"Wide2520x1080", {2520, 1080}, {}},   // 21:9
-    {"Narrow540x1260", {540, 1260}, {}},   // 9:21
+    {"Wide2520x1080", {2520, 1080}, {}},  // 21:9
+    {"Narrow540x1260", {540, 1260}, {}},  // 9:21
     {"ResizedToLandscape", {540, 960}, Size{900, 600}},
     {"ResizedToPortrait", {1280, 720}, Size{700, 1000}},
 };

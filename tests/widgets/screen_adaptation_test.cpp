@@ -101,11 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(static_cast<int>(c.match));
     });
 
-TEST_F(AdaptationTest, WindowInfoIsMeasuredOnceAndKept) {
-    const float height = WindowInfo::Instance().Height;
-    Device::SetScreenSize(1080, 1920);
-    engine::Engine::Get().RunFrames(1);
-    EXPECT_FLOAT_EQ(WindowInfo::Instance().Height, height);
+TEST_F(AdaptationTest, AResizedWindowIsMeasuredAgainAndTheNodesAdaptFromTheirAuthoredScale) {
+    Node* node = Make(R"({"size": [1080, 1920], "scale": [1, 1, 3],
+        "components": [{"type": "AreaAdaptiveMono", "kScaleMode": "ScaleMax", "kScaleRule": "UniformXY"}]})");
+    ASSERT_EQ(node->GetTransform()->LocalScale(), (Vector3{1.25f, 1.25f, 3}));
+    struct Step {
+        int width, height;
+        float canvasHeight, scale;
+    };
+    for (const Step& step : {Step{1080, 3000, 3000, 1.5625f}, Step{540, 960, 1920, 1}, Step{1080, 2400, 2400, 1.25f}}) {
+        Device::SetScreenSize(step.width, step.height);
+        engine::Engine::Get().RunFrames(1);
+        EXPECT_FLOAT_EQ(WindowInfo::Instance().Height, step.canvasHeight) << step.width << "x" << step.height;
+        EXPECT_EQ(node->GetTransform()->LocalScale(), (Vector3{step.scale, step.scale, 3}))
+            << step.width << "x" << step.height << ": from the authored scale, not the last one";
+    }
 }
 
 TEST_F(AdaptationTest, WithoutAScalerTheCanvasIsItsOwnReference) {

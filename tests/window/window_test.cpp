@@ -2,7 +2,8 @@
 // the system's SDL renderer: OpenGL where there is one) and shows the main, settings, how-to-play, gameplay
 // and pause screens. Each frame is read back from the window and drawn again headless (SurfaceRenderer) in
 // the same state; the headless picture must match tests/window/reference/<screen>.png, and the window's must
-// match the headless one, block by block. A white slab or a missing label is far outside either.
+// match the headless one, block by block. A white slab or a missing label is far outside either. Last the
+// window is resized mid-level to a wide shape, and the gameplay screen compared again.
 //
 // It needs a display: CTest runs it under xvfb-run (window_matches_headless), and it is skipped without one.
 #include <SDL.h>
@@ -40,6 +41,7 @@
 #include "support/reference_image.h"
 #include "widgets/how_to_play_layer.h"
 #include "widgets/setting_layer.h"
+#include "widgets/window_info.h"
 
 namespace {
 
@@ -87,7 +89,8 @@ protected:
             GTEST_SKIP() << "no display to open a window on (" << SDL_GetError() << "); CTest runs this under xvfb-run";
         }
         videoStarted_ = true;
-        window_ = SDL_CreateWindow("findscape window test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+        window_ = SDL_CreateWindow("findscape window test", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
+                                   kHeight, 0);
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         handle_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
         if (!handle_) handle_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -114,9 +117,11 @@ protected:
         engine::MainThread::SetWaitForBackgroundWork(false);
         App::SDK::TestAdProvider::SetFillOverride(std::nullopt);
         engine::platform::Paths::SetPackagedFolder({});
+        WindowInfo::Instance().Destroy();  // measured against this test's canvas
         if (handle_) SDL_DestroyRenderer(handle_);
         if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL's video stays up until the program ends: quitting it unloads the system's OpenGL driver, and
+        // LeakSanitizer could no longer name (nor be told to pass over) what that driver keeps for good.
     }
 
     void UseWindow() {
@@ -149,36 +154,39 @@ protected:
         std::filesystem::create_directories(folder);
         engine::render::WritePng(folder / (screen + ".window.png"), window);
         engine::render::WritePng(folder / (screen + ".headless.png"), headless);
-        test::ExpectMatchesReference(test::QuarterSize(headless),
-                                     std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/window/reference" / (screen + ".png"),
-                                     folder, screen, 8, "the headless picture");
+        test::ExpectMatchesReference(
+            test::QuarterSize(headless),
+            std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/window/reference" / (screen + ".png"), folder, screen,
+            8, "the headless picture");
         ASSERT_EQ(window.width, headless.width);
         ASSERT_EQ(window.height, headless.height);
         const BlockDifference d = CompareBlocks(window, headless);
         std::printf("%s: the window's worst block differs by %d\n", screen.c_str(), d.worst);
-        EXPECT_LE(d.worst, kBlockTolerance) << "the window differs from the headless picture by " << d.worst
-                                            << " in the block at " << d.x << "," << d.y << " (" << screen
-                                            << ".window.png and .headless.png in " << folder.string() << ")";
+        EXPECT_LE(d.worst, kBlockTolerance)
+            << "the window differs from the headless picture by " << d.worst << " in the block at " << d.x << "," << d.y
+            << " (" << screen << ".window.png and .headless.png in " << folder.string() << ")";
     }
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* handle_ = nullptr;
     std::string driver_;
-    bool videoStarted_ = false;
+    bool videoStarted_ = false;  // SetUp opened SDL's video (a test without a display is skipped)
 };
 
 TEST_F(WindowTest, EveryScreenLooksAsItsHeadlessPicture) {
     app::InstantiateStartScene(*app::LoadStartScene());
     Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
         "file://" +
-        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server").string());
+        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")
+            .string());
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 900));
     Step(90);
     Compare("main");
 
-    engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup,
-                                                                             App::UI::Setting::SettingLayer::ResourcePath));
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::Setting::SettingLayer*>(Current(LayerTag::Popup)) != nullptr; }, 300));
+    engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(
+        LayerTag::Popup, App::UI::Setting::SettingLayer::ResourcePath));
+    ASSERT_TRUE(StepUntil(
+        [] { return dynamic_cast<App::UI::Setting::SettingLayer*>(Current(LayerTag::Popup)) != nullptr; }, 300));
     Step(60);
     Compare("settings");
     Current(LayerTag::Popup)->Close();
@@ -193,18 +201,36 @@ TEST_F(WindowTest, EveryScreenLooksAsItsHeadlessPicture) {
 
     App::UI::HowToPlayLayer::MarkShown();
     App::GamePlay::GameManager::Instance()->LoadLevel(1);
-    ASSERT_TRUE(StepUntil([] {
-        auto* game = App::GamePlay::GameManager::Instance()->Game();
-        return game && !game->ActiveTargets().empty();
-    }, 1500));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            auto* game = App::GamePlay::GameManager::Instance()->Game();
+            return game && !game->ActiveTargets().empty();
+        },
+        1500));
     Step(240);  // the targets come into their slots
     Compare("gameplay");
 
-    engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup,
-                                                                             App::UI::PauseLayer::ResourcePath));
+    engine::Forget(
+        Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, App::UI::PauseLayer::ResourcePath));
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::PauseLayer*>(Current(LayerTag::Popup)) != nullptr; }, 300));
     Step(60);
     Compare("pause");
+    Current(LayerTag::Popup)->Close();
+    Step(60);
+
+    // The window resized mid-level, wide, as the window runner takes it: the screen becomes its drawable size.
+    SDL_SetWindowSize(window_, 900, 600);
+    int width = 0, height = 0;
+    for (int i = 0; i < 200 && width != 900; ++i) {
+        SDL_PumpEvents();
+        SDL_GetRendererOutputSize(handle_, &width, &height);
+        if (width != 900) SDL_Delay(10);
+    }
+    ASSERT_EQ(width, 900) << "the window did not take its new size";
+    ASSERT_EQ(height, 600);
+    engine::platform::Device::SetScreenSize(width, height);
+    Step(30);
+    Compare("gameplay_resized");
 }
 
 }  // namespace

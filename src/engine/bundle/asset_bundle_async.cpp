@@ -2,11 +2,11 @@
 // background thread and hands its result to the main thread, where the tasks complete.
 
 #include <set>
-#include <thread>
 
 #include "engine/bundle/asset_bundle.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/zip_reader.h"
+#include "engine/platform/background_thread.h"
 #include "engine/task/completion_source.h"
 #include "engine/task/main_thread.h"
 
@@ -19,8 +19,8 @@ struct AssetBundle::PendingDecode {
 
 namespace {
 
-// Runs `work` on a thread of its own and `finish(result or error)` on the main thread afterwards. The work
-// owns everything it touches; nothing of the caller is shared with the thread.
+// Runs `work` in the background (platform::RunInBackgroundThread) and `finish(result or error)` on the main
+// thread afterwards. The work owns everything it touches; nothing of the caller is shared with the thread.
 template <class Result, class Work, class Finish>
 void RunInBackground(Work work, Finish finish) {
     MainThread::Install();
@@ -37,7 +37,7 @@ void RunInBackground(Work work, Finish finish) {
         MainThread::EndBackgroundWork();
     };
     try {
-        std::thread(std::move(run)).detach();
+        platform::RunInBackgroundThread(std::move(run));
     } catch (...) {
         MainThread::EndBackgroundWork();
         throw;

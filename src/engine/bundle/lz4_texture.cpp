@@ -67,7 +67,7 @@ DecodedImage DecodeLz4Texture(platform::ByteView data) {
     if (offset != data.size()) throw std::runtime_error("the texture has data after its last slice");
 
     std::atomic<size_t> next{0};
-    std::atomic<size_t> failed{sliceCount};  // the first slice that does not decode; sliceCount when none
+    std::atomic<size_t> failed{static_cast<size_t>(sliceCount)};  // the first slice that does not decode; sliceCount when none
     auto work = [&] {
         for (size_t i = next++; i < sliceCount; i = next++) {
             const Slice& s = slices[i];
@@ -81,7 +81,7 @@ DecodedImage DecodeLz4Texture(platform::ByteView data) {
         }
     };
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const size_t wanted = std::min<size_t>({kMaxDecodeThreads, hardware, sliceCount, image.rgba.Size() / kParallelFromBytes + 1});
+    const size_t wanted = std::min<size_t>({kMaxDecodeThreads, hardware, static_cast<size_t>(sliceCount), image.rgba.Size() / kParallelFromBytes + 1});
     std::vector<std::thread> helpers;
     try {
         for (size_t t = 1; t < wanted; ++t) helpers.emplace_back(work);

@@ -244,7 +244,12 @@ double Time::RealtimeSinceStartup() {
 namespace {
 // glibc's clock_gettime reaches the vDSO through a wrapper of its own, which costs as much again as the
 // coarse read itself; the vDSO's entry, when the process has one, gives the same clock directly.
+// The browser has neither a vDSO (dlopen would abort) nor the coarse clock (EINVAL): its monotonic clock
+// stands in.
 detail::ClockGetTime FindClockGetTime() {
+#ifdef __EMSCRIPTEN__
+    return [](clockid_t, timespec* ts) { return clock_gettime(CLOCK_MONOTONIC, ts); };
+#endif
     if (void* vdso = dlopen("linux-vdso.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
         if (void* entry = dlsym(vdso, "__vdso_clock_gettime")) return reinterpret_cast<detail::ClockGetTime>(entry);
     }

@@ -11,6 +11,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/platform/persistence.h"
+
 namespace engine::platform {
 namespace {
 
@@ -107,6 +109,7 @@ void WriteFileAtomically(const std::filesystem::path& path, ByteView data, FileS
     if (dir.Get() < 0) Fail("cannot open the folder of", path, errno);
     // Some file systems cannot flush a folder (EINVAL); the rename is then as durable as they allow.
     if (::fsync(dir.Get()) != 0 && errno != EINVAL) Fail("cannot flush the folder of", path, errno);
+    PersistWrites();
 }
 
 std::optional<Bytes> ReadFileIfExists(const std::filesystem::path& path) {

@@ -46,7 +46,8 @@ void SurfaceRenderer::OnBeginFrame(int width, int height, Color clear) {
         SDL_SetRenderTarget(Handle(), nullptr);
         if (target_) SDL_DestroyTexture(target_);
         target_ = SDL_CreateTexture(Handle(), SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width, height);
-        if (!target_) throw std::runtime_error(std::string("SurfaceRenderer: cannot make the frame: ") + SDL_GetError());
+        if (!target_)
+            throw std::runtime_error(std::string("SurfaceRenderer: cannot make the frame: ") + SDL_GetError());
         targetWidth_ = width;
         targetHeight_ = height;
         SDL_SetRenderTarget(Handle(), target_);
