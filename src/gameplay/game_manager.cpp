@@ -7,6 +7,8 @@
 #include "data/db.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/platform/memory.h"
+#include "engine/task/awaiters.h"
 #include "gameplay/level_download.h"
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
@@ -120,6 +122,13 @@ void GameManager::DropGame() {
     // scene to it and would otherwise outlive the level.
     if (engine::Transform* root = _root.TryGet()) engine::Object::Destroy(root->GetNode());
     _root.Reset();
+    engine::Forget(ReturnFreePagesNextFrame());
+}
+
+engine::Task<> GameManager::ReturnFreePagesNextFrame() {
+    // By then the level's nodes are destroyed and its pictures freed; the heaps keep their pages otherwise.
+    co_await engine::NextFrame();
+    engine::platform::ReturnFreePages();
 }
 
 void GameManager::OnGameEnd(GamePlay::Game& game, bool win) {

@@ -70,6 +70,7 @@ private:
     void BackToMain();
     // Unloads and drops the current Game and destroys its "GameRoot".
     void DropGame();
+    static engine::Task<> ReturnFreePagesNextFrame();
 
     engine::Ptr<engine::Transform> _root;
     std::shared_ptr<GamePlay::Game> _game;
