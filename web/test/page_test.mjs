@@ -56,6 +56,13 @@ const browser = await chromium.launch({
 async function open(gameArgs, viewport, options = {}) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: 1, hasTouch: !!options.touch });
   const page = await context.newPage();
+  // The longest gap between two animation frames: a frame that work on the main thread held up.
+  await page.addInitScript(() => {
+    window.longestFrameMs = 0;
+    let last = 0;
+    const tick = (now) => { if (last) window.longestFrameMs = Math.max(window.longestFrameMs, now - last); last = now; requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
   const lines = [];
   page.on("console", (message) => { if (message.type() === "log") lines.push(...message.text().split("\n")); });
   page.on("pageerror", (error) => lines.push("pageerror: " + error.message));
@@ -98,6 +105,26 @@ const kept = (line) => /^(frame +\d+ +screen |level \d+:|autoplay:)/.test(line);
     console.log(`bot: the page's ${web.length} lines are the desktop's`);
   }
   for (const line of web.filter((l) => /^(level|autoplay)/.test(l))) console.log("  " + line);
+
+  // The saves outlive the page: after a reload the writable folder holds the same files, read back from
+  // IndexedDB before the game starts.
+  const listSaves = () => run.page.evaluate(() => {
+    const list = (dir) => window.Module.FS.readdir(dir).filter((n) => n !== "." && n !== "..").flatMap((n) => {
+      const path = dir + "/" + n;
+      return window.Module.FS.isDir(window.Module.FS.stat(path).mode) ? list(path) : [path];
+    });
+    return list("/save").filter((path) => !path.endsWith(".log")).sort();
+  });
+  const saved = await listSaves();
+  await run.page.waitForTimeout(500);  // the last save's mirroring into IndexedDB runs
+  await run.page.goto(`${origin}/index.html?args=${encodeURIComponent("--headless --frames 1")}`);
+  await exited(run.page, 60000);
+  const reloaded = await listSaves();
+  if (!saved.length || JSON.stringify(saved) !== JSON.stringify(reloaded)) {
+    fail(`the saves after a reload are [${reloaded}], before it [${saved}]`);
+  } else {
+    console.log(`saves: ${saved.length} files kept over a reload (${saved.join(", ")})`);
+  }
   await run.context.close();
 }
 
@@ -126,6 +153,8 @@ async function compareImages(page, aBytes, bBytes) {
 {
   const run = await open(["--level", "1", "--seed", "1", "--consent", "yes"], { width: 540, height: 960 });
   await waitForLine(run, /level 1 announced/, 60000);
+  const longest = await run.page.evaluate(() => window.longestFrameMs);
+  console.log(`figure: the longest frame from the page's start to level 1 shown: ${longest.toFixed(0)} ms (work runs on the main thread)`);
   await run.page.waitForTimeout(3000);  // the level's opening settles, as it has in the desktop's picture
   await run.page.evaluate(() => { document.getElementById("fullscreen").style.display = "none"; });
   const png = await run.page.screenshot({ path: join(args.out, "level-web.png") });
