@@ -208,6 +208,17 @@ for (const [name, viewport] of [["phone", { width: 390, height: 844 }], ["deskto
     console.log(`tap: ${(100 * tap.farShare).toFixed(2)} % of the picture changed`);
     // A tap beside the targets costs a heart and shakes the scene: some of the picture changes.
     if (!(tap.farShare > 0.001)) fail("a tap changed nothing on the screen");
+
+    // A rotation: the canvas takes the new shape and the game draws into all of it.
+    await run.page.setViewportSize({ width: viewport.height, height: viewport.width });
+    await run.page.waitForTimeout(800);
+    const size = await run.page.evaluate(() => [canvas.width, canvas.height]);
+    await run.page.screenshot({ path: join(args.out, "page-phone-rotated.png") });
+    if (size[0] !== viewport.height || size[1] !== viewport.width) {
+      fail(`after a rotation the canvas is ${size[0]}x${size[1]}, the page ${viewport.height}x${viewport.width}`);
+    } else {
+      console.log(`rotation: the canvas follows the page to ${size[0]}x${size[1]}`);
+    }
   }
   await run.context.close();
 }
