@@ -155,7 +155,10 @@ async function compareImages(page, aBytes, bBytes) {
   await waitForLine(run, /level 1 announced/, 60000);
   const longest = await run.page.evaluate(() => window.longestFrameMs);
   console.log(`figure: the longest frame from the page's start to level 1 shown: ${longest.toFixed(0)} ms (work runs on the main thread)`);
+  await run.page.evaluate(() => { window.longestFrameMs = 0; });
   await run.page.waitForTimeout(3000);  // the level's opening settles, as it has in the desktop's picture
+  const steady = await run.page.evaluate(() => window.longestFrameMs);
+  console.log(`figure: the longest frame in the 3 s after level 1 shows: ${steady.toFixed(0)} ms`);
   await run.page.evaluate(() => { document.getElementById("fullscreen").style.display = "none"; });
   const png = await run.page.screenshot({ path: join(args.out, "level-web.png") });
   const result = await compareImages(run.page, png, readFileSync(args["native-shot"]));
