@@ -3,7 +3,7 @@
 
 Serves the build's content-server tree through bench/throttled_server.py (1 MiB/s unless --rate says
 otherwise), lets the bot play levels L and L+1 in a real window under Xvfb (frames paced at 60 a second) on a
-fresh data folder, and prints the wall-clock time and the frames from the victory screen of level L to level L+1 announced. The bot
+fresh data folder, and prints the frames from the victory screen of level L to level L+1 announced. The bot
 reads the victory screen for the same 40 frames before it taps Continue in every build, so the figure less
 those frames (0.67 s in a window paced at 60 frames a second) is the wait from the button.
 
@@ -39,9 +39,9 @@ def main():
         victory = announced = None
         lines = []
         with tempfile.TemporaryDirectory() as data:
-            # Lines are read as they come (stdbuf: no buffering in the pipe) and stamped with the wall clock.
+            # Read as they come, so the run can stop at the next level.
             game = subprocess.Popen(
-                ["stdbuf", "-oL", "xvfb-run", "-a", "-s", "-screen 0 1920x1200x24", "stdbuf", "-oL", findscape,
+                ["xvfb-run", "-a", "-s", "-screen 0 1920x1200x24", findscape,
                  "--consent", "no", "--autoplay", "--levels", f"{args.level}-{args.level + 1}", "--seed", "1",
                  "--frames", "20000", "--content-server", f"http://127.0.0.1:{port}/", "--data-dir", data],
                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, start_new_session=True)
@@ -51,7 +51,7 @@ def main():
                     m = re.match(r"frame\s+(\d+)\s+(.*)", line.rstrip())
                     if not m:
                         continue
-                    stamp = (int(m.group(1)), time.monotonic())
+                    stamp = int(m.group(1))
                     if m.group(2) == "screen GameVictoryLayer shown on layer 38" and announced is None:
                         victory = stamp
                     if m.group(2) == f"level {args.level + 1} announced":
@@ -70,10 +70,10 @@ def main():
         print("".join(lines[-40:]))
         print("next_level_wait: the run did not reach the next level", file=sys.stderr)
         return 1
-    frames = announced[0] - victory[0]
-    seconds = announced[1] - victory[1]
-    print(f"{findscape}: level {args.level} victory shown -> level {args.level + 1} announced: {seconds:.2f} s "
-          f"({frames} frames, of which the bot reads the screen {BOT_READ_FRAMES}) at {args.rate} bytes/s")
+    frames = announced - victory
+    wait = frames - BOT_READ_FRAMES
+    print(f"{findscape}: level {args.level} victory shown -> level {args.level + 1} announced: {frames} frames "
+          f"({frames / 60:.2f} s); from the button: {wait} frames ({wait / 60:.2f} s) at {args.rate} bytes/s")
     return 0
 
 

@@ -97,6 +97,7 @@ private:
     // A screen the bot reads before it answers: since the frame it was first seen, or last answered.
     struct Reading {
         int64_t since = -1;
+        bool answered = false;  // a pop-up is answered once
         bool Done(int64_t now);  // read long enough
     };
 
@@ -134,13 +135,12 @@ private:
     engine::CancellationTokenSource _stop;
     engine::Task<> _run;
 
-    bool _started = false, _done = false, _summaryPrinted = false, _failedOnce = false;
+    bool _started = false, _done = false, _failedOnce = false;
     int _nextLevel = 0;                    // the level the bot means to play next
     App::GamePlay::Game* _game = nullptr;  // the Game it watches (compared, not used, once gone)
     engine::Connection _gameEnd;           // to that Game's end: connected while the Game lives
     std::optional<Level> _level;
-    engine::Ptr<Tolmar::Layer::LayerContent> _popup;  // the pop-up being read, answered once
-    bool _popupAnswered = false;
+    engine::Ptr<Tolmar::Layer::LayerContent> _popup;  // the pop-up being read
     Reading _popupReading, _guideReading, _consentReading, _downloadReading;
     int _downloadRetries = 0;  // failed downloads answered in this run
     std::vector<LevelResult> _results;
