@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/platform/device.h"
+#include "engine/platform/memory.h"
 #include "engine/platform/paths.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
@@ -38,6 +39,7 @@ double ResidentMiB() {
 }
 
 void BM_Soak180Levels(benchmark::State& state) {
+    engine::platform::KeepLargeBlocksMapped();  // as the game starts
     engine::Debug::SetEnabled(false);
     engine::platform::Device::SetScreenSize(1080, 1920);
     engine::MainThread::SetWaitForBackgroundWork(true);

@@ -35,6 +35,7 @@
 #include "services/ad_test_provider.h"
 #include "services/desktop_consent_popup.h"
 #include "widgets/how_to_play_layer.h"
+#include "widgets/wait_loading.h"
 
 namespace app {
 
@@ -49,6 +50,7 @@ namespace {
 
 constexpr int kTapPointer = 0;
 constexpr int kReadFrames = 40;  // frames a player takes to read a pop-up
+constexpr int kDownloadRetries = 3;  // failed downloads of a run retried before going back
 constexpr float kViewMargin = 30;
 constexpr float kSmallTarget = 56;  // pixels on screen below which the bot zooms in
 constexpr int kMaxTargetTries = 14;
@@ -100,8 +102,7 @@ std::string AutoplayBot::Line(const LevelResult& r) {
 }
 
 void AutoplayBot::Finish() {
-    if (_summaryPrinted) return;
-    _summaryPrinted = true;
+    if (_done) return;
     _done = true;
     const auto won = std::count_if(_results.begin(), _results.end(), [](const LevelResult& r) { return r.won; });
     _out << "autoplay: " << _results.size() << " levels, " << won << " won, " << (_results.size() - won) << " failed"
@@ -112,9 +113,10 @@ void AutoplayBot::Finish() {
 engine::Task<> AutoplayBot::Run() {
     for (;;) {
         co_await Frames(_settings.thinkFrames);
-        // What is on screen, in the order a player answers it: the consent question, an ad, the guide, a
-        // pop-up, the main screen, the level.
+        // What is on screen, in the order a player answers it: the download screen, the consent question, an
+        // ad, the guide, a pop-up, the main screen, the level.
         try {
+            if (co_await AnswerDownload()) continue;
             if (co_await AnswerConsent()) continue;
             if (co_await WatchAd()) continue;
             if (co_await TurnGuide()) continue;
@@ -188,6 +190,25 @@ engine::Task<bool> AutoplayBot::AnswerConsent() {
     co_return true;
 }
 
+engine::Task<bool> AutoplayBot::AnswerDownload() {
+    App::UI::WaitLoading* overlay = App::UI::WaitLoading::Instance();
+    if (!overlay || !overlay->GetNode()->ActiveInHierarchy()) co_return false;
+    if (!overlay->ShowsFailure()) {
+        _downloadReading = {};
+        co_return true;  // a level is downloading: wait
+    }
+    // A player retries a failed download a few times, then gives up and goes back.
+    const bool giveUp = _downloadRetries >= kDownloadRetries;
+    engine::ui::Button* button = ButtonAt(*overlay->GetNode(), giveUp ? "Failure/Back" : "Failure/Retry");
+    if (!button || !_downloadReading.Done(Now())) co_return true;
+    _downloadReading.since = Now();
+    _out << "autoplay: the download failed; " << (giveUp ? "back" : "retry") << std::endl;
+    ++_downloadRetries;
+    co_await Tap(*button->GetNode());
+    if (giveUp) Finish();
+    co_return true;
+}
+
 engine::Task<bool> AutoplayBot::WatchAd() {
     App::SDK::TestAdProvider* ads = TestAds();
     App::SDK::TestAdOverlay* overlay = ads ? ads->Overlay() : nullptr;
@@ -224,10 +245,9 @@ engine::Task<bool> AutoplayBot::AnswerPopup() {
     if (_popup.IsNull() || _popup.Raw() != popup) {
         _popup = popup;
         _popupReading = {};
-        _popupAnswered = false;
     }
     // A player reads it first, and answers it once.
-    if (!_popupReading.Done(Now()) || _popupAnswered) co_return true;
+    if (!_popupReading.Done(Now()) || _popupReading.answered) co_return true;
     const engine::Node& node = *popup->GetNode();
     auto constants = Constants();
     auto& ads = App::Ad::AdManager::Instance();
@@ -235,7 +255,7 @@ engine::Task<bool> AutoplayBot::AnswerPopup() {
     if (dynamic_cast<App::UI::StageClearLayer*>(popup)) {
         const bool ad = ads.IsRewardedAdReady() && Chance(_settings.adRewardChance);
         if (engine::ui::Button* button = ButtonAt(node, ad ? "Panel/Ad" : "Panel/Normal")) {
-            _popupAnswered = true;
+            _popupReading.answered = true;
             if (_level && constants) {
                 _level->result.rewards += ad ? constants->SegmentAdRewardCount() : constants->SegmentNormalRewardCount();
             }
@@ -247,7 +267,7 @@ engine::Task<bool> AutoplayBot::AnswerPopup() {
     if (auto* victory = dynamic_cast<App::UI::GameVictoryLayer*>(popup)) {
         engine::ui::Button* next = ButtonAt(node, "Panel/Continue");
         if (next && next->Interactable() && !victory->LevelStageComplete()) {
-            _popupAnswered = true;
+            _popupReading.answered = true;
             co_await Tap(*next->GetNode());
             co_await Frames(31);
         }
@@ -258,7 +278,7 @@ engine::Task<bool> AutoplayBot::AnswerPopup() {
         engine::ui::Button* normal = ButtonAt(node, "Panel/Normal");
         if (!adButton || !normal || !adButton->Interactable()) co_return true;
         const bool ad = ads.IsRewardedAdReady() && Chance(_settings.adRewardChance);
-        _popupAnswered = true;
+        _popupReading.answered = true;
         engine::Ptr<App::UI::LevelPassRewardLayer> layer = reward;
         co_await Tap(*(ad ? adButton : normal)->GetNode());
         // The cursor stops on the tap's frame: the amount is known on the next.
@@ -276,11 +296,11 @@ engine::Task<bool> AutoplayBot::AnswerPopup() {
     if (dynamic_cast<App::UI::GameFailLayer*>(popup)) {
         if (ads.IsRewardedAdReady() && _level && _level->result.revives < kMaxRevives) {
             ++_level->result.revives;
-            _popupAnswered = true;
+            _popupReading.answered = true;
             if (engine::ui::Button* revive = ButtonAt(node, "Panel/Continue")) co_await Tap(*revive->GetNode());
         } else if (engine::ui::Button* close = ButtonAt(node, "Panel/Close")) {
             if (_level) _level->result.won = false;
-            _popupAnswered = true;
+            _popupReading.answered = true;
             co_await Tap(*close->GetNode());
         }
         co_await Frames(31);

@@ -97,6 +97,7 @@ private:
     // A screen the bot reads before it answers: since the frame it was first seen, or last answered.
     struct Reading {
         int64_t since = -1;
+        bool answered = false;  // a pop-up is answered once
         bool Done(int64_t now);  // read long enough
     };
 
@@ -106,6 +107,8 @@ private:
     // The step the screen asks for, taken; false when nothing on screen is the bot's to answer.
     engine::Task<bool> WatchAd();
     engine::Task<bool> AnswerConsent();
+    // The waiting overlay of a level's download: waits; on a failure taps Retry, and Back after a few.
+    engine::Task<bool> AnswerDownload();
     engine::Task<bool> TurnGuide();
     engine::Task<bool> AnswerPopup();
     engine::Task<bool> StartFromMain();
@@ -132,14 +135,14 @@ private:
     engine::CancellationTokenSource _stop;
     engine::Task<> _run;
 
-    bool _started = false, _done = false, _summaryPrinted = false, _failedOnce = false;
+    bool _started = false, _done = false, _failedOnce = false;
     int _nextLevel = 0;                    // the level the bot means to play next
     App::GamePlay::Game* _game = nullptr;  // the Game it watches (compared, not used, once gone)
     engine::Connection _gameEnd;           // to that Game's end: connected while the Game lives
     std::optional<Level> _level;
-    engine::Ptr<Tolmar::Layer::LayerContent> _popup;  // the pop-up being read, answered once
-    bool _popupAnswered = false;
-    Reading _popupReading, _guideReading, _consentReading;
+    engine::Ptr<Tolmar::Layer::LayerContent> _popup;  // the pop-up being read
+    Reading _popupReading, _guideReading, _consentReading, _downloadReading;
+    int _downloadRetries = 0;  // failed downloads answered in this run
     std::vector<LevelResult> _results;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -20,6 +21,16 @@ namespace app {
 
 using App::GamePlay::GameManager;
 
+namespace {
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
 void LevelStart::Line(const std::string& text) {
     char frame[32];
     std::snprintf(frame, sizeof frame, "frame %4lld  ", static_cast<long long>(engine::Time::FrameCount()));
@@ -32,6 +43,8 @@ engine::Task<> LevelStart::StartNextFrame() {
     // Straight into the level, as a designer wants it: the first-run guide is not shown on the way.
     App::UI::HowToPlayLayer::MarkShown();
     startedAt_ = frameAt_ = std::chrono::steady_clock::now();
+    frameCpuAt_ = ThreadSeconds();
+    longestFrameCpu_ = 0;
     manager->LoadLevel(level_);
     if (manager->Game()) co_return;
     failed_ = true;
@@ -55,8 +68,11 @@ void LevelStart::Attach() {
         const auto now = std::chrono::steady_clock::now();
         longestFrame_ = std::max(longestFrame_, now - *frameAt_);
         frameAt_ = now;
+        const double cpu = ThreadSeconds();
+        longestFrameCpu_ = std::max(longestFrameCpu_, cpu - frameCpuAt_);
+        frameCpuAt_ = cpu;
     });
-    Tolmar::Layer::LayerManager::Instance()->AddContentAddedListener(
+    mainShown_ = Tolmar::Layer::LayerManager::Instance()->ContentAddedEvent().Connect(
         [this](Tolmar::Layer::LayerControllerBase& controller, Tolmar::Layer::LayerContent&) {
             if (controller.LayerOrder() != App::UI::LayerTag::Main || started_) return;
             started_ = true;
@@ -70,9 +86,10 @@ void LevelStart::FramePresented() {
     using Ms = std::chrono::duration<double, std::milli>;
     const auto now = std::chrono::steady_clock::now();
     longestFrame_ = std::max(longestFrame_, now - *frameAt_);
-    char text[128];
-    std::snprintf(text, sizeof text, "level %d first frame after %.1f ms, longest frame %.1f ms", level_,
-                  Ms(now - *startedAt_).count(), Ms(longestFrame_).count());
+    longestFrameCpu_ = std::max(longestFrameCpu_, ThreadSeconds() - frameCpuAt_);
+    char text[160];
+    std::snprintf(text, sizeof text, "level %d first frame after %.1f ms, longest frame %.1f ms (%.1f ms of main-thread time)",
+                  level_, Ms(now - *startedAt_).count(), Ms(longestFrame_).count(), longestFrameCpu_ * 1000);
     Line(text);
     out_.flush();  // a script waits for this line
     startedAt_.reset();

@@ -2,7 +2,7 @@
 // --level N: once the main screen has shown, the level starts (a frame later, outside the screen's own
 // opening), without the first-run guide, and the run says when the level is announced or why it could not be
 // loaded. In a window it also says how long the level took from its start to its first presented frame, and
-// the longest frame on the way.
+// the longest frame on the way (by the clock and in the main thread's processor time).
 
 #include <chrono>
 #include <cstdint>
@@ -44,8 +44,11 @@ private:
     // The level's start, while it is measured: when it began, the last frame's start and the longest frame.
     std::optional<std::chrono::steady_clock::time_point> startedAt_, frameAt_;
     std::chrono::steady_clock::duration longestFrame_{};
+    // The same in the main thread's processor time, which a loaded machine's waits do not stretch.
+    double frameCpuAt_ = 0, longestFrameCpu_ = 0;
     std::unique_ptr<Tolmar::EventCenter::EventSubscriber> subscriber_;
     engine::Connection loadFailed_;
+    engine::Connection mainShown_;
 };
 
 }  // namespace app

@@ -19,6 +19,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/platform/memory.h"
 #include "engine/platform/paths.h"
 #include "engine/task/main_thread.h"
 #include "gameplay/game_manager.h"
@@ -160,6 +161,7 @@ int Session::Finish(int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::platform::KeepLargeBlocksMapped();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::ParseResult parsed = app::ParseCommandLine(args);
     if (!parsed.error.empty()) {

@@ -17,16 +17,13 @@ ScreenRecorder::ScreenRecorder(std::ostream& out, std::filesystem::path folder)
 
 ScreenRecorder::~ScreenRecorder() {
     if (hook_) engine::Engine::Get().RemoveHook(hook_);
-    if (auto* layers = Tolmar::Layer::LayerManager::Instance(); layers && listener_ >= 0) {
-        layers->RemoveContentAddedListener(listener_);
-    }
 }
 
 void ScreenRecorder::Attach() {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec) out_ << "screenshots: cannot make " << folder_.string() << ": " << ec.message() << "\n";
-    listener_ = Tolmar::Layer::LayerManager::Instance()->AddContentAddedListener(
+    listener_ = Tolmar::Layer::LayerManager::Instance()->ContentAddedEvent().Connect(
         [this](Tolmar::Layer::LayerControllerBase&, Tolmar::Layer::LayerContent& content) {
             if (!dueFrame_) opened_.clear();
             opened_.emplace_back(&content);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/signal.h"
 #include "layers/layer_content.h"
 
 namespace app {
@@ -39,7 +40,7 @@ private:
     std::optional<int64_t> dueFrame_;
     std::vector<engine::Ptr<Tolmar::Layer::LayerContent>> opened_;  // the screens the coming picture shows
     int written_ = 0;
-    int listener_ = -1;
+    engine::Connection listener_;
     int hook_ = 0;
 };
 

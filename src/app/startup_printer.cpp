@@ -56,8 +56,8 @@ void StartupPrinter::Attach() {
         [this](std::exception_ptr error) { Fail("failed: " + engine::DescribeException(error)); });
 
     LayerManager* layers = LayerManager::Instance();
-    layers->AddContentAddedListener([this](Tolmar::Layer::LayerControllerBase& controller,
-                                                            Tolmar::Layer::LayerContent& content) {
+    screenShown_ = layers->ContentAddedEvent().Connect([this](Tolmar::Layer::LayerControllerBase& controller,
+                                                              Tolmar::Layer::LayerContent& content) {
         Line("screen " + content.GetNode()->Name() + " shown on layer " + std::to_string(controller.LayerOrder()));
         if (controller.LayerOrder() != App::UI::LayerTag::Main || mainScreenFrame_) return;
         mainScreenFrame_ = engine::Time::FrameCount();

@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/core/signal.h"
 #include "events/event_subscriber.h"
 
 namespace app {
@@ -44,6 +45,7 @@ private:
 
     std::ostream& out_;
     std::unique_ptr<Tolmar::EventCenter::EventSubscriber> subscriber_;
+    engine::Connection screenShown_;
     std::chrono::steady_clock::time_point started_;
     std::optional<int64_t> mainScreenFrame_;
     bool mainScreenPresented_ = false;

@@ -14,6 +14,10 @@ void GamePlayConst::ParseConfigure(std::string_view text) {
     values.Int("SegmentAdRewardCount", _segmentAdRewardCount);
     values.Int("SegmentNormalRewardCount", _segmentNormalRewardCount);
     values.Int("TipConsume", _tipConsume);
+    values.Int("DownloadDeadlineSeconds", _downloadDeadlineSeconds);
+    values.Int("DownloadMinimumBytesPerSecond", _downloadMinimumBytesPerSecond);
+    values.Int("DownloadSpeedWindowSeconds", _downloadSpeedWindowSeconds);
+    values.Int("DownloadFreeSpaceHeadroomKB", _downloadFreeSpaceHeadroomKB);
     values.Int("SceneZoomMaxPercent", _sceneZoomMaxPercent);
 }
 

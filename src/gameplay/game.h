@@ -91,10 +91,11 @@ public:
 
 private:
     using SpriteMap = std::unordered_map<std::string, std::shared_ptr<engine::Sprite>>;
-    // The scene under the root from a description that holds its rules (LevelSceneConfig::Validate) and the
-    // loaded sprites: the background, one node per target of the sequence, the covers of those targets.
+    // The scene under the root from a description that holds its rules (LevelSceneConfig::Validate, every
+    // id of the sequence a target) and the loaded sprites: the background, one node per target of the
+    // sequence, the covers of those targets.
     void BuildScene(const LevelSceneConfig& config, const std::shared_ptr<engine::Sprite>& background,
-                    const SpriteMap& sprites, const std::string& scenePath);
+                    const SpriteMap& sprites);
 
     void OnGameEnd(bool win);
     // The slot holding the id, or -1.

@@ -133,7 +133,12 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
     // The description's own rules, the same the content build holds it to.
     const auto problems = config.Validate([&sprites](const std::string& name) { return sprites.contains(name); });
     if (!problems.empty()) throw fault(problems.front().message);
-    BuildScene(config, background, sprites, scenePath);
+    std::vector<int32_t> sequence;
+    for (const std::vector<int32_t>& segment : _targets) sequence.insert(sequence.end(), segment.begin(), segment.end());
+    if (const auto missing = config.MissingTargets(sequence); !missing.empty()) {
+        throw fault("Targets: no target has the Id " + std::to_string(missing.front()) + " of the level's TargetSequence");
+    }
+    BuildScene(config, background, sprites);
 
     // Every target adds its collider before its first frame, so it is there before the first activation.
     co_await engine::NextFrame(token);
@@ -150,21 +155,16 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
 }
 
 void Game::BuildScene(const LevelSceneConfig& config, const std::shared_ptr<engine::Sprite>& background,
-                      const SpriteMap& sprites, const std::string& scenePath) {
+                      const SpriteMap& sprites) {
     _backgroundRenderer = AddSpriteNode("Background", _root.Get(), background, 0);
-    std::unordered_map<int32_t, size_t> targetIndex;
-    for (size_t i = 0; i < config.Targets.size(); ++i) targetIndex.emplace(config.Targets[i].Id, i);
+    std::unordered_map<int32_t, const LevelSceneConfig::TargetConfig*> targetConfigs;
+    for (const LevelSceneConfig::TargetConfig& target : config.Targets) targetConfigs.emplace(target.Id, &target);
 
     _targetSprites.clear();
     std::unordered_map<int32_t, LevelTarget*> targets;
     for (const std::vector<int32_t>& segment : _targets) {
         for (int32_t id : segment) {
-            auto found = targetIndex.find(id);
-            if (found == targetIndex.end()) {
-                throw LevelContentError(scenePath + ": Targets: no target has the Id " + std::to_string(id) +
-                                        " of the level's TargetSequence");
-            }
-            const LevelSceneConfig::TargetConfig& target = config.Targets[found->second];
+            const LevelSceneConfig::TargetConfig& target = *targetConfigs.at(id);
             std::shared_ptr<engine::Sprite> sprite = sprites.at(target.SpritePath);
             _targetSprites[id] = sprite;
             auto* renderer = AddSpriteNode("Target_" + std::to_string(id), _root.Get(), sprite, target.SortingOrder);

@@ -7,6 +7,9 @@
 #include "data/db.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/platform/memory.h"
+#include "engine/task/awaiters.h"
+#include "gameplay/level_download.h"
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
@@ -41,6 +44,22 @@ engine::Task<> GameManager::LoadLevelAsync() {
     std::shared_ptr<GamePlay::Game> game = _game;
     if (!game) co_return;
     _lastLoadError.clear();
+    const int32_t levelID = game->LevelID();
+    if (auto missing = LevelDownload::MissingBundles(levelID); !missing.empty()) {
+        // The player watches the download, and is asked what to do when it fails.
+        LevelDownload::Result fetched = co_await LevelDownload::RunAsync(levelID, std::move(missing), [this, levelID](const std::string& why) {
+            _lastLoadError = "Level " + std::to_string(levelID) + " could not be loaded: " + why;
+            engine::Debug::LogError(_lastLoadError);
+            _loadFailed.Invoke(_lastLoadError);
+        });
+        if (_game != game) co_return;
+        if (fetched.choice != LevelDownload::Choice::Ready) {
+            BackToMain();
+            if (fetched.choice == LevelDownload::Choice::PlayOlder) LoadLevel(fetched.olderLevel);
+            co_return;
+        }
+        _lastLoadError.clear();
+    }
     try {
         LayerManager* layers = LayerManager::Instance();
         engine::Ptr<Tolmar::Layer::LayerContent> screen =
@@ -53,6 +72,8 @@ engine::Task<> GameManager::LoadLevelAsync() {
         co_await game->LoadGameAsync(root->GetTransform(), {});
         if (_game != game) co_return;
         layers->SetLayerVisible(LayerTag::Main, false);
+        // The next level comes while this one is played.
+        engine::Forget(LevelDownload::PrefetchAsync(levelID + 1));
     } catch (const std::exception& error) {
         _lastLoadError = "Level " + std::to_string(game->LevelID()) + " could not be loaded: " + error.what();
     }
@@ -101,6 +122,13 @@ void GameManager::DropGame() {
     // scene to it and would otherwise outlive the level.
     if (engine::Transform* root = _root.TryGet()) engine::Object::Destroy(root->GetNode());
     _root.Reset();
+    engine::Forget(ReturnFreePagesNextFrame());
+}
+
+engine::Task<> GameManager::ReturnFreePagesNextFrame() {
+    // By then the level's nodes are destroyed and its pictures freed; the heaps keep their pages otherwise.
+    co_await engine::NextFrame();
+    engine::platform::ReturnFreePages();
 }
 
 void GameManager::OnGameEnd(GamePlay::Game& game, bool win) {

@@ -7,6 +7,10 @@
 // not fit) ends its load with an error naming the content and brings the player back to the main screen,
 // and the level can be tried again. After the last level of the table the player goes back to the main
 // screen too.
+//
+// A level whose server-only content is not here yet is downloaded first, with the player watching
+// (LevelDownload): a failed download is reported to the load-failed listener and the player chooses Retry,
+// Back or an older level. Once a level is announced, the next one's content comes in the background.
 
 #include <cstdint>
 #include <memory>
@@ -66,6 +70,7 @@ private:
     void BackToMain();
     // Unloads and drops the current Game and destroys its "GameRoot".
     void DropGame();
+    static engine::Task<> ReturnFreePagesNextFrame();
 
     engine::Ptr<engine::Transform> _root;
     std::shared_ptr<GamePlay::Game> _game;

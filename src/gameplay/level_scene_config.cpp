@@ -1,5 +1,6 @@
 #include "gameplay/level_scene_config.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -197,6 +198,15 @@ std::vector<LevelSceneConfig::Problem> LevelSceneConfig::Validate(
                             "Covers[" + std::to_string(i) + "].SpritePath: \"" + Covers[i].SpritePath + notInAtlas});
     }
     return problems;
+}
+
+std::vector<int32_t> LevelSceneConfig::MissingTargets(const std::vector<int32_t>& sequence) const {
+    std::vector<int32_t> missing;
+    for (int32_t id : sequence) {
+        const bool known = std::any_of(Targets.begin(), Targets.end(), [id](const TargetConfig& t) { return t.Id == id; });
+        if (!known && std::find(missing.begin(), missing.end(), id) == missing.end()) missing.push_back(id);
+    }
+    return missing;
 }
 
 }  // namespace App::GamePlay

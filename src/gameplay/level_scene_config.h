@@ -82,6 +82,9 @@ public:
     // target ids are not 0 and not repeated; every target's and cover's SpritePath is a sprite of the atlas
     // (`isSprite`; none: not checked). An empty list when every rule holds.
     std::vector<Problem> Validate(const std::function<bool(const std::string& name)>& isSprite = {}) const;
+    // The ids of a level's target sequence that no target of the description has, in sequence order, each
+    // once: the level table's rule against its scene, which the game and the content build both apply.
+    std::vector<int32_t> MissingTargets(const std::vector<int32_t>& sequence) const;
 
     // Reads a description; LevelSceneConfigError for what the top of this file lists.
     static LevelSceneConfig FromJson(std::string_view text);

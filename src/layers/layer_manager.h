@@ -95,11 +95,9 @@ public:
         _contentAddedEvent.Invoke(controller, content);
     }
     void OnContentClosed(LayerControllerBase& controller) { _contentClosedEvent.Invoke(controller); }
-    // Listeners of ContentAddedEvent / ContentClosedEvent; the add returns an id for the remove.
-    int AddContentAddedListener(ContentAddedHandler handler) { return _contentAddedEvent.AddListener(std::move(handler)); }
-    void RemoveContentAddedListener(int id) { _contentAddedEvent.RemoveListener(id); }
-    int AddContentClosedListener(ContentClosedHandler handler) { return _contentClosedEvent.AddListener(std::move(handler)); }
-    void RemoveContentClosedListener(int id) { _contentClosedEvent.RemoveListener(id); }
+    // ContentAddedEvent / ContentClosedEvent, to listen to.
+    engine::Signal<LayerControllerBase&, LayerContent&>& ContentAddedEvent() { return _contentAddedEvent; }
+    engine::Signal<LayerControllerBase&>& ContentClosedEvent() { return _contentClosedEvent; }
 
     // The format of a layer node's name: the number, then the name or "*".
     static std::string LayerNodeName(int32_t layer, const std::string& layerName);

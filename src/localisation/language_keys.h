@@ -22,11 +22,19 @@ inline constexpr const char* HowToPlayFind = "UI_HowToPlay_Find";
 inline constexpr const char* HowToPlayHint = "UI_HowToPlay_Hint";
 inline constexpr const char* HowToPlayNext = "UI_HowToPlay_Next";
 inline constexpr const char* HowToPlayDone = "UI_HowToPlay_Done";
+inline constexpr const char* DownloadProgress = "UI_Download_Progress";
+inline constexpr const char* DownloadPlayOlder = "UI_DownloadFail_PlayOlder";
+inline constexpr const char* DownloadFailNoConnection = "UI_DownloadFail_NoConnection";
+inline constexpr const char* DownloadFailTooSlow = "UI_DownloadFail_TooSlow";
+inline constexpr const char* DownloadFailNoSpace = "UI_DownloadFail_NoSpace";
+inline constexpr const char* DownloadFailDamaged = "UI_DownloadFail_Damaged";
 
 inline constexpr const char* CodeKeys[] = {
     FontExtra,  FontNameAndroid, LoadingInitialize, LoadingLoadConfig, LoadingLoadResource,
     LoadingCompleted, LoadingStorageProblem, LoadingConfigProblem, TipSaveFailed, MainLevel, StageClearTitle, SettingsVersion, NoAdAvailable,
     HowToPlayLook, HowToPlayFind, HowToPlayHint, HowToPlayNext, HowToPlayDone,
+    DownloadProgress, DownloadPlayOlder, DownloadFailNoConnection, DownloadFailTooSlow, DownloadFailNoSpace,
+    DownloadFailDamaged,
 };
 
 }  // namespace Language::Keys

@@ -321,8 +321,7 @@ TEST_F(GameManagerTest, ALevelThatCannotBeDownloadedLeavesThePlayerOnTheMainScre
     EXPECT_TRUE(announced_.empty());
     const std::string& error = Manager().LastLoadError();
     EXPECT_EQ(error,
-              "Level 2 could not be loaded: levels/far/Level002: BackgroundPath \"levels/farscene/Background\" could "
-              "not be loaded (the content server did not deliver \"levels/farscene\")");
+              "Level 2 could not be loaded: its download failed: the content server could not be reached or refused it");
     EXPECT_EQ(told, std::vector<std::string>{error});
     // Nothing half-written: the scene's bundle is not in the writable folder, and no bundle stays open.
     const auto& farscene = AssetBundleManager::Instance()->BundleInfoDict().at("levels/farscene");
@@ -440,6 +439,17 @@ TEST_F(GameManagerTest, AWonLevelRaisesTheSavedLevel) {
     game->CollectTarget(21);
     game->CollectTarget(22);
     EXPECT_EQ(App::Data::DB::User().Level(), 2);
+}
+
+TEST_F(GameManagerTest, WinningAnOlderLevelPlayedMeanwhileKeepsTheSavedLevel) {
+    // Level 2 is played while level 3 cannot come: winning it must not skip level 3.
+    App::Data::DB::User().SetLevel(3);
+    ASSERT_TRUE(Play(2));
+    Game* game = Manager().Game();
+    game->StartSegment();
+    game->CollectTarget(21);
+    game->CollectTarget(22);
+    EXPECT_EQ(App::Data::DB::User().Level(), 3);
 }
 
 struct BrokenScene {

@@ -131,4 +131,13 @@ TEST(LevelSceneConfig, ValidateNamesEveryBrokenEntryInOrder) {
     EXPECT_TRUE(LevelSceneConfig::FromJson(R"({"Targets": [{"Id": 1, "SpritePath": "Disc"}]})").Validate(isSprite).empty());
 }
 
+// The level table's rule against its scene: the ids of the sequence that no target has, in order, once each.
+TEST(LevelSceneConfig, MissingTargetsAreTheSequenceIdsNoTargetHas) {
+    const LevelSceneConfig config =
+        LevelSceneConfig::FromJson(R"({"Targets": [{"Id": 1, "SpritePath": "A"}, {"Id": 2, "SpritePath": "B"}]})");
+    EXPECT_EQ(config.MissingTargets({2, 7, 1, 5, 7}), (std::vector<int32_t>{7, 5}));
+    EXPECT_TRUE(config.MissingTargets({1, 2}).empty());
+    EXPECT_TRUE(config.MissingTargets({}).empty());
+}
+
 }  // namespace

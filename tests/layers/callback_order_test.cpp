@@ -91,7 +91,7 @@ TEST_P(CallbackOrderTest, Journal) {
     Contents contents;
     for (const auto& name : c.opened) contents[name] = OpenNow(layer, name);
     int closed = 0;
-    Manager().AddContentClosedListener([&](LayerControllerBase& which) {
+    Manager().ContentClosedEvent().AddListener([&](LayerControllerBase& which) {
         EXPECT_EQ(&which, controller.get());
         ++closed;
     });

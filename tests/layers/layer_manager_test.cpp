@@ -137,14 +137,14 @@ TEST_F(LayerManagerTest, AManagerPlacedInTheStartSceneIsTheInstanceAndTakesItsCa
 
 TEST_F(LayerManagerTest, ContentAddedIsRaisedOnceTheContentIsShown) {
     std::vector<std::string> added;
-    int id = Manager().AddContentAddedListener([&](auto& controller, auto& content) {
+    int id = Manager().ContentAddedEvent().AddListener([&](auto& controller, auto& content) {
         added.push_back(content.GetNode()->Name() + "@" + std::to_string(controller.LayerOrder()));
         Note("added:" + content.GetNode()->Name());
     });
     Manager().CreateLayer(38, std::make_shared<StackLayerController>());
     OpenNow(38, "A");
     OpenNow(42, "B");
-    Manager().RemoveContentAddedListener(id);
+    Manager().ContentAddedEvent().RemoveListener(id);
     OpenNow(38, "C");
     EXPECT_EQ(added, (std::vector<std::string>{"A@38", "B@42"}));
     EXPECT_EQ(journal[2], "added:A") << "after A.OnShown";
@@ -152,17 +152,17 @@ TEST_F(LayerManagerTest, ContentAddedIsRaisedOnceTheContentIsShown) {
 
 TEST_F(LayerManagerTest, AThrowingListenerIsLoggedAndTheOthersAndTheOpenGoOn) {
     std::vector<std::string> heard;
-    const int failing = Manager().AddContentAddedListener([&](auto&, auto&) { throw std::runtime_error("listener broke"); });
-    const int after = Manager().AddContentAddedListener([&](auto&, auto& content) { heard.push_back(content.GetNode()->Name()); });
-    const int closedFailing = Manager().AddContentClosedListener([&](auto&) { throw std::runtime_error("closed listener broke"); });
-    const int closedAfter = Manager().AddContentClosedListener([&](auto&) { heard.push_back("closed"); });
+    const int failing = Manager().ContentAddedEvent().AddListener([&](auto&, auto&) { throw std::runtime_error("listener broke"); });
+    const int after = Manager().ContentAddedEvent().AddListener([&](auto&, auto& content) { heard.push_back(content.GetNode()->Name()); });
+    const int closedFailing = Manager().ContentClosedEvent().AddListener([&](auto&) { throw std::runtime_error("closed listener broke"); });
+    const int closedAfter = Manager().ContentClosedEvent().AddListener([&](auto&) { heard.push_back("closed"); });
     auto open = Open(35, MakeContent("A"));
     ExpectSucceeded(open);
     Manager().GetLayer(35)->Controller()->CloseAll();
-    Manager().RemoveContentAddedListener(failing);
-    Manager().RemoveContentAddedListener(after);
-    Manager().RemoveContentClosedListener(closedFailing);
-    Manager().RemoveContentClosedListener(closedAfter);
+    Manager().ContentAddedEvent().RemoveListener(failing);
+    Manager().ContentAddedEvent().RemoveListener(after);
+    Manager().ContentClosedEvent().RemoveListener(closedFailing);
+    Manager().ContentClosedEvent().RemoveListener(closedAfter);
     EXPECT_EQ(heard, (std::vector<std::string>{"A", "closed"}));
     EXPECT_TRUE(log.Contains("listener broke"));
     EXPECT_TRUE(log.Contains("closed listener broke"));

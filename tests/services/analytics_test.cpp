@@ -113,7 +113,7 @@ TEST(AnalyticsTest, AFailingJsonObjectSendsTheEventWithoutParameters) {
 
 TEST(AnalyticsTest, InitializeCallsThePluginAndForwardsErrorsOnlyWhenAsked) {
     std::vector<std::string> methods;
-    const int observer = engine::platform::JavaBridge::AddObserver(
+    engine::Connection observer = engine::platform::JavaBridge::Observers().Connect(
         [&](const engine::platform::JavaCall& call) { methods.push_back(call.method); });
     FirebaseSDK::Initialize(false);
     engine::Debug::LogError("not forwarded");
@@ -124,7 +124,7 @@ TEST(AnalyticsTest, InitializeCallsThePluginAndForwardsErrorsOnlyWhenAsked) {
     engine::Debug::LogWarning("a warning");
     engine::Debug::LogError("the error");
     engine::Engine::Get().RunFrames(2);
-    engine::platform::JavaBridge::RemoveObserver(observer);
+    observer.Disconnect();
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2]["method"], "logCrash");

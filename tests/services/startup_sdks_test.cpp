@@ -21,10 +21,10 @@ class StartupSdksTest : public testing::Test {
 protected:
     void SetUp() override {
         ApplicationLoader::SetSdkInitialized(false);
-        observer_ = JavaBridge::AddObserver([this](const JavaCall& call) { calls.push_back(call.className + "." + call.method); });
+        observer_ = JavaBridge::Observers().Connect([this](const JavaCall& call) { calls.push_back(call.className + "." + call.method); });
     }
     void TearDown() override {
-        JavaBridge::RemoveObserver(observer_);
+        observer_.Disconnect();
         App::SDK::DesktopConsentPlugin::SetAskWithPopup(false);
     }
 
@@ -32,7 +32,7 @@ protected:
     std::shared_ptr<LoadStepWatch> watch = std::make_shared<LoadStepWatch>([](const std::string&, int64_t, int64_t) {});
 
 private:
-    int observer_ = 0;
+    engine::Connection observer_;
 };
 
 TEST_F(StartupSdksTest, AnalyticsThenTheConsentQuestionAtTheFirstAdvance) {

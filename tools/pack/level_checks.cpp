@@ -485,12 +485,8 @@ void CheckLevelRows(ContentModel& model, Diagnostics& diagnostics, const SourceA
         } catch (const App::GamePlay::LevelSceneConfigError&) {
             continue;  // reported against the description
         }
-        std::set<int32_t> ids;
-        for (const auto& target : config.Targets) ids.insert(target.Id);
-        for (const auto& [id, count] : counts) {
-            if (!ids.contains(id)) {
-                error("TargetSequence id " + std::to_string(id) + " is not a target of " + Quoted(scene) + " (its Targets)");
-            }
+        for (int32_t id : config.MissingTargets(sequence)) {
+            error("TargetSequence id " + std::to_string(id) + " is not a target of " + Quoted(scene) + " (its Targets)");
         }
     }
 }

@@ -323,6 +323,7 @@ def lay_out_targets(lv, rng):
     first = segments(length)[0]
     in_view = first if lv.level <= 3 else 1  # the first segment's targets that the starting view shows
     covered = set(rng.sample(range(length), round(covered_share(lv.level) * length)))
+    lv.covered_share = len(covered) / length  # the decoys are covered as often
     bins = [p for p in lv.places if p[0] == "bin"]
     weights = [place_weight(p) for p in lv.places]
     laid = []
@@ -433,15 +434,16 @@ def fill_with_decoys(lv, rng):
                 row(("surface", x0, x1, y0, y1), y, depth(y))
         elif kind != "bin":
             row(place, place[3], depth(place[3]))
-    # The bins and rails last, holding no more than the level's covered share of all decoys.
-    share = covered_share(lv.level)
-    limit = len(decoys) + int(share * len(decoys) / (1 - share))
+    # The bins and rails last, holding no more than the level's covered share of all decoys, spread over all.
+    share = lv.covered_share
+    room = int(share * len(decoys) / (1 - share))
     rng.shuffle(bins)
-    for place in bins:
-        row(place, place[4] - 6, depth(place[3]), limit)
+    for i, place in enumerate(bins):
+        row(place, place[4] - 6, depth(place[3]), len(decoys) + math.ceil(room / (len(bins) - i)))
+        room -= sum(d.place is place for d in decoys)
     lv.decoys = decoys
     # Covers fall on decoys as often as on targets: the crates' contents count, cloths make up the rest.
-    want = round(covered_share(lv.level) * len(decoys)) - sum(d.in_bin for d in decoys)
+    want = round(lv.covered_share * len(decoys)) - sum(d.in_bin for d in decoys)
     loose = [d for d in decoys if not d.in_bin]
     rng.shuffle(loose)
     for thing in loose:

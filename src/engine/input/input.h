@@ -6,6 +6,8 @@
 // entry of the active-touch list while it is down: its identifier, its screen position (pixels from the
 // lower-left corner, y up) and its phase. A pointer changes phase at most once a frame: a press and a
 // release queued for the same frame are seen in two frames, so every press is visible to the event system.
+// A release can be lost (a finger lifted while the window had no focus): a new press of a pointer that is
+// still down cancels the old one, and losing the focus cancels every pointer that is down.
 //
 // Identifiers: touches of a touch screen are numbered from 0 (the lowest free number, as phones do); the
 // left mouse button is kMousePointerId; the two fingers of the wheel pinch are kWheelPinchPointerIds.

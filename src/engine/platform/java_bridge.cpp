@@ -11,13 +11,6 @@ std::map<std::string, JavaBridge::Handler>& Handlers() {
     return handlers;
 }
 
-std::map<int, JavaBridge::Observer>& Observers() {
-    static std::map<int, JavaBridge::Observer> observers;
-    return observers;
-}
-
-int nextObserver = 0;
-
 // The desktop's org.json.JSONObject: built from JSON text, it stands for the parsed object.
 const bool jsonObjectRegistered = [] {
     JavaBridge::Register("org.json.JSONObject", [](const JavaCall& call) -> JavaValue {
@@ -37,9 +30,7 @@ void JavaBridge::Register(const std::string& className, Handler handler) { Handl
 
 JavaValue JavaBridge::Dispatch(JavaCall call) {
     if (!call.args.is_array()) call.args = JavaValue::array({call.args});
-    // A copy: an observer may remove itself.
-    const auto observers = Observers();
-    for (const auto& [id, observer] : observers) observer(call);
+    Observers().Invoke(call);
     auto found = Handlers().find(call.className);
     if (found == Handlers().end()) {
         throw JavaBridgeError("The Java class '" + call.className + "' is not available (calling '" + call.method + "')");
@@ -64,12 +55,9 @@ JavaObject JavaBridge::New(const std::string& className, JavaValue args) {
     return {className, Dispatch({JavaCall::Kind::New, className, "<init>", std::move(args), nullptr})};
 }
 
-int JavaBridge::AddObserver(Observer observer) {
-    const int id = ++nextObserver;
-    Observers()[id] = std::move(observer);
-    return id;
+Signal<const JavaCall&>& JavaBridge::Observers() {
+    static Signal<const JavaCall&> observers{"Java bridge observer"};
+    return observers;
 }
-
-void JavaBridge::RemoveObserver(int id) { Observers().erase(id); }
 
 }  // namespace engine::platform

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/signal.h"
+
 namespace engine::platform {
 
 // Keeps members in the order they were added, as the Java side sees them.
@@ -41,7 +43,6 @@ class JavaBridge {
 public:
     // Answers one call; its result is the call's result (null for void methods). Throws for what it cannot do.
     using Handler = std::function<JavaValue(const JavaCall&)>;
-    using Observer = std::function<void(const JavaCall&)>;
 
     // Replaces the handler of the class; registrations outlive engine resets, as installed plug-ins do.
     static void Register(const std::string& className, Handler handler);
@@ -55,8 +56,8 @@ public:
                                        const std::string& resultClass, JavaValue args = JavaValue::array());
     static JavaObject New(const std::string& className, JavaValue args = JavaValue::array());
 
-    static int AddObserver(Observer observer);
-    static void RemoveObserver(int id);
+    // Told every call before it is answered.
+    static Signal<const JavaCall&>& Observers();
 
 private:
     static JavaValue Dispatch(JavaCall call);

@@ -21,43 +21,26 @@ static_assert(sizeof(Vertex) == sizeof(SDL_Vertex) && offsetof(Vertex, position)
 
 namespace {
 
-// Halves an RGBA image (averaging 2 x 2 blocks, an odd last row or column kept as it is).
-std::vector<uint8_t> Halve(std::span<const uint8_t> src, int& width, int& height) {
-    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
-    std::vector<uint8_t> out(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            for (int ch = 0; ch < 4; ++ch) {
-                int sum = 0, n = 0;
-                for (int dy = 0; dy < 2; ++dy) {
-                    for (int dx = 0; dx < 2; ++dx) {
-                        const int sx = std::min(width - 1, x * 2 + dx), sy = std::min(height - 1, y * 2 + dy);
-                        sum += src[(static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx)) * 4 + ch];
-                        ++n;
-                    }
-                }
-                out[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + ch] =
-                    static_cast<uint8_t>((sum + n / 2) / n);
-            }
-        }
-    }
-    width = w;
-    height = h;
-    return out;
-}
-
-// A texture larger than this goes up in bands of about this size, one band per drawn frame.
-constexpr size_t kBandBytes = size_t{12} << 20;
+// A texture larger than this is made a tile a drawn frame in a window (making it whole would stall one).
+constexpr size_t kStagedBytes = size_t{12} << 20;
+// The largest tile core in a window: 16 MiB of pixels, which one frame makes with time to spare.
+constexpr int kWindowTileWidth = 4096;
+constexpr int kWindowTileHeight = 1024;
 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (!software_) SetLargestTile(kWindowTileWidth, kWindowTileHeight);
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [key, cached] : cache_) SDL_DestroyTexture(cached.texture);
+    for (auto& [key, cached] : cache_) {
+        for (const Tile& tile : cached.tiles) {
+            if (tile.texture) SDL_DestroyTexture(tile.texture);
+        }
+    }
 }
 
 void SdlRenderer::OutputSize(int& width, int& height) const {
@@ -71,133 +54,153 @@ bool SdlRenderer::ReadPixels(Bitmap& out) const {
     return true;
 }
 
-void SdlRenderer::InvalidateTexture(const Texture& texture) {
-    auto it = cache_.find(&texture);
-    if (it == cache_.end()) return;
-    SDL_DestroyTexture(it->second.texture);
+void SdlRenderer::Forget(std::unordered_map<const Texture*, Cached>::iterator it) {
+    for (const Tile& tile : it->second.tiles) {
+        if (tile.texture) SDL_DestroyTexture(tile.texture);
+    }
+    std::erase(staged_, it->first);
     cache_.erase(it);
-    std::erase(banded_, &texture);
 }
 
-SDL_Texture* SdlRenderer::Find(const Texture& texture) {
+void SdlRenderer::InvalidateTexture(const Texture& texture) {
+    auto it = cache_.find(&texture);
+    if (it != cache_.end()) Forget(it);
+}
+
+SdlRenderer::Cached* SdlRenderer::Find(const Texture& texture) {
     auto it = cache_.find(&texture);
     if (it != cache_.end()) {
         // Same address, another object: the cached one was freed and its memory reused.
         if (it->second.owner.lock().get() == static_cast<const Object*>(&texture)) {
-            if (it->second.rowsUploaded < it->second.height) FinishUpload(texture);
-            return it->second.texture;
+            if (it->second.Complete()) return &it->second;
+            FinishUpload(texture);
+            it = cache_.find(&texture);  // gone when it could not be made
+            return it != cache_.end() && it->second.Complete() ? &it->second : nullptr;
         }
-        SDL_DestroyTexture(it->second.texture);
-        cache_.erase(it);
+        Forget(it);
     }
-    return Upload(texture, false);
+    return Upload(texture);
 }
 
 void SdlRenderer::Prepare(Texture& texture) {
     if (texture.IsDestroyed() || cache_.contains(&texture)) return;
-    Upload(texture, !software_ && texture.Pixels().size() > kBandBytes);
+    if (software_ || texture.Pixels().size() <= kStagedBytes) {
+        Upload(texture);
+        return;
+    }
+    Add(texture);
+    staged_.push_back(&texture);
 }
 
 bool SdlRenderer::Uploading(const Texture& texture) const {
     auto it = cache_.find(&texture);
-    return it != cache_.end() && it->second.rowsUploaded < it->second.height;
+    return it != cache_.end() && !it->second.Complete();
 }
 
-void SdlRenderer::UploadBands(size_t budget) {
-    while (!banded_.empty()) {
-        auto it = cache_.find(banded_.front());
-        if (it == cache_.end() || it->second.rowsUploaded >= it->second.height) {
-            banded_.erase(banded_.begin());
+std::vector<SdlRenderer::Tile> SdlRenderer::Layout(int width, int height) const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    const int maxWidth = info.max_texture_width > 2 ? info.max_texture_width : INT32_MAX;
+    const int maxHeight = info.max_texture_height > 2 ? info.max_texture_height : INT32_MAX;
+    const bool fits = width <= maxWidth && height <= maxHeight;
+    const bool oneFrame = static_cast<int64_t>(width) * height <= int64_t{tileWidth_} * tileHeight_;
+    if (fits && oneFrame) return {Tile{nullptr, 0, 0, width, height, 0, 0, width, height}};
+    // Cores with a pixel of their neighbours on every side, within what the renderer allows.
+    const int coreWidth = std::max(1, std::min(tileWidth_, maxWidth - 2));
+    const int coreHeight = std::max(1, std::min(tileHeight_, maxHeight - 2));
+    std::vector<Tile> tiles;
+    for (int y = 0; y < height; y += coreHeight) {
+        for (int x = 0; x < width; x += coreWidth) {
+            Tile tile;
+            tile.x = x, tile.y = y;
+            tile.width = std::min(coreWidth, width - x), tile.height = std::min(coreHeight, height - y);
+            tile.gx = std::max(0, x - 1), tile.gy = std::max(0, y - 1);
+            tile.gwidth = std::min(width, x + tile.width + 1) - tile.gx;
+            tile.gheight = std::min(height, y + tile.height + 1) - tile.gy;
+            tiles.push_back(tile);
+        }
+    }
+    return tiles;
+}
+
+SdlRenderer::Cached& SdlRenderer::Add(const Texture& texture) {
+    Cached& cached = cache_[&texture];
+    cached = Cached{texture.weak_from_this(), Layout(texture.Width(), texture.Height()), 0, true};
+    return cached;
+}
+
+bool SdlRenderer::MakeTile(const Texture& texture, Cached& cached) {
+    const std::span<const uint8_t> pixels = texture.Pixels();
+    if (pixels.empty()) {
+        // Its CPU copy went with an upload to a renderer that no longer holds it.
+        Debug::LogError("SdlRenderer: texture '" + texture.Name() + "' has no pixels left to upload");
+        return false;
+    }
+    Tile& tile = cached.tiles[cached.made];
+    tile.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tile.gwidth, tile.gheight);
+    if (!tile.texture) {
+        Debug::LogError(std::string("SdlRenderer: cannot make a texture: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tile.texture, SDL_ScaleModeLinear);
+    const size_t pitch = static_cast<size_t>(texture.Width()) * 4;
+    SDL_UpdateTexture(tile.texture, nullptr, pixels.data() + pitch * static_cast<size_t>(tile.gy) + static_cast<size_t>(tile.gx) * 4,
+                      static_cast<int>(pitch));
+    ++cached.made;
+    // Nothing reads this texture's pixels again: the GPU copy is the one that counts. (Textures are never
+    // const objects; the renderer only sees them through const pointers.)
+    if (cached.Complete() && !texture.IsReadable() && !keepUploadedPixels_) const_cast<Texture&>(texture).ReleasePixels();
+    return true;
+}
+
+SdlRenderer::Cached* SdlRenderer::Upload(const Texture& texture) {
+    Cached& cached = Add(texture);
+    while (!cached.Complete()) {
+        if (!MakeTile(texture, cached)) {
+            InvalidateTexture(texture);
+            return nullptr;
+        }
+    }
+    return &cached;
+}
+
+void SdlRenderer::MakeStagedTiles(bool all) {
+    while (!staged_.empty()) {
+        auto it = cache_.find(staged_.front());
+        auto owner = it == cache_.end() ? nullptr : std::static_pointer_cast<const Texture>(it->second.owner.lock());
+        if (!owner || owner.get() != staged_.front() || it->second.Complete()) {
+            staged_.erase(staged_.begin());  // gone before it was shown (DropExpired frees it), or done
             continue;
         }
-        Cached& cached = it->second;
-        auto owner = std::static_pointer_cast<const Texture>(cached.owner.lock());
-        if (!owner || owner.get() != banded_.front()) {
-            banded_.erase(banded_.begin());
-            continue;  // gone before it was shown; DropExpired frees it
+        if (!MakeTile(*owner, it->second)) {
+            Forget(it);  // logged; drawn as missing
+            return;
         }
-        int width = 0;
-        SDL_QueryTexture(cached.texture, nullptr, nullptr, &width, nullptr);
-        const std::span<const uint8_t> pixels = cached.halved.empty() ? owner->Pixels() : std::span<const uint8_t>(cached.halved);
-        const size_t pitch = static_cast<size_t>(width) * 4;
-        const int rest = cached.height - cached.rowsUploaded;
-        const int rows = budget == 0 ? rest : std::clamp(static_cast<int>(budget / pitch), 1, rest);
-        const SDL_Rect band{0, cached.rowsUploaded, width, rows};
-        SDL_UpdateTexture(cached.texture, &band, pixels.data() + pitch * static_cast<size_t>(cached.rowsUploaded),
-                          static_cast<int>(pitch));
-        cached.rowsUploaded += rows;
-        if (cached.rowsUploaded < cached.height) return;
-        cached.halved = {};
-        banded_.erase(banded_.begin());
-        if (!owner->IsReadable() && !keepUploadedPixels_) const_cast<Texture&>(*owner).ReleasePixels();
-        return;  // one band a frame, or the one texture asked for
+        if (it->second.Complete()) staged_.erase(staged_.begin());
+        if (!all) return;  // a tile a frame
+        if (it->second.Complete()) return;
     }
 }
 
 void SdlRenderer::FinishUpload(const Texture& texture) {
-    // Put first and sent whole.
-    auto at = std::find(banded_.begin(), banded_.end(), &texture);
-    if (at != banded_.end()) banded_.erase(at);
-    banded_.insert(banded_.begin(), &texture);
-    UploadBands(0);
-}
-
-SDL_Texture* SdlRenderer::Upload(const Texture& texture, bool inBands) {
-    int width = texture.Width(), height = texture.Height();
-    std::span<const uint8_t> pixels = texture.Pixels();
-    if (pixels.empty()) {
-        // Its CPU copy went with an upload to a renderer that no longer holds it.
-        Debug::LogError("SdlRenderer: texture '" + texture.Name() + "' has no pixels left to upload");
-        return nullptr;
-    }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer_, &info);
-    std::vector<uint8_t> smaller;
-    while ((info.max_texture_width > 0 && width > info.max_texture_width) ||
-           (info.max_texture_height > 0 && height > info.max_texture_height)) {
-        smaller = Halve(pixels, width, height);
-        pixels = smaller;
-    }
-    if (width != texture.Width()) {
-        Debug::LogWarning("SdlRenderer: texture '" + texture.Name() + "' is larger than the renderer allows (" +
-                          std::to_string(info.max_texture_width) + "x" + std::to_string(info.max_texture_height) +
-                          "); drawing it at " + std::to_string(width) + "x" + std::to_string(height));
-    }
-    SDL_Texture* uploaded = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!uploaded) {
-        Debug::LogError(std::string("SdlRenderer: cannot make a texture: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(uploaded, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(uploaded, SDL_ScaleModeLinear);
-    if (inBands) {
-        cache_[&texture] = {texture.weak_from_this(), uploaded, true, 0, height, std::move(smaller)};
-        banded_.push_back(&texture);
-        return uploaded;
-    }
-    SDL_UpdateTexture(uploaded, nullptr, pixels.data(), width * 4);
-    cache_[&texture] = {texture.weak_from_this(), uploaded, true, height, height, {}};
-    // Nothing reads this texture's pixels again: the GPU copy is the one that counts. (Textures are never
-    // const objects; the renderer only sees them through const pointers.)
-    if (!texture.IsReadable() && !keepUploadedPixels_) const_cast<Texture&>(texture).ReleasePixels();
-    return uploaded;
+    // Put first and made whole.
+    std::erase(staged_, &texture);
+    staged_.insert(staged_.begin(), &texture);
+    MakeStagedTiles(true);
 }
 
 void SdlRenderer::DropExpired() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         auto owner = it->second.owner.lock();
-        if (!owner || owner->IsDestroyed()) {
-            SDL_DestroyTexture(it->second.texture);
-            std::erase(banded_, it->first);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
+        auto next = std::next(it);
+        if (!owner || owner->IsDestroyed()) Forget(it);
+        it = next;
     }
 }
 
 void SdlRenderer::OnBeginFrame(int /*width*/, int /*height*/, Color clear) {
-    UploadBands(kBandBytes);
+    MakeStagedTiles(false);
     const Color32 c = Color32::From(clear);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -286,21 +289,104 @@ void SdlRenderer::SetBlending(const Texture& texture, std::span<const Vertex> ve
     // Opaque art under an opaque tint looks the same drawn as a copy, and a copy costs the GPU less.
     const bool blend = !texture.IsOpaque() || !OpaqueTint(vertices);
     if (blend == it->second.blending) return;
-    SDL_SetTextureBlendMode(it->second.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    for (const Tile& tile : it->second.tiles) {
+        if (tile.texture) SDL_SetTextureBlendMode(tile.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    }
     it->second.blending = blend;
 }
 
+namespace {
+
+// A vertex of a clipped triangle: position, colour and texture coordinates in the texture's pixels.
+struct ClipVertex {
+    float x, y, r, g, b, a, u, v;
+};
+
+ClipVertex Lerp(const ClipVertex& p, const ClipVertex& q, float t) {
+    auto mix = [t](float a, float b) { return a + (b - a) * t; };
+    return {mix(p.x, q.x), mix(p.y, q.y), mix(p.r, q.r), mix(p.g, q.g), mix(p.b, q.b), mix(p.a, q.a), mix(p.u, q.u),
+            mix(p.v, q.v)};
+}
+
+// Keeps the part of the polygon whose coordinate (u, or v) lies on the side of `limit` that `below` says.
+void ClipPolygon(std::vector<ClipVertex>& polygon, std::vector<ClipVertex>& scratch, bool onU, float limit, bool below) {
+    scratch.clear();
+    auto inside = [&](const ClipVertex& p) {
+        const float c = onU ? p.u : p.v;
+        return below ? c <= limit : c >= limit;
+    };
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const ClipVertex& p = polygon[i];
+        const ClipVertex& q = polygon[(i + 1) % polygon.size()];
+        if (inside(p)) scratch.push_back(p);
+        if (inside(p) != inside(q)) {
+            const float cp = onU ? p.u : p.v, cq = onU ? q.u : q.v;
+            scratch.push_back(Lerp(p, q, (limit - cp) / (cq - cp)));
+        }
+    }
+    polygon.swap(scratch);
+}
+
+}  // namespace
+
+void SdlRenderer::SubmitTiled(const Batch& batch, const Cached& cached) {
+    const auto* texture = batch.texture;
+    const float width = static_cast<float>(texture->Width()), height = static_cast<float>(texture->Height());
+    std::vector<ClipVertex> polygon, scratch;
+    for (const Tile& tile : cached.tiles) {
+        tileVertices_.clear();
+        tileIndices_.clear();
+        for (size_t i = 0; i + 3 <= batch.indices.size(); i += 3) {
+            polygon.clear();
+            for (size_t k = 0; k < 3; ++k) {
+                const Vertex& v = batch.vertices[batch.indices[i + k]];
+                polygon.push_back({v.position.x, v.position.y, static_cast<float>(v.color.r), static_cast<float>(v.color.g),
+                                   static_cast<float>(v.color.b), static_cast<float>(v.color.a), v.uv.x * width,
+                                   v.uv.y * height});
+            }
+            ClipPolygon(polygon, scratch, true, static_cast<float>(tile.x), false);
+            ClipPolygon(polygon, scratch, true, static_cast<float>(tile.x + tile.width), true);
+            ClipPolygon(polygon, scratch, false, static_cast<float>(tile.y), false);
+            ClipPolygon(polygon, scratch, false, static_cast<float>(tile.y + tile.height), true);
+            if (polygon.size() < 3) continue;
+            const auto first = static_cast<uint32_t>(tileVertices_.size());
+            for (const ClipVertex& p : polygon) {
+                auto byte = [](float c) { return static_cast<uint8_t>(std::clamp(std::lround(c), 0L, 255L)); };
+                tileVertices_.push_back({{p.x, p.y},
+                                         {byte(p.r), byte(p.g), byte(p.b), byte(p.a)},
+                                         {(p.u - static_cast<float>(tile.gx)) / static_cast<float>(tile.gwidth),
+                                          (p.v - static_cast<float>(tile.gy)) / static_cast<float>(tile.gheight)}});
+            }
+            for (size_t k = 1; k + 1 < polygon.size(); ++k) {
+                const auto next = static_cast<uint32_t>(k);
+                tileIndices_.insert(tileIndices_.end(), {first, first + next, first + next + 1});
+            }
+        }
+        if (tileIndices_.empty()) continue;
+        if (SDL_RenderGeometry(renderer_, tile.texture, reinterpret_cast<const SDL_Vertex*>(tileVertices_.data()),
+                               static_cast<int>(tileVertices_.size()), reinterpret_cast<const int*>(tileIndices_.data()),
+                               static_cast<int>(tileIndices_.size())) != 0) {
+            Debug::LogError(std::string("SdlRenderer: SDL_RenderGeometry failed: ") + SDL_GetError());
+        }
+    }
+}
+
 void SdlRenderer::SubmitBatch(const Batch& batch) {
-    // Not shown half uploaded: what shows it waits for the last band.
+    // Not shown half uploaded: what shows it waits for the last tile.
     if (batch.texture && Uploading(*batch.texture)) return;
-    SDL_Texture* texture = batch.texture ? Find(*batch.texture) : nullptr;
-    if (batch.texture && !texture) return;
+    const Cached* cached = batch.texture ? Find(*batch.texture) : nullptr;
+    if (batch.texture && !cached) return;
+    SDL_Texture* texture = cached ? cached->tiles.front().texture : nullptr;
     if (batch.texture) SetBlending(*batch.texture, batch.vertices);
     if (batch.clip == PixelRect{0, 0, Width(), Height()}) {
         SDL_RenderSetClipRect(renderer_, nullptr);
     } else {
         const SDL_Rect clip{batch.clip.x, batch.clip.y, batch.clip.width, batch.clip.height};
         SDL_RenderSetClipRect(renderer_, &clip);
+    }
+    if (cached && cached->tiles.size() > 1) {
+        SubmitTiled(batch, *cached);
+        return;
     }
     std::span<const Vertex> vertices = batch.vertices;
     std::span<const uint32_t> indices = batch.indices;
@@ -336,8 +422,10 @@ void SdlRenderer::OnEndFrame() {
 bool SdlRenderer::ReadTexturePixels(const Texture& texture, std::vector<uint8_t>& rgba) {
     auto it = cache_.find(&texture);
     if (it == cache_.end()) return false;
-    if (it->second.rowsUploaded < it->second.height) FinishUpload(texture);
-    SDL_Texture* source = it->second.texture;
+    if (!it->second.Complete()) FinishUpload(texture);
+    it = cache_.find(&texture);
+    if (it == cache_.end() || it->second.tiles.size() != 1) return false;  // not made, or in tiles
+    SDL_Texture* source = it->second.tiles.front().texture;
     int width = 0, height = 0;
     if (SDL_QueryTexture(source, nullptr, nullptr, &width, &height) != 0) return false;
     if (width != texture.Width() || height != texture.Height()) return false;  // drawn smaller than it is

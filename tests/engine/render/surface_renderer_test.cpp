@@ -268,3 +268,57 @@ TEST_F(SurfaceRendererTest, TranslucentPlainShapesBlendAfterTheClear) {
 
 }  // namespace
 }  // namespace render_test
+
+namespace render_test {
+namespace {
+
+// A texture drawn in tiles looks as it does drawn whole: turned, scaled, tinted and partly off its source, no
+// seam left open and no tile out of place. (Pixels along the outline may be covered or not either way, and
+// SDL's software renderer samples a triangle's texture a little differently by its texture's size, so a pixel
+// may differ by a few shades; a gap or a misplaced tile differs by far more.)
+TEST(SurfaceRendererTiles, ATiledTextureLooksAsItDoesWhole) {
+    auto gradient = MakeTexture(37, 23, [](int x, int y) {
+        return engine::render::Color32{static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 10), 128, 255};
+    });
+    auto draw = [&](SurfaceRenderer& renderer) -> const Bitmap& {
+        renderer.BeginFrame(64, 48, Color::Black());
+        Quad q;
+        q.texture = gradient.get();
+        q.source = {1, 0, 35, 23};
+        q.local = {-18, -11, 36, 22};
+        q.transform = Affine2D::TRS({32, 24, 0}, 17, {1.4f, 1.6f, 1});
+        q.color = Color(1, 0.8f, 1, 1);
+        renderer.DrawQuad(q);
+        renderer.EndFrame();
+        return renderer.Target();
+    };
+    SurfaceRenderer whole, tiled;
+    tiled.SetLargestTile(8, 5);
+    const Bitmap& expected = draw(whole);
+    const Bitmap& actual = draw(tiled);
+    auto outline = [&expected](int x, int y) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (x + dx < 0 || y + dy < 0 || x + dx >= 64 || y + dy >= 48) return true;
+                if (PixelAt(expected, x + dx, y + dy) == Color32{0, 0, 0, 255}) return true;
+            }
+        }
+        return false;
+    };
+    int inside = 0, total = 0;
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            if (outline(x, y)) continue;
+            ++inside;
+            const Color32 a = PixelAt(actual, x, y), e = PixelAt(expected, x, y);
+            const int d = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b), std::abs(a.a - e.a)});
+            ASSERT_LE(d, 24) << "at " << x << "," << y;
+            total += d;
+        }
+    }
+    EXPECT_GT(inside, 64 * 48 / 3);
+    EXPECT_LT(static_cast<double>(total) / inside, 6.0) << "the mean difference";
+}
+
+}  // namespace
+}  // namespace render_test

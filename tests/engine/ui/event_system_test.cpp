@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "engine/core/engine.h"
@@ -30,6 +31,26 @@ std::vector<std::string> Without(const std::vector<std::string>& log, const std:
         if (e.size() < suffix.size() || e.compare(e.size() - suffix.size(), suffix.size(), suffix) != 0) out.push_back(e);
     }
     return out;
+}
+
+// The wheel is a pinch for what reads pinches: its two fingers press what lies under them but never click
+// it; the notches go, as a scroll, to the nearest scroll handler under the cursor.
+class ScrollOnly : public LogTo, public engine::ui::IScrollHandler {
+public:
+    using LogTo::LogTo;
+    void OnScroll(engine::ui::PointerEventData& e) override { Add("scroll " + std::to_string(static_cast<int>(e.scrollDelta.y))); }
+};
+
+TEST_F(EventSystemTest, TheWheelScrollsWhatIsUnderTheCursorAndItsPinchClicksNothing) {
+    Node* view = AddImage("View", {0, 0}, {400, 800})->GetNode();
+    view->AddComponent<ScrollOnly>(&log);
+    engine::ui::Image* button = AddImage("Button", {0, 0}, {400, 100}, view);
+    button->GetNode()->AddComponent<PressOnly>(&log);
+    Input::FeedWheel(Centre(), 2);
+    engine::Engine::Get().RunFrames(60);  // the pinch's fingers lift once the wheel rests
+    EXPECT_EQ(std::count(log.begin(), log.end(), "View:scroll 2"), 1) << "one turn, one scroll";
+    EXPECT_NE(std::find(log.begin(), log.end(), "Button:down(-11)"), log.end()) << "the fingers press";
+    for (const std::string& entry : log) EXPECT_EQ(entry.find("click"), std::string::npos) << entry;
 }
 
 TEST_F(EventSystemTest, TapIsDownUpClickOnTheNodeHit) {

@@ -1,0 +1,210 @@
+// A real level's frame in a window (level 30 of the built content, 540 x 960, vsync off), drawn by the SDL
+// renderer on whatever GL the display offers (Mesa's software GL under Xvfb): the whole gameplay frame (the
+// scene and the gameplay screen's HUD) and the scene alone (the HUD's layer hidden). Needs a display; without
+// one it skips. Counters: draws/frame and batches/frame (SDL_RenderGeometry calls), resident_MiB.
+//
+// With FINDSCAPE_PEER_DIR set, it first writes the scene's draws there as they reach the renderer (each
+// texture as a PNG, each batch's triangles in device pixels), so scripts/peer-frame can draw the same scene
+// with another engine and compare.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "config/config_manager.h"
+#include "content/asset_bundle_manager.h"
+#include "engine/bundle/texture.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/node.h"
+#include "engine/core/template.h"
+#include "engine/platform/device.h"
+#include "engine/platform/paths.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/task/main_thread.h"
+#include "gameplay/game.h"
+#include "gameplay/game_manager.h"
+#include "layers/layer_controller.h"
+#include "layers/layer_manager.h"
+#include "layers/layer_tag.h"
+#include "pack/image.h"
+#include "screens/main_layer.h"
+#include "startup/application_initializer.h"
+#include "widgets/how_to_play_layer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using App::GamePlay::GameManager;
+using App::UI::LayerTag;
+
+constexpr int kLevel = 30;
+constexpr int kWidth = 540, kHeight = 960;
+
+void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
+
+template <class F>
+bool StepUntil(F done, int limit = 3000) {
+    for (int i = 0; i < limit && !done(); ++i) Step();
+    return done();
+}
+
+double ResidentMiB() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// Keeps the batches of one frame, as the window's backend would be sent them.
+class Recorder final : public engine::render::Renderer {
+public:
+    struct Kept {
+        const engine::Texture* texture;
+        std::vector<engine::render::Vertex> vertices;
+        std::vector<uint32_t> indices;
+    };
+    std::vector<Kept> kept;
+    bool recording = false;
+
+protected:
+    void OnBeginFrame(int, int, engine::Color) override {}
+    void SubmitBatch(const Batch& batch) override {
+        if (recording) kept.push_back({batch.texture, {batch.vertices.begin(), batch.vertices.end()}, {batch.indices.begin(), batch.indices.end()}});
+    }
+    void OnEndFrame() override {}
+};
+
+// Writes the scene's batches (the background's and the level atlas's) for the peer script.
+void WriteScene(const Recorder& recorder, const fs::path& folder) {
+    fs::create_directories(folder);
+    std::set<const engine::Texture*> scene;
+    App::GamePlay::Game* game = GameManager::Instance()->Game();
+    scene.insert(game->BackgroundRenderer()->GetSprite()->GetTexture().get());
+    for (int32_t id : game->LevelConfig().TargetSequence) {
+        if (auto sprite = game->GetTargetSprite(id)) scene.insert(sprite->GetTexture().get());
+    }
+    std::map<const engine::Texture*, int> ids;
+    std::ofstream out(folder / "scene.txt");
+    for (const Recorder::Kept& batch : recorder.kept) {
+        if (!scene.contains(batch.texture)) continue;
+        auto [it, added] = ids.emplace(batch.texture, static_cast<int>(ids.size()));
+        if (added) {
+            const engine::Texture& t = *batch.texture;
+            pack::Image image(t.Width(), t.Height());
+            std::copy(t.Pixels().begin(), t.Pixels().end(), image.rgba.begin());
+            const std::string file = "texture" + std::to_string(it->second) + ".png";
+            auto png = pack::EncodePng(image);
+            std::ofstream(folder / file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            out << "texture " << it->second << " " << file << "\n";
+        }
+        out << "batch " << it->second << " " << batch.vertices.size() << " " << batch.indices.size() << "\n";
+        for (const auto& v : batch.vertices) {
+            out << v.position.x << " " << v.position.y << " " << v.uv.x << " " << v.uv.y << " " << int(v.color.r) << " "
+                << int(v.color.g) << " " << int(v.color.b) << " " << int(v.color.a) << "\n";
+        }
+        for (uint32_t index : batch.indices) out << index << " ";
+        out << "\n";
+    }
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    ~Window() {
+        engine::render::SetRenderer(nullptr);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+    }
+};
+
+// The game on level 30 in a window; false when there is no display.
+bool StartGame() {
+    static std::unique_ptr<Window> window;
+    static bool started = [] {
+        if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        engine::Debug::SetEnabled(false);
+        engine::platform::Device::SetScreenSize(kWidth, kHeight);
+        engine::MainThread::SetWaitForBackgroundWork(true);
+        auto owned = std::make_unique<Recorder>();
+        Recorder* recorder = owned.get();
+        engine::render::SetRenderer(std::move(owned));
+        const fs::path bin = engine::platform::Paths::ExecutableFolder();
+        engine::platform::Paths::SetPackagedFolder(bin / "assetpack");
+        const fs::path data = fs::temp_directory_path() / ("findscape-bench-window-" + std::to_string(::getpid()));
+        fs::create_directories(data);
+        engine::platform::Paths::SetWritableFolder(data);
+        std::ifstream in(engine::platform::Paths::ResourcesFolder() / "StartScene.template.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        static const engine::Template start(text.str(), "resources/StartScene");
+        engine::Node* scene = start.Instantiate();
+        scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(1);
+        Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote("file://" + fs::weakly_canonical(bin / ".." / "content-server").string());
+        StepUntil([] {
+            auto* c = Tolmar::Layer::LayerManager::Instance()->GetLayerController(LayerTag::Main);
+            return c && dynamic_cast<App::UI::MainLayer*>(c->CurrentContent());
+        });
+        App::UI::HowToPlayLayer::MarkShown();
+        GameManager::Instance()->LoadLevel(kLevel);
+        StepUntil([] {
+            auto* game = GameManager::Instance()->Game();
+            return game && game->ActiveTargets().size() == 3 && game->ActiveTargets()[2] != 0;
+        });
+        Step(60);
+        if (const char* peer = std::getenv("FINDSCAPE_PEER_DIR")) {
+            recorder->recording = true;
+            Step();
+            WriteScene(*recorder, peer);
+        }
+        window = std::make_unique<Window>();
+        window->window = SDL_CreateWindow("findscape bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+        window->renderer = window->window ? SDL_CreateRenderer(window->window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (!window->renderer) return false;
+        engine::render::SetRenderer(std::make_unique<engine::render::SdlRenderer>(window->renderer));
+        Step(30);  // every texture uploaded
+        return true;
+    }();
+    return started;
+}
+
+void Frames(benchmark::State& state, bool hud) {
+    if (!StartGame()) {
+        state.SkipWithError("no display (run it under xvfb-run)");
+        return;
+    }
+    Tolmar::Layer::LayerManager::Instance()->SetLayerVisible(LayerTag::GamePlay, hud);
+    Step(5);
+    int64_t frames = 0, draws = 0, batches = 0;
+    for (auto _ : state) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        Step();
+        const auto& stats = engine::render::GetRenderer()->Stats();
+        ++frames;
+        draws += stats.drawCalls;
+        batches += stats.batches;
+    }
+    Tolmar::Layer::LayerManager::Instance()->SetLayerVisible(LayerTag::GamePlay, true);
+    state.counters["draws/frame"] = static_cast<double>(draws) / static_cast<double>(frames);
+    state.counters["batches/frame"] = static_cast<double>(batches) / static_cast<double>(frames);
+    state.counters["resident_MiB"] = ResidentMiB();
+}
+
+void BM_WindowGameplayFrame(benchmark::State& state) { Frames(state, true); }
+void BM_WindowSceneFrame(benchmark::State& state) { Frames(state, false); }
+BENCHMARK(BM_WindowGameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_WindowSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
