@@ -2,7 +2,7 @@
 # copies the page (web/index.html).
 set_target_properties(findscape PROPERTIES SUFFIX ".js")
 target_link_options(findscape PRIVATE
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=1048576
+  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sTOTAL_STACK=1048576
   -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
   "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ccall']"
   "SHELL:-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"

@@ -113,8 +113,8 @@ void AutoplayBot::Finish() {
 engine::Task<> AutoplayBot::Run() {
     for (;;) {
         co_await Frames(_settings.thinkFrames);
-        // What is on screen, in the order a player answers it: the consent question, an ad, the guide, a
-        // pop-up, the main screen, the level.
+        // What is on screen, in the order a player answers it: the download screen, the consent question, an
+        // ad, the guide, a pop-up, the main screen, the level.
         try {
             if (co_await AnswerDownload()) continue;
             if (co_await AnswerConsent()) continue;

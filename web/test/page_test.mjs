@@ -56,6 +56,13 @@ const browser = await chromium.launch({
 async function open(gameArgs, viewport, options = {}) {
   const context = await browser.newContext({ viewport, deviceScaleFactor: 1, hasTouch: !!options.touch });
   const page = await context.newPage();
+  // The longest gap between two animation frames: a frame that work on the main thread held up.
+  await page.addInitScript(() => {
+    window.longestFrameMs = 0;
+    let last = 0;
+    const tick = (now) => { if (last) window.longestFrameMs = Math.max(window.longestFrameMs, now - last); last = now; requestAnimationFrame(tick); };
+    requestAnimationFrame(tick);
+  });
   const lines = [];
   page.on("console", (message) => { if (message.type() === "log") lines.push(...message.text().split("\n")); });
   page.on("pageerror", (error) => lines.push("pageerror: " + error.message));
@@ -98,6 +105,26 @@ const kept = (line) => /^(frame +\d+ +screen |level \d+:|autoplay:)/.test(line);
     console.log(`bot: the page's ${web.length} lines are the desktop's`);
   }
   for (const line of web.filter((l) => /^(level|autoplay)/.test(l))) console.log("  " + line);
+
+  // The saves outlive the page: after a reload the writable folder holds the same files, read back from
+  // IndexedDB before the game starts.
+  const listSaves = () => run.page.evaluate(() => {
+    const list = (dir) => window.Module.FS.readdir(dir).filter((n) => n !== "." && n !== "..").flatMap((n) => {
+      const path = dir + "/" + n;
+      return window.Module.FS.isDir(window.Module.FS.stat(path).mode) ? list(path) : [path];
+    });
+    return list("/save").filter((path) => !path.endsWith(".log")).sort();
+  });
+  const saved = await listSaves();
+  await run.page.waitForTimeout(500);  // the last save's mirroring into IndexedDB runs
+  await run.page.goto(`${origin}/index.html?args=${encodeURIComponent("--headless --frames 1")}`);
+  await exited(run.page, 60000);
+  const reloaded = await listSaves();
+  if (!saved.length || JSON.stringify(saved) !== JSON.stringify(reloaded)) {
+    fail(`the saves after a reload are [${reloaded}], before it [${saved}]`);
+  } else {
+    console.log(`saves: ${saved.length} files kept over a reload (${saved.join(", ")})`);
+  }
   await run.context.close();
 }
 
@@ -126,7 +153,12 @@ async function compareImages(page, aBytes, bBytes) {
 {
   const run = await open(["--level", "1", "--seed", "1", "--consent", "yes"], { width: 540, height: 960 });
   await waitForLine(run, /level 1 announced/, 60000);
+  const longest = await run.page.evaluate(() => window.longestFrameMs);
+  console.log(`figure: the longest frame from the page's start to level 1 shown: ${longest.toFixed(0)} ms (work runs on the main thread)`);
+  await run.page.evaluate(() => { window.longestFrameMs = 0; });
   await run.page.waitForTimeout(3000);  // the level's opening settles, as it has in the desktop's picture
+  const steady = await run.page.evaluate(() => window.longestFrameMs);
+  console.log(`figure: the longest frame in the 3 s after level 1 shows: ${steady.toFixed(0)} ms`);
   await run.page.evaluate(() => { document.getElementById("fullscreen").style.display = "none"; });
   const png = await run.page.screenshot({ path: join(args.out, "level-web.png") });
   const result = await compareImages(run.page, png, readFileSync(args["native-shot"]));
@@ -179,6 +211,17 @@ for (const [name, viewport] of [["phone", { width: 390, height: 844 }], ["deskto
     console.log(`tap: ${(100 * tap.farShare).toFixed(2)} % of the picture changed`);
     // A tap beside the targets costs a heart and shakes the scene: some of the picture changes.
     if (!(tap.farShare > 0.001)) fail("a tap changed nothing on the screen");
+
+    // A rotation: the canvas takes the new shape and the game draws into all of it.
+    await run.page.setViewportSize({ width: viewport.height, height: viewport.width });
+    await run.page.waitForTimeout(800);
+    const size = await run.page.evaluate(() => [canvas.width, canvas.height]);
+    await run.page.screenshot({ path: join(args.out, "page-phone-rotated.png") });
+    if (size[0] !== viewport.height || size[1] !== viewport.width) {
+      fail(`after a rotation the canvas is ${size[0]}x${size[1]}, the page ${viewport.height}x${viewport.width}`);
+    } else {
+      console.log(`rotation: the canvas follows the page to ${size[0]}x${size[1]}`);
+    }
   }
   await run.context.close();
 }

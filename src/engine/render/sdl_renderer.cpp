@@ -23,9 +23,9 @@ namespace {
 
 // A texture larger than this is made a tile a drawn frame in a window (making it whole would stall one).
 constexpr size_t kStagedBytes = size_t{12} << 20;
-// The largest tile core in a window: 32 MiB of pixels, what one frame can make.
+// The largest tile core in a window: 16 MiB of pixels, which one frame makes with time to spare.
 constexpr int kWindowTileWidth = 4096;
-constexpr int kWindowTileHeight = 2048;
+constexpr int kWindowTileHeight = 1024;
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 // everything else, plain shapes too, blends over what is there.
 //
 // A large texture (a level's background) goes up to a window's GPU over a few drawn frames, a tile of at most
-// 4096 x 2048 a frame (making a texture costs a GL driver time by its size: 70 ms for 8192 x 4096 in software
+// 4096 x 1024 a frame (making a texture costs a GL driver time by its size: 70 ms for 8192 x 4096 in software
 // GL), so no frame stalls on it. Until its last tile it is not drawn (Uploading says so), and a draw or a read
 // of it finishes it at once. SDL's software renderer takes it whole: its frames are counted, not timed.
 //
@@ -49,7 +49,7 @@ public:
     bool Uploading(const Texture& texture) const override;
 
     // Textures of more pixels than this, or larger than the renderer allows, go up in tiles of at most this
-    // size (in a window 4096 x 2048, what a frame can make; in software only what the renderer allows).
+    // size (in a window 4096 x 1024, what a frame makes with time to spare; in software only what the renderer allows).
     void SetLargestTile(int width, int height) {
         tileWidth_ = width;
         tileHeight_ = height;
