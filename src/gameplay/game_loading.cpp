@@ -3,6 +3,7 @@
 // announced, so nobody waits for a scene that will never be complete.
 
 #include <filesystem>
+#include <functional>
 #include <unordered_map>
 
 #include "content/asset_bundle_manager.h"
@@ -143,12 +144,15 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
     // Every target adds its collider before its first frame, so it is there before the first activation.
     co_await engine::NextFrame(token);
     // A large background goes to the GPU over a few frames: the level shows once all of it is there.
+    // Named, not a temporary of the co_await: GCC 12 destroys lambda temporaries there twice, and a second
+    // release of the weak pointer would free the texture's control block under the renderer's cache.
     std::weak_ptr<engine::Texture> backgroundTexture = background->GetTexture();
-    co_await engine::WaitUntil([backgroundTexture] {
+    std::function<bool()> backgroundUploaded = [backgroundTexture] {
         auto texture = backgroundTexture.lock();
         engine::render::Renderer* renderer = engine::render::GetRenderer();
         return !texture || !renderer || !renderer->Uploading(*texture);
-    }, token);
+    };
+    co_await engine::WaitUntil(std::move(backgroundUploaded), token);
     if (_unloaded) co_return;  // left before it was announced
     _announced = true;
     Tolmar::EventCenter::EventSender::DispatchEvent(this, Tolmar::EventCenter::Witness<LevelLoadedEvent>::_, this);

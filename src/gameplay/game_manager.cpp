@@ -47,11 +47,12 @@ engine::Task<> GameManager::LoadLevelAsync() {
     const int32_t levelID = game->LevelID();
     if (auto missing = LevelDownload::MissingBundles(levelID); !missing.empty()) {
         // The player watches the download, and is asked what to do when it fails.
-        LevelDownload::Result fetched = co_await LevelDownload::RunAsync(levelID, std::move(missing), [this, levelID](const std::string& why) {
+        std::function<void(const std::string&)> failed = [this, levelID](const std::string& why) {
             _lastLoadError = "Level " + std::to_string(levelID) + " could not be loaded: " + why;
             engine::Debug::LogError(_lastLoadError);
             _loadFailed.Invoke(_lastLoadError);
-        });
+        };
+        LevelDownload::Result fetched = co_await LevelDownload::RunAsync(levelID, std::move(missing), std::move(failed));
         if (_game != game) co_return;
         if (fetched.choice != LevelDownload::Choice::Ready) {
             BackToMain();

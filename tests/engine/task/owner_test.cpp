@@ -48,7 +48,7 @@ Task<> SpinFree(Spinner& spinner) {
 Task<> SpinFreePointer(Spinner* spinner) {
     for (;;) {
         // The predicate reads the component: it must not run once the component is gone.
-        co_await WaitUntil([spinner] { return spinner->turns++ < 0; });
+        co_await WaitUntil([&spinner] { return spinner->turns++ < 0; });
     }
 }
 
