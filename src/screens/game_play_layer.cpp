@@ -189,8 +189,12 @@ engine::Task<> GamePlayLayer::PlayGiftAnimationAsync(int segment) {
 void GamePlayLayer::UpdateCurrentSegmentProgress() {
     App::GamePlay::Game* game = CurrentGame();
     if (!game || game->SegmentCount() == 0) return;
-    int segment = game->CurrentSegment();
-    if (segment < 0) segment = game->SegmentCount() - 1;
+    ShowSegmentProgress(game->CurrentSegment() < 0 ? game->SegmentCount() - 1 : game->CurrentSegment());
+}
+
+void GamePlayLayer::ShowSegmentProgress(int segment) {
+    App::GamePlay::Game* game = CurrentGame();
+    if (!game) return;
     const int full = game->GetSegmentFullTargetCount(segment);
     const int left = game->GetSegmentRemainingTargetCount(segment);
     if (auto* bar = _segmentProgressBar.TryGet()) {
@@ -203,6 +207,8 @@ void GamePlayLayer::OnSegmentFinished(int segment) {
     App::GamePlay::Game* game = CurrentGame();
     if (!game) return;
     const int count = game->SegmentCount();
+    // The game has moved on to the next stage already; the counter shows this one full until that one starts.
+    ShowSegmentProgress(segment);
     if (auto* bar = _totalProgressBar.TryGet()) {
         bar->SetFillAmount(count > 1 ? static_cast<float>(segment + 1) / static_cast<float>(count - 1) : 1.f);
     }

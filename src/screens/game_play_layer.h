@@ -28,6 +28,8 @@ public:
     void OnShown() override;
     void RefreshTipConsume();
     void UpdateCurrentSegmentProgress();
+    // The counter and bar of one stage: found of all.
+    void ShowSegmentProgress(int segment);
     // Opens the pause screen without waiting (bound to the pause button).
     void OpenPause();
     // The back action during play pauses.

@@ -234,7 +234,7 @@ void ApplicationLoader::InitLayers() {
     layers->CreateLayer(LayerTag::Guide, std::make_shared<DefaultLayerController>());
     // The screens the player can leave with the back action, top first as they are drawn.
     layers->GetNode()->AddComponent<Tolmar::Layer::BackKey>()->SetLayers(
-        {LayerTag::GamePlay, LayerTag::Main, LayerTag::Dialog, LayerTag::Popup, LayerTag::Guide});
+        {LayerTag::GamePlay, LayerTag::Main, LayerTag::Dialog, LayerTag::Popup, LayerTag::Guide, LayerTag::Waiting});
 }
 
 std::vector<std::string> ApplicationLoader::GetPreloadBundles() {

@@ -115,6 +115,14 @@ void WaitLoading::Take(std::function<void()>& choice) {
     if (auto call = std::exchange(choice, {})) call();
 }
 
+void WaitLoading::OnBack() {
+    if (ShowsFailure()) {
+        OnClickBack();
+    } else if (const engine::ui::Button* cancel = _cancelButton.TryGet(); cancel && cancel->GetNode()->ActiveInHierarchy()) {
+        OnClickCancel();
+    }
+}
+
 void WaitLoading::OnClickCancel() { Take(_onCancel); }
 void WaitLoading::OnClickRetry() { Take(_choices.retry); }
 void WaitLoading::OnClickBack() { Take(_choices.back); }

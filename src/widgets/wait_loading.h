@@ -50,6 +50,9 @@ public:
     void ShowFailure(const std::string& messageKey, FailureChoices choices);
     bool ShowsFailure() const;
 
+    // The back key: Back on the failure, Cancel while a cancel is offered; otherwise the wait goes on.
+    void OnBack() override;
+
     void OnClickCancel();
     void OnClickRetry();
     void OnClickBack();

@@ -171,6 +171,32 @@ INSTANTIATE_TEST_SUITE_P(Answers, FailedDownloadTest, testing::Values(Answer::Re
                              }
                          });
 
+// The back key (Escape on a desktop) answers the failure as Back does, and cancels a download in progress.
+TEST_F(LevelDownloadTest, TheBackKeyGoesBackFromTheFailureAndCancelsADownload) {
+    auto back = [] {
+        engine::input::Input::FeedKey(engine::input::KeyCode::Escape, true);
+        Step();
+        engine::input::Input::FeedKey(engine::input::KeyCode::Escape, false);
+        Step();
+    };
+    FailLevel4({.status = 503});
+    TapPlay();
+    ASSERT_TRUE(StepUntil(ShowsFailure));
+    back();
+    ASSERT_TRUE(StepUntil([] { return !OverlayUp() && !GameManager::Instance()->Game(); }, 60))
+        << "the back key left the failure up";
+    EXPECT_TRUE(LayerManager::Instance()->IsLayerVisible(LayerTag::Main));
+
+    engine::MainThread::SetWaitForBackgroundWork(false);
+    FailLevel4({.trickleBytes = 4'000, .trickleInterval = 0.05});
+    TapPlay();
+    ASSERT_TRUE(StepUntil([] { return OverlayUp() && WaitLoading::Instance()->CancelButton()->GetNode()->ActiveInHierarchy(); }));
+    back();
+    ASSERT_TRUE(StepUntil([] { return !OverlayUp() && !GameManager::Instance()->Game(); }, 60))
+        << "the back key did not cancel the download";
+    EXPECT_TRUE(announced_.empty());
+}
+
 TEST_F(LevelDownloadTest, ASlowDownloadShowsItsProgressAndCanBeCancelled) {
     // Frames run without waiting for the network here, as a player's do.
     engine::MainThread::SetWaitForBackgroundWork(false);

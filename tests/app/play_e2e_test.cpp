@@ -605,6 +605,24 @@ TEST_F(PlayEndToEnd, ALevelThatCannotLoadLeavesTheGoldBarOnTheMainScreen) {
     EXPECT_TRUE(barShown()) << "the gold bar went with the level that did not load";
 }
 
+// The stage's counter counts the last target found in it: "3/3" until the next stage starts, not the next
+// stage's "0/3" the moment its last target is found.
+TEST_F(PlayAreaTest, TheStageCounterShowsAFullStageWhenItsLastTargetIsFound) {
+    StartLevel(1);
+    auto* play = dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay));
+    ASSERT_NE(play, nullptr);
+    const int full = game->GetSegmentFullTargetCount(0);
+    ASSERT_GT(game->SegmentCount(), 1);
+    for (int found = 1; found <= full; ++found) {
+        const std::vector<int32_t> active = game->ActiveTargets();
+        auto it = std::find_if(active.begin(), active.end(), [](int32_t id) { return id != 0; });
+        ASSERT_NE(it, active.end());
+        game->CollectTarget(*it);
+        EXPECT_EQ(play->SegmentProgressText()->GetText(), std::to_string(found) + "/" + std::to_string(full));
+    }
+    EXPECT_FLOAT_EQ(play->SegmentProgressBar()->FillAmount(), 1.f);
+}
+
 TEST_F(PlayAreaTest, TwoFingersPinchWithinTheLimitsAndTheirCentrePans) {
     StartLevel(1);
     const engine::Vector2 centre = Screen(area->ViewBounds().center.xy());
