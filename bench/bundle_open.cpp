@@ -14,8 +14,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Tolmar::ABM::AssetBundleManager;
 using bench::kBundlePassword;
+using Tolmar::ABM::AssetBundleManager;
 
 // The manager opens the bundle from the packaged folder, and keeps what it must in a writable one.
 const bench::BigBundle& TheContent() {

@@ -34,7 +34,8 @@ struct GameContent {
         options.output = root / "out";
         options.quiet = true;
         std::ostringstream out, err;
-        if (pack::RunPack(options, out, err).exitCode != 0) throw std::runtime_error("content build failed: " + err.str());
+        if (pack::RunPack(options, out, err).exitCode != 0)
+            throw std::runtime_error("content build failed: " + err.str());
         std::ifstream settings(options.source / "content.json");
         if (settings) password = nlohmann::json::parse(settings).value("password", "");
         engine::platform::Paths::SetPackagedFolder(options.output);

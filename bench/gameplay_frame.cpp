@@ -13,12 +13,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/core/template.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/node.h"
+#include "engine/core/template.h"
 #include "engine/input/input.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/platform/device.h"

@@ -75,7 +75,8 @@ public:
                 for (int x = 0; x < size; ++x) {
                     const float dx = x + 0.5f - size / 2.f, dy = y + 0.5f - size / 2.f;
                     uint8_t* p = &object.rgba[(static_cast<size_t>(y) * size + x) * 4];
-                    p[0] = static_cast<uint8_t>(i * 11), p[1] = static_cast<uint8_t>(x * 2), p[2] = static_cast<uint8_t>(y * 2);
+                    p[0] = static_cast<uint8_t>(i * 11), p[1] = static_cast<uint8_t>(x * 2),
+                    p[2] = static_cast<uint8_t>(y * 2);
                     p[3] = std::fabs(dx) + std::fabs(dy) * 0.7f <= r ? 255 : 0;
                 }
             }
@@ -85,15 +86,20 @@ public:
             const float y = -6 + static_cast<float>(i / 8) * 6;
             targets += std::string(i ? ",\n" : "") + R"(    {"Id": )" + std::to_string(i + 1) + R"(, "SpritePath": ")" +
                        name + R"(", "Position": {"x": )" + std::to_string(x) + R"(, "y": )" + std::to_string(y) +
-                       R"(}, "Rotation": )" + std::to_string((i * 23) % 90 - 45) + R"(, "ScaleX": 0.9, "ScaleY": 0.9, "SortingOrder": 2})";
+                       R"(}, "Rotation": )" + std::to_string((i * 23) % 90 - 45) +
+                       R"(, "ScaleX": 0.9, "ScaleY": 0.9, "SortingOrder": 2})";
             sequence += (i ? "|" : "") + std::to_string(i + 1);
         }
-        Write(src / "bundles/levels/bench/Level.json",
-              "{\n  \"BackgroundPath\": \"levels/benchscene/Background\",\n  \"AtlasPath\": \"levels/benchscene/Objects\",\n"
-              "  \"Targets\": [\n" + targets + "\n  ],\n  \"Covers\": [\n"
-              R"(    {"SpritePath": "Object3", "LocalPosition": {"x": 0.9, "y": 0}, "SortingOrder": 3, "FollowTargetID": 1},
+        Write(
+            src / "bundles/levels/bench/Level.json",
+            "{\n  \"BackgroundPath\": \"levels/benchscene/Background\",\n  \"AtlasPath\": "
+            "\"levels/benchscene/Objects\",\n"
+            "  \"Targets\": [\n" +
+                targets +
+                "\n  ],\n  \"Covers\": [\n"
+                R"(    {"SpritePath": "Object3", "LocalPosition": {"x": 0.9, "y": 0}, "SortingOrder": 3, "FollowTargetID": 1},
     {"SpritePath": "Object5", "LocalPosition": {"x": 0, "y": 8.5}, "SortingOrder": 1})"
-              "\n  ]\n}\n");
+                "\n  ]\n}\n");
         Write(src / "bundles/config/tables/LevelConfig.csv",
               "#Id,Scene,TargetSequence,TargetSegment\n1,levels/bench/Level," + sequence + ",8|8|8\n");
         Write(src / "bundles/ui/gameplay/GamePlayLayer.template.json",
@@ -105,7 +111,8 @@ public:
         options.output = root_ / "out";
         options.quiet = true;
         std::ostringstream out, err;
-        if (pack::RunPack(options, out, err).exitCode != 0) throw std::runtime_error("content build failed: " + err.str());
+        if (pack::RunPack(options, out, err).exitCode != 0)
+            throw std::runtime_error("content build failed: " + err.str());
     }
     ~Content() {
         std::error_code ec;

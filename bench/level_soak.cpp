@@ -46,7 +46,8 @@ void BM_Soak180Levels(benchmark::State& state) {
     engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
     const std::filesystem::path bin = engine::platform::Paths::ExecutableFolder();
     engine::platform::Paths::SetPackagedFolder(bin / "assetpack");
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("findscape-soak-" + std::to_string(::getpid()));
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("findscape-soak-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     engine::platform::Paths::SetWritableFolder(data);

@@ -17,13 +17,9 @@ void BM_SaveSettingsBlock(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("findscape-bench-save-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     {
-        SaveFile file =
-            SaveFile::Create(folder / "A_SettingsDataModel.gdb", {"0123456789abcdef0123456789abcdef"});
-        nlohmann::json model = {{"MusicOn", true},
-                                {"SoundOn", true},
-                                {"VibrateOn", true},
-                                {"Language", "English"},
-                                {"Version", 1}};
+        SaveFile file = SaveFile::Create(folder / "A_SettingsDataModel.gdb", {"0123456789abcdef0123456789abcdef"});
+        nlohmann::json model = {
+            {"MusicOn", true}, {"SoundOn", true}, {"VibrateOn", true}, {"Language", "English"}, {"Version", 1}};
         bool music = true;
         for (auto _ : state) {
             music = !music;

@@ -1,7 +1,7 @@
 // One frame, engine::Engine::Get().Step(1/60 s), of a scene shaped like the gameplay screen with its UI: the
 // world of render_frame.cpp (support/scenes.h: a 4096 x 2048 background, 60 sprites from one atlas, 10 of them
-// moved by running tweens) and over it a 1080 x 1920 canvas with 80 graphics (plain, sliced and filled images from a UI atlas)
-// and 20 labels (Latin, and a few with Chinese), with an event system following no pointer. Drawn through the
+// moved by running tweens) and over it a 1080 x 1920 canvas with 80 graphics (plain, sliced and filled images from a UI
+// atlas) and 20 labels (Latin, and a few with Chinese), with an event system following no pointer. Drawn through the
 // null renderer and through the surface renderer at 1080 x 1920.
 //
 // The ...Counting variant changes one label's text every frame, as a gold counter does while it runs.
@@ -75,7 +75,8 @@ engine::ui::Text* BuildUi(const UiArt& art) {
         auto* label = Rect("Label_" + std::to_string(i), canvasNode, at, {170, 80})->AddComponent<Text>();
         label->SetFontSize(28);
         label->SetAlignment(TextAnchor::MiddleCenter);
-        label->SetText(i % 5 == 0 ? "金币 " + std::to_string(i * 100) : "Stage " + std::to_string(i + 1) + " <b>gold</b>");
+        label->SetText(i % 5 == 0 ? "金币 " + std::to_string(i * 100)
+                                  : "Stage " + std::to_string(i + 1) + " <b>gold</b>");
         if (!counter) counter = label;
     }
     return counter;

@@ -80,7 +80,10 @@ public:
 protected:
     void OnBeginFrame(int, int, engine::Color) override {}
     void SubmitBatch(const Batch& batch) override {
-        if (recording) kept.push_back({batch.texture, {batch.vertices.begin(), batch.vertices.end()}, {batch.indices.begin(), batch.indices.end()}});
+        if (recording)
+            kept.push_back({batch.texture,
+                            {batch.vertices.begin(), batch.vertices.end()},
+                            {batch.indices.begin(), batch.indices.end()}});
     }
     void OnEndFrame() override {}
 };
@@ -105,7 +108,8 @@ void WriteScene(const Recorder& recorder, const fs::path& folder) {
             std::copy(t.Pixels().begin(), t.Pixels().end(), image.rgba.begin());
             const std::string file = "texture" + std::to_string(it->second) + ".png";
             auto png = pack::EncodePng(image);
-            std::ofstream(folder / file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            std::ofstream(folder / file, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
             out << "texture " << it->second << " " << file << "\n";
         }
         out << "batch " << it->second << " " << batch.vertices.size() << " " << batch.indices.size() << "\n";
@@ -150,7 +154,8 @@ bool StartGame() {
         static const engine::Template start(text.str(), "resources/StartScene");
         engine::Node* scene = start.Instantiate();
         scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(1);
-        Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote("file://" + fs::weakly_canonical(bin / ".." / "content-server").string());
+        Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
+            "file://" + fs::weakly_canonical(bin / ".." / "content-server").string());
         StepUntil([] {
             auto* c = Tolmar::Layer::LayerManager::Instance()->GetLayerController(LayerTag::Main);
             return c && dynamic_cast<App::UI::MainLayer*>(c->CurrentContent());
@@ -168,7 +173,8 @@ bool StartGame() {
             WriteScene(*recorder, peer);
         }
         window = std::make_unique<Window>();
-        window->window = SDL_CreateWindow("findscape bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
+        window->window =
+            SDL_CreateWindow("findscape bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, 0);
         window->renderer = window->window ? SDL_CreateRenderer(window->window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
         if (!window->renderer) return false;
         engine::render::SetRenderer(std::make_unique<engine::render::SdlRenderer>(window->renderer));

@@ -46,7 +46,8 @@ void ReferenceDecryptWords(std::vector<uint32_t>& v, const uint32_t key[4]) {
 std::optional<Bytes> ReferenceDecrypt(const Bytes& data, const std::string& password) {
     if (data.empty()) return Bytes{};
     uint32_t key[4] = {};
-    for (size_t i = 0; i < password.size() && i < 16; ++i) key[i >> 2] |= static_cast<uint32_t>(static_cast<uint8_t>(password[i])) << ((i & 3) << 3);
+    for (size_t i = 0; i < password.size() && i < 16; ++i)
+        key[i >> 2] |= static_cast<uint32_t>(static_cast<uint8_t>(password[i])) << ((i & 3) << 3);
     std::vector<uint32_t> words((data.size() + 3) / 4, 0);
     for (size_t i = 0; i < data.size(); ++i) words[i >> 2] |= static_cast<uint32_t>(data[i]) << ((i & 3) << 3);
     ReferenceDecryptWords(words, key);

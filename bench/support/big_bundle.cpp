@@ -35,7 +35,8 @@ const BigBundle& BigBundle::Get() {
 BigBundle::BigBundle() : root_(fs::temp_directory_path() / ("findscape-bench-bundle-" + std::to_string(::getpid()))) {
     fs::remove_all(root_);
     const fs::path bundle = root_ / "src" / "bundles" / "bench" / "big";
-    Write(root_ / "src" / "content.json", std::string(R"({"password": ")") + kBundlePassword + R"(", "encrypted": ["bench/*"]})");
+    Write(root_ / "src" / "content.json",
+          std::string(R"({"password": ")") + kBundlePassword + R"(", "encrypted": ["bench/*"]})");
 
     // Gradients and a noisy channel, so the picture compresses like art rather than like a fill.
     uint32_t seed = 12345;

@@ -16,7 +16,8 @@ std::shared_ptr<engine::Texture> PatternTexture(int width, int height, bool opaq
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            uint8_t* p = rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+            uint8_t* p =
+                rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
             p[0] = static_cast<uint8_t>(x);
             p[1] = static_cast<uint8_t>(y);
             p[2] = static_cast<uint8_t>((x ^ y) >> 3);
@@ -28,7 +29,8 @@ std::shared_ptr<engine::Texture> PatternTexture(int width, int height, bool opaq
 
 std::shared_ptr<engine::Sprite> GridCell(const std::shared_ptr<engine::Texture>& texture, int i, float size) {
     const engine::Rect rect{static_cast<float>(i % 8) * size, static_cast<float>(i / 8) * size, size, size};
-    return std::make_shared<engine::Sprite>(texture, rect, engine::Vector2{0.5f, 0.5f}, 100.f, std::vector<engine::Polygon>{});
+    return std::make_shared<engine::Sprite>(texture, rect, engine::Vector2{0.5f, 0.5f}, 100.f,
+                                            std::vector<engine::Polygon>{});
 }
 
 LevelArt::LevelArt(bool opaqueBackground)
@@ -52,7 +54,8 @@ void BuildWorld(const LevelArt& art) {
     background->SetSortingOrder(-100);
     for (int i = 0; i < 60; ++i) {
         engine::Node* node = engine::Node::CreateChild("Target_" + std::to_string(i), scene);
-        node->GetTransform()->SetLocalPosition({engine::Random::Range(-5.5f, 5.5f), engine::Random::Range(-10.f, 10.f), 0});
+        node->GetTransform()->SetLocalPosition(
+            {engine::Random::Range(-5.5f, 5.5f), engine::Random::Range(-10.f, 10.f), 0});
         node->GetTransform()->SetLocalRotation(engine::Random::Range(0.f, 360.f));
         node->GetTransform()->SetLocalScale({engine::Random::Range(0.6f, 1.4f), engine::Random::Range(0.6f, 1.4f), 1});
         auto* sprite = node->AddComponent<engine::render::SpriteRenderer>();

@@ -49,7 +49,7 @@ using engine::input::Input;
 namespace {
 
 constexpr int kTapPointer = 0;
-constexpr int kReadFrames = 40;  // frames a player takes to read a pop-up
+constexpr int kReadFrames = 40;      // frames a player takes to read a pop-up
 constexpr int kDownloadRetries = 3;  // failed downloads of a run retried before going back
 constexpr float kViewMargin = 30;
 constexpr float kSmallTarget = 56;  // pixels on screen below which the bot zooms in
@@ -257,7 +257,8 @@ engine::Task<bool> AutoplayBot::AnswerPopup() {
         if (engine::ui::Button* button = ButtonAt(node, ad ? "Panel/Ad" : "Panel/Normal")) {
             _popupReading.answered = true;
             if (_level && constants) {
-                _level->result.rewards += ad ? constants->SegmentAdRewardCount() : constants->SegmentNormalRewardCount();
+                _level->result.rewards +=
+                    ad ? constants->SegmentAdRewardCount() : constants->SegmentNormalRewardCount();
             }
             co_await Tap(*button->GetNode());
         }
@@ -318,7 +319,8 @@ engine::Task<bool> AutoplayBot::StartFromMain() {
     if (_done) co_return true;
     if (!_started) {
         _started = true;
-        _nextLevel = GameManager::PlayableLevel(_settings.levels ? _settings.levels->first : App::Data::DB::User().Level());
+        _nextLevel =
+            GameManager::PlayableLevel(_settings.levels ? _settings.levels->first : App::Data::DB::User().Level());
         // A player looks at the main screen a moment before tapping play.
         co_await Frames(kReadFrames + 1);
     } else if (GameManager::PlayableLevel(_nextLevel) != _nextLevel) {

@@ -97,7 +97,7 @@ private:
     // A screen the bot reads before it answers: since the frame it was first seen, or last answered.
     struct Reading {
         int64_t since = -1;
-        bool answered = false;  // a pop-up is answered once
+        bool answered = false;   // a pop-up is answered once
         bool Done(int64_t now);  // read long enough
     };
 

@@ -57,8 +57,8 @@ void LevelStart::Attach() {
         Line(message);
     });
     subscriber_ = std::make_unique<Tolmar::EventCenter::EventSubscriber>();
-    subscriber_->Subscribe(Tolmar::EventCenter::EventHandler<App::GamePlay::LevelLoadedEvent>(
-        [this](App::GamePlay::LevelLoadedEvent& e) {
+    subscriber_->Subscribe(
+        Tolmar::EventCenter::EventHandler<App::GamePlay::LevelLoadedEvent>([this](App::GamePlay::LevelLoadedEvent& e) {
             announcedFrame_ = engine::Time::FrameCount();
             Line("level " + std::to_string(e.Game()->LevelID()) + " announced");
         }));
@@ -88,8 +88,9 @@ void LevelStart::FramePresented() {
     longestFrame_ = std::max(longestFrame_, now - *frameAt_);
     longestFrameCpu_ = std::max(longestFrameCpu_, ThreadSeconds() - frameCpuAt_);
     char text[160];
-    std::snprintf(text, sizeof text, "level %d first frame after %.1f ms, longest frame %.1f ms (%.1f ms of main-thread time)",
-                  level_, Ms(now - *startedAt_).count(), Ms(longestFrame_).count(), longestFrameCpu_ * 1000);
+    std::snprintf(text, sizeof text,
+                  "level %d first frame after %.1f ms, longest frame %.1f ms (%.1f ms of main-thread time)", level_,
+                  Ms(now - *startedAt_).count(), Ms(longestFrame_).count(), longestFrameCpu_ * 1000);
     Line(text);
     out_.flush();  // a script waits for this line
     startedAt_.reset();

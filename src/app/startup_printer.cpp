@@ -11,8 +11,8 @@
 #include "events/event_center.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
-#include "startup/application_loader.h"
 #include "loading/loading_events.h"
+#include "startup/application_loader.h"
 
 namespace app {
 
@@ -56,15 +56,16 @@ void StartupPrinter::Attach() {
         [this](std::exception_ptr error) { Fail("failed: " + engine::DescribeException(error)); });
 
     LayerManager* layers = LayerManager::Instance();
-    screenShown_ = layers->ContentAddedEvent().Connect([this](Tolmar::Layer::LayerControllerBase& controller,
-                                                              Tolmar::Layer::LayerContent& content) {
-        Line("screen " + content.GetNode()->Name() + " shown on layer " + std::to_string(controller.LayerOrder()));
-        if (controller.LayerOrder() != App::UI::LayerTag::Main || mainScreenFrame_) return;
-        mainScreenFrame_ = engine::Time::FrameCount();
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
-        Line("main screen after " + std::to_string(*mainScreenFrame_) + " frames, " + std::to_string(ms.count()) +
-             " ms");
-    });
+    screenShown_ = layers->ContentAddedEvent().Connect(
+        [this](Tolmar::Layer::LayerControllerBase& controller, Tolmar::Layer::LayerContent& content) {
+            Line("screen " + content.GetNode()->Name() + " shown on layer " + std::to_string(controller.LayerOrder()));
+            if (controller.LayerOrder() != App::UI::LayerTag::Main || mainScreenFrame_) return;
+            mainScreenFrame_ = engine::Time::FrameCount();
+            const auto ms =
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
+            Line("main screen after " + std::to_string(*mainScreenFrame_) + " frames, " + std::to_string(ms.count()) +
+                 " ms");
+        });
 }
 
 void StartupPrinter::FramePresented() {

@@ -42,8 +42,9 @@ void TakeWindowSize(SDL_Window* window, engine::render::SdlRenderer& renderer) {
     SDL_GetWindowSize(window, &windowW, &windowH);
     if (pixelsW <= 0 || pixelsH <= 0) return;
     engine::platform::Device::SetScreenSize(pixelsW, pixelsH);
-    engine::render::SetWindowPixelScale({windowW > 0 ? static_cast<float>(pixelsW) / static_cast<float>(windowW) : 1.f,
-                                         windowH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(windowH) : 1.f});
+    engine::render::SetWindowPixelScale(
+        {windowW > 0 ? static_cast<float>(pixelsW) / static_cast<float>(windowW) : 1.f,
+         windowH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(windowH) : 1.f});
 }
 
 struct Window {
@@ -122,7 +123,9 @@ bool HandleOwnEvent(const SDL_Event& event, Window& w, engine::render::SdlRender
     return true;
 }
 
-double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
 
 }  // namespace
 

@@ -54,8 +54,9 @@ void TakeWindowSize(PageRun& run) {
     SDL_GetWindowSize(run.window, &windowW, &windowH);
     if (pixelsW <= 0 || pixelsH <= 0) return;
     engine::platform::Device::SetScreenSize(pixelsW, pixelsH);
-    engine::render::SetWindowPixelScale({windowW > 0 ? static_cast<float>(pixelsW) / static_cast<float>(windowW) : 1.f,
-                                         windowH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(windowH) : 1.f});
+    engine::render::SetWindowPixelScale(
+        {windowW > 0 ? static_cast<float>(pixelsW) / static_cast<float>(windowW) : 1.f,
+         windowH > 0 ? static_cast<float>(pixelsH) / static_cast<float>(windowH) : 1.f});
 }
 
 void HandleOwnEvent(const SDL_Event& event, PageRun& run) {
@@ -90,7 +91,11 @@ void End(PageRun& run, int code) {
     std::cout << std::flush;
     std::cerr << std::flush;
     // The runtime stays: the saves' mirroring into IndexedDB and the downloads on the way still finish.
-    MAIN_THREAD_EM_ASM({ if (Module.findscapeEnded) Module.findscapeEnded($0); }, code);
+    MAIN_THREAD_EM_ASM(
+        {
+            if (Module.findscapeEnded) Module.findscapeEnded($0);
+        },
+        code);
 }
 
 // One step of the engine; true when the run has ended.
@@ -150,8 +155,8 @@ int StartWindow(const RunOptions& options) {
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     const int width = cssW >= 1 ? static_cast<int>(cssW) : options.width;
     const int height = cssH >= 1 ? static_cast<int>(cssH) : options.height;
-    run->window = SDL_CreateWindow(options.title.c_str(), 0, 0, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    run->window =
+        SDL_CreateWindow(options.title.c_str(), 0, 0, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (run->window) run->sdlRenderer = SDL_CreateRenderer(run->window, -1, SDL_RENDERER_ACCELERATED);
     if (!run->sdlRenderer) {
         std::cerr << "findscape: cannot draw in the page: " << SDL_GetError() << "\n";
@@ -186,7 +191,9 @@ int StartHeadless(const RunOptions& options) {
 
 }  // namespace
 
-float FramePacer::FrameDelta(double seconds) { return static_cast<float>(seconds < 0 ? 0 : seconds > 1.0 / 3 ? 1.0 / 3 : seconds); }
+float FramePacer::FrameDelta(double seconds) {
+    return static_cast<float>(seconds < 0 ? 0 : seconds > 1.0 / 3 ? 1.0 / 3 : seconds);
+}
 
 int RunWindow(const RunOptions& options) { return StartWindow(options); }
 

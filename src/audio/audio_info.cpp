@@ -13,8 +13,8 @@ engine::Task<std::shared_ptr<engine::AudioClip>> AudioInfo::GetClipAsync() {
     if (!asset) throw std::runtime_error("The sound '" + _config->Id() + "' names no clip");
     auto data = co_await asset->LoadAsync<engine::AudioClipData>();
     if (!data) {
-        throw std::runtime_error("The clip '" + asset->AssetBundlePath() + "/" + asset->AssetName() + "' of the sound '" +
-                                 _config->Id() + "' did not load");
+        throw std::runtime_error("The clip '" + asset->AssetBundlePath() + "/" + asset->AssetName() +
+                                 "' of the sound '" + _config->Id() + "' did not load");
     }
     if (!_clip) _clip = engine::AudioClip::FromData(*data);  // two loads at once keep the first clip
     co_return _clip;

@@ -96,7 +96,9 @@ void AudioManager::ResumeMusicVolume() {
     _audioSourceMusic->SetVolume(info ? info->Volume() : 1.f);
 }
 
-void AudioManager::SetMusicVolume(float percent) { _audioSourceMusic->SetVolume(_audioSourceMusic->Volume() * percent); }
+void AudioManager::SetMusicVolume(float percent) {
+    _audioSourceMusic->SetVolume(_audioSourceMusic->Volume() * percent);
+}
 
 void AudioManager::SetMusicOn(bool bOpen) {
     if (bOpen == _isMusicOn) return;
@@ -130,4 +132,3 @@ void AudioManager::StopSoundAll() {
 }
 
 }  // namespace App::Audio
-

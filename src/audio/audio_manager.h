@@ -62,8 +62,8 @@ private:
     bool _isSoundOn = true;
     std::string _musicKey;
     int _playingIndex = -1;
-    std::vector<engine::AudioSource*> _asSounds;                  // components of this node
-    std::map<std::string, engine::AudioSource*> _asLoops;         // nothing in the game adds to it
+    std::vector<engine::AudioSource*> _asSounds;           // components of this node
+    std::map<std::string, engine::AudioSource*> _asLoops;  // nothing in the game adds to it
     engine::AudioSource* _audioSourceMusic = nullptr;
 };
 

@@ -24,9 +24,8 @@ std::optional<std::string> ConfigClass::FilePath() const {
 const std::vector<ConfigClass>& ConfigManager::ConfigClasses() {
     // The load order; a new configuration class is added here.
     static const std::vector<ConfigClass> classes = {
-        ConfigClass::Of<AdConst>(),          ConfigClass::Of<AudioConfigTable>(),
-        ConfigClass::Of<GamePlayConst>(),    ConfigClass::Of<GameViewConst>(),
-        ConfigClass::Of<LevelConfigTable>(), ConfigClass::Of<LevelStageConfigTable>(),
+        ConfigClass::Of<AdConst>(),       ConfigClass::Of<AudioConfigTable>(), ConfigClass::Of<GamePlayConst>(),
+        ConfigClass::Of<GameViewConst>(), ConfigClass::Of<LevelConfigTable>(), ConfigClass::Of<LevelStageConfigTable>(),
     };
     return classes;
 }
@@ -38,9 +37,7 @@ const std::vector<ConfigRefClass>& ConfigManager::ConfigRefClasses() {
 
 void ConfigManager::SetTextLoader(TextLoader loader) { _textLoader = std::move(loader); }
 
-engine::Task<> ConfigManager::LoadAllConfigsAsync() {
-    co_await LoadConfigsAsync(ConfigClasses(), ConfigRefClasses());
-}
+engine::Task<> ConfigManager::LoadAllConfigsAsync() { co_await LoadConfigsAsync(ConfigClasses(), ConfigRefClasses()); }
 
 engine::Task<> ConfigManager::LoadConfigsAsync(std::vector<ConfigClass> classes,
                                                std::vector<ConfigRefClass> refClasses) {

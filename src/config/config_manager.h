@@ -101,7 +101,7 @@ public:
     // Loads and parses one file ("bundle/asset") into a new instance; none when the path cannot be split or
     // the text cannot be had. A parse error ends the task with that error.
     static engine::Task<std::shared_ptr<Tolmar::CSVConfig::ConfigBase>> LoadConfigAsync(ConfigClass type,
-                                                                                         std::string path);
+                                                                                        std::string path);
     template <class T>
     static engine::Task<std::shared_ptr<T>> LoadConfigAsync(std::string path) {
         co_return std::dynamic_pointer_cast<T>(co_await LoadConfigAsync(ConfigClass::Of<T>(), std::move(path)));

@@ -21,8 +21,8 @@ bool ConstValues::Read(std::string_view text, std::string_view className) {
         }
         std::string key(cells[0]);
         if (!values.try_emplace(key, Value{std::string(cells[1]), line.number}).second) {
-            throw ConfigParseError(_className + " line " + std::to_string(line.number) + ": duplicate key \"" +
-                                   key + "\"");
+            throw ConfigParseError(_className + " line " + std::to_string(line.number) + ": duplicate key \"" + key +
+                                   "\"");
         }
     }
     _values = std::move(values);

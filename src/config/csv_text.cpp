@@ -138,8 +138,7 @@ CsvCells::CsvCells(std::string_view fileName, const CsvLine& line)
     : _fileName(fileName), _lineNumber(line.number), _cells(SplitCells(line.text)) {}
 
 std::string CsvCells::Where(size_t column) const {
-    return std::string(_fileName) + " line " + std::to_string(_lineNumber) + ", column " +
-           std::to_string(column + 1);
+    return std::string(_fileName) + " line " + std::to_string(_lineNumber) + ", column " + std::to_string(column + 1);
 }
 
 void CsvCells::Int(size_t column, int32_t& value) const {
@@ -170,6 +169,8 @@ void CsvCells::IntList(size_t column, std::vector<int32_t>& list) const {
     }
 }
 
-std::shared_ptr<ABM::AssetRef> CsvCells::Asset(size_t column) const { return ABM::AssetRef::Parse(std::string(Text(column))); }
+std::shared_ptr<ABM::AssetRef> CsvCells::Asset(size_t column) const {
+    return ABM::AssetRef::Parse(std::string(Text(column)));
+}
 
 }  // namespace Tolmar::CSVConfig

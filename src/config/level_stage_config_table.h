@@ -28,8 +28,7 @@ private:
     std::string _reward;
 };
 
-class LevelStageConfigTable
-    : public Tolmar::CSVConfig::ConfigTable<LevelStageConfigTable, int32_t, LevelStageConfig> {
+class LevelStageConfigTable : public Tolmar::CSVConfig::ConfigTable<LevelStageConfigTable, int32_t, LevelStageConfig> {
     friend ConfigTable;
     static constexpr std::string_view _config_file_name = "LevelStageConfig";
     static constexpr int32_t _col_count = 3;

@@ -100,10 +100,14 @@ namespace {
 DownloadProblem ProblemOf(const engine::platform::HttpResponse& response) {
     using engine::platform::HttpOutcome;
     switch (response.outcome) {
-        case HttpOutcome::TimedOut: return DownloadProblem::TooSlow;
-        case HttpOutcome::FileError: return DownloadProblem::NoSpace;
-        case HttpOutcome::TooLarge: return DownloadProblem::Damaged;
-        default: return DownloadProblem::NoConnection;
+        case HttpOutcome::TimedOut:
+            return DownloadProblem::TooSlow;
+        case HttpOutcome::FileError:
+            return DownloadProblem::NoSpace;
+        case HttpOutcome::TooLarge:
+            return DownloadProblem::Damaged;
+        default:
+            return DownloadProblem::NoConnection;
     }
 }
 
@@ -157,8 +161,8 @@ engine::Task<bool> AssetBundleDownloader::Download(engine::CancellationToken can
     options.allowFileUrls = _url.starts_with("file://");
     // Never more than the catalogue says: a server must not fill the disk with one bundle.
     options.maxBodyBytes = std::max<uint64_t>(_assetBundleInfo.Size, 1);
-    const engine::platform::HttpResponse response =
-        co_await engine::platform::Http::DownloadToTemporaryAsync(_url, temporary, std::move(options), cancellationToken);
+    const engine::platform::HttpResponse response = co_await engine::platform::Http::DownloadToTemporaryAsync(
+        _url, temporary, std::move(options), cancellationToken);
     if (!response.Succeeded()) {
         Debug::LogError("Bundle download of " + _assetBundleInfo.Name + " failed: " + response.error);
         FailWith(ProblemOf(response));
@@ -173,8 +177,8 @@ engine::Task<bool> AssetBundleDownloader::Download(engine::CancellationToken can
         co_return false;
     }
     if (!VerifyDownloadedFile(temporary, md5)) {
-        Debug::LogError("Bundle download of " + _assetBundleInfo.Name + " from " + _url +
-                        " does not match its MD5 " + md5);
+        Debug::LogError("Bundle download of " + _assetBundleInfo.Name + " from " + _url + " does not match its MD5 " +
+                        md5);
         RemoveQuietly(temporary);
         FailWith(DownloadProblem::Damaged);
         co_return false;
@@ -278,7 +282,8 @@ engine::Task<> AssetBundleDownloadGroup::Download(int downloaderCount, engine::C
     size_t count = std::min(static_cast<size_t>(std::max(downloaderCount, 1)), _assetBundleInfoList.size());
     std::vector<engine::Task<>> workers;
     for (size_t i = 0; i < count; ++i) _downloaderList.push_back(std::make_shared<AssetBundleDownloader>());
-    for (const auto& downloader : _downloaderList) workers.push_back(SingleDownloadAsync(downloader, cancellationToken));
+    for (const auto& downloader : _downloaderList)
+        workers.push_back(SingleDownloadAsync(downloader, cancellationToken));
     co_await engine::WhenAll(std::move(workers));
     _finished = true;
     if (auto listener = Listener()) listener->OnDownloadFinished(!_failed, _totalSizeDownloaded, _totalSize);

@@ -29,9 +29,9 @@ class AssetBundleManager;
 // What a bundle download must achieve, so a dead, hanging or dripping server ends in a failure the player is
 // told about instead of a wait without end; and the free space it leaves for the saves.
 struct DownloadLimits {
-    double deadlineSeconds = 120;         // the whole request, connection included
-    uint64_t minimumBytesPerSecond = 2048;  // ...kept up over every window of...
-    double speedWindowSeconds = 20;       // ...this many seconds
+    double deadlineSeconds = 120;                  // the whole request, connection included
+    uint64_t minimumBytesPerSecond = 2048;         // ...kept up over every window of...
+    double speedWindowSeconds = 20;                // ...this many seconds
     uint64_t freeSpaceHeadroom = 8 * 1024 * 1024;  // left free beside the bundle, for the saves
 };
 

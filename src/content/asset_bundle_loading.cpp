@@ -71,9 +71,8 @@ bool AssetBundleManager::TryGetCachedAssetBundle(const std::string& assetBundleN
     return true;
 }
 
-AssetBundleManager::AssetBundleCache& AssetBundleManager::CacheAssetBundle(const std::string& assetBundleName,
-                                                                           std::shared_ptr<engine::AssetBundle> assetBundle,
-                                                                           bool persistent) {
+AssetBundleManager::AssetBundleCache& AssetBundleManager::CacheAssetBundle(
+    const std::string& assetBundleName, std::shared_ptr<engine::AssetBundle> assetBundle, bool persistent) {
     if (auto it = _assetBundleCache.find(assetBundleName); it != _assetBundleCache.end()) {
         AssetBundleCache& entry = *it->second;
         if (entry._assetBundle || !assetBundle) {
@@ -148,15 +147,15 @@ engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::LoadAssetBund
 
     auto info = _bundleInfoDict.find(bundleName);
     if (info == _bundleInfoDict.end()) {
-        ReportFailure(bundleName, "Asset bundle loading asynchronous error! Bundle info not found by name: " + bundleName);
+        ReportFailure(bundleName,
+                      "Asset bundle loading asynchronous error! Bundle info not found by name: " + bundleName);
         co_return nullptr;
     }
     co_return co_await OpenAssetBundleAsync(info->second, persistent, token);
 }
 
-engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::OpenAssetBundleAsync(AssetBundleInfo info,
-                                                                                        bool persistent,
-                                                                                        engine::CancellationToken token) {
+engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::OpenAssetBundleAsync(
+    AssetBundleInfo info, bool persistent, engine::CancellationToken token) {
     const fs::path updatedPath = GetUpdatedPath(info);
     const bool updated = FileExists(updatedPath);
     const bool shipped = info.Type() == AssetBundleStoreType::Local;
@@ -197,7 +196,8 @@ engine::Task<engine::Ptr<engine::AssetBundle>> AssetBundleManager::OpenAssetBund
             const fs::path fallback = shipped ? GetInPackagePath(info.Name) : updatedPath;
             bool available = shipped;
             if (!shipped) available = co_await FetchAsync(info, updatedPath, token);
-            if (available && IsCurrent(entry)) bundle = co_await OpenFileAsync(info.Name, info.Encrypted, fallback, token);
+            if (available && IsCurrent(entry))
+                bundle = co_await OpenFileAsync(info.Name, info.Encrypted, fallback, token);
         }
         if (!IsCurrent(entry)) {
             // Nobody wants it any more; its dependencies went with its entry.
@@ -262,29 +262,30 @@ engine::Task<std::vector<std::string>> AssetBundleManager::OpenDependenciesAsync
 }
 
 engine::Task<std::shared_ptr<engine::AssetBundle>> AssetBundleManager::OpenFileAsync(std::string name, bool encrypted,
-                                                                                    fs::path file,
-                                                                                    engine::CancellationToken token) {
+                                                                                     fs::path file,
+                                                                                     engine::CancellationToken token) {
     std::shared_ptr<engine::AssetBundle> bundle;
     try {
         // Enciphered files are read and deciphered on the loader's thread, with a copy of the password.
         auto open = encrypted ? engine::AssetBundle::LoadFromFileAsync(
-                                         file,
-                                         [password = _password](engine::platform::Bytes bytes) {
-                                             return AssetBundleUtility::Decrypt(std::move(bytes), password);
-                                         })
-                                   : engine::AssetBundle::LoadFromFileAsync(file);
+                                    file,
+                                    [password = _password](engine::platform::Bytes bytes) {
+                                        return AssetBundleUtility::Decrypt(std::move(bytes), password);
+                                    })
+                              : engine::AssetBundle::LoadFromFileAsync(file);
         bundle = co_await engine::WithCancellation(std::move(open), token);
     } catch (const engine::OperationCanceled&) {
         throw;
     } catch (const engine::MissingReferenceError&) {
         throw;
     } catch (const std::exception& error) {
-        ReportFailure(name, "Asset bundle " + name + " could not be opened from " + file.string() + ": " + error.what());
+        ReportFailure(name,
+                      "Asset bundle " + name + " could not be opened from " + file.string() + ": " + error.what());
         co_return nullptr;
     }
     if (bundle->BundleName() != name) {
         ReportFailure(name, "Asset bundle " + name + " could not be opened from " + file.string() +
-                        ": the file holds the bundle '" + bundle->BundleName() + "'");
+                                ": the file holds the bundle '" + bundle->BundleName() + "'");
         bundle->Unload(true);
         co_return nullptr;
     }
@@ -293,17 +294,16 @@ engine::Task<std::shared_ptr<engine::AssetBundle>> AssetBundleManager::OpenFileA
 
 // ---- loading assets ----
 
-engine::Task<std::shared_ptr<engine::Object>> AssetBundleManager::LoadAssetAsync(std::string bundleName,
-                                                                                 std::string assetName,
-                                                                                 engine::AssetType type,
-                                                                                 engine::CancellationToken cancellationToken) {
+engine::Task<std::shared_ptr<engine::Object>> AssetBundleManager::LoadAssetAsync(
+    std::string bundleName, std::string assetName, engine::AssetType type,
+    engine::CancellationToken cancellationToken) {
     bool retained = false;
     co_return co_await LoadAssetCountedAsync(std::move(bundleName), std::move(assetName), type,
                                              std::move(cancellationToken), retained);
 }
 
-engine::Task<std::shared_ptr<engine::Object>> AssetBundleManager::LoadAssetAsync(std::string path, engine::AssetType type,
-                                                                                 engine::CancellationToken cancellationToken) {
+engine::Task<std::shared_ptr<engine::Object>> AssetBundleManager::LoadAssetAsync(
+    std::string path, engine::AssetType type, engine::CancellationToken cancellationToken) {
     auto [bundle, asset] = SplitPathOrThrow(path);
     co_return co_await LoadAssetAsync(std::move(bundle), std::move(asset), type, std::move(cancellationToken));
 }
@@ -327,8 +327,8 @@ engine::Task<std::shared_ptr<engine::Object>> AssetBundleManager::LoadAssetCount
 
 template <class T>
 engine::Task<T> AssetBundleManager::LoadCheckedAsync(std::string bundleName, engine::Ptr<engine::AssetBundle> bundle,
-                                                    std::function<engine::Task<T>(engine::AssetBundle&)> load,
-                                                    engine::CancellationToken token) {
+                                                     std::function<engine::Task<T>(engine::AssetBundle&)> load,
+                                                     engine::CancellationToken token) {
     for (int attempt = 0;; ++attempt) {
         std::string why;
         try {
@@ -360,9 +360,8 @@ engine::Task<bool> AssetBundleManager::RenewDamagedAsync(std::string bundleName,
     const fs::path updatedPath = GetUpdatedPath(info->second);
     std::error_code error;
     fs::remove(updatedPath, error);
-    Debug::LogError("Asset bundle " + bundleName + ": the downloaded file " + updatedPath.string() +
-                    " is damaged (" + why + ") and is deleted; " +
-                    (shipped ? "the packaged copy is used" : "it is downloaded again"));
+    Debug::LogError("Asset bundle " + bundleName + ": the downloaded file " + updatedPath.string() + " is damaged (" +
+                    why + ") and is deleted; " + (shipped ? "the packaged copy is used" : "it is downloaded again"));
     const AssetBundleInfo bundleInfo = info->second;  // the catalogue may change while this waits
     const fs::path file = shipped ? GetInPackagePath(bundleName) : updatedPath;
     if (!shipped && !co_await FetchAsync(bundleInfo, updatedPath, token)) co_return false;
@@ -411,7 +410,8 @@ engine::Task<std::optional<engine::AssetBundle::ObjectList>> AssetBundleManager:
     try {
         std::function<engine::Task<engine::AssetBundle::ObjectList>(engine::AssetBundle&)> load =
             [type, token](engine::AssetBundle& open) { return open.LoadAllAssetsAsync(type, token); };
-        objects = co_await LoadCheckedAsync<engine::AssetBundle::ObjectList>(bundleName, bundle, std::move(load), token);
+        objects =
+            co_await LoadCheckedAsync<engine::AssetBundle::ObjectList>(bundleName, bundle, std::move(load), token);
     } catch (const engine::OperationCanceled&) {
         co_return std::nullopt;
     }

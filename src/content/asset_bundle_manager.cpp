@@ -71,8 +71,9 @@ void AssetBundleManager::LoadLocalVersionFile(std::string relativeFilePath) {
         // Content downloaded for an older catalogue must not be mixed with a newer package.
         std::error_code error;
         fs::remove_all(updatedFile.parent_path(), error);
-        if (error) Debug::LogError("The old updated content at " + updatedFile.parent_path().string() +
-                                   " could not be deleted: " + error.message());
+        if (error)
+            Debug::LogError("The old updated content at " + updatedFile.parent_path().string() +
+                            " could not be deleted: " + error.message());
         hasUpdated = false;
     }
     UseCatalogue(hasUpdated ? std::move(updated) : std::move(packaged));
@@ -87,12 +88,15 @@ void AssetBundleManager::RemoveStrayTemporaries() const {
     std::error_code error;
     std::vector<fs::path> strays;
     for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error) && it->path().filename().string().ends_with(suffix)) strays.push_back(it->path());
+        if (it->is_regular_file(error) && it->path().filename().string().ends_with(suffix))
+            strays.push_back(it->path());
     }
     for (const fs::path& stray : strays) {
         fs::remove(stray, error);
-        if (error) Debug::LogError("The unfinished download " + stray.string() + " could not be deleted: " + error.message());
-        else Debug::Log("Deleted the unfinished download " + stray.string());
+        if (error)
+            Debug::LogError("The unfinished download " + stray.string() + " could not be deleted: " + error.message());
+        else
+            Debug::Log("Deleted the unfinished download " + stray.string());
     }
 }
 
@@ -113,7 +117,8 @@ bool AssetBundleManager::AssetBundleExists(const std::string& bundleName) const 
     return _bundleInfoDict.contains(bundleName);
 }
 
-std::optional<std::vector<std::string>> AssetBundleManager::GetAssetBundleDependency(const std::string& bundleName) const {
+std::optional<std::vector<std::string>> AssetBundleManager::GetAssetBundleDependency(
+    const std::string& bundleName) const {
     auto it = _bundleInfoDict.find(bundleName);
     if (it == _bundleInfoDict.end()) return std::nullopt;
     return it->second.Dependency;
@@ -149,13 +154,15 @@ std::string AssetBundleManager::GetRemotePath(const AssetBundleInfo& info) const
 std::string AssetBundleManager::RemoteVersionNumberFileURL() const { return _remoteUrl.value_or("") + "/version.txt"; }
 
 std::string AssetBundleManager::RemoteVersionConfigFileURL() const {
-    return _remoteUrl.value_or("") + "/" + engine::platform::PercentEncodePath(_versionFileRelativePath + std::string(Suffix));
+    return _remoteUrl.value_or("") + "/" +
+           engine::platform::PercentEncodePath(_versionFileRelativePath + std::string(Suffix));
 }
 
 void AssetBundleManager::SetupRemote(std::string remoteUrl) { _remoteUrl = std::move(remoteUrl); }
 
 void AssetBundleManager::SaveVersionConfig() {
-    engine::platform::WriteFileAtomically(GetUpdatedVersionFilePath(), engine::platform::AsBytes(_versionConfig.ToJson()));
+    engine::platform::WriteFileAtomically(GetUpdatedVersionFilePath(),
+                                          engine::platform::AsBytes(_versionConfig.ToJson()));
 }
 
 std::optional<engine::platform::Bytes> AssetBundleManager::Decrypt(engine::platform::Bytes data) const {
@@ -178,7 +185,8 @@ void AssetBundleManager::Update() {
     const auto groups = _workingGroups;
     for (const auto& group : groups) {
         if (group->Finished()) continue;
-        if (auto listener = group->Listener()) listener->OnDownloadProgress(group->TotalSizeDownloaded(), group->TotalSize());
+        if (auto listener = group->Listener())
+            listener->OnDownloadProgress(group->TotalSizeDownloaded(), group->TotalSize());
     }
 }
 

@@ -86,9 +86,9 @@ public:
         std::shared_ptr<engine::AssetBundle> _assetBundle;
         int32_t _referenceCount;
         State _state;
-        bool _canceled = false;                         // the opening load was cancelled
-        bool _fromUpdatedFolder = false;                // opened from a downloaded or updated file
-        std::vector<std::string> _openedDependencies;   // each holds one reference for this entry
+        bool _canceled = false;                        // the opening load was cancelled
+        bool _fromUpdatedFolder = false;               // opened from a downloaded or updated file
+        std::vector<std::string> _openedDependencies;  // each holds one reference for this entry
     };
 
     AssetBundleManager();
@@ -142,34 +142,34 @@ public:
 
     // Opens a bundle and its dependencies; one reference unless the entry is persistent. None (logged) for a
     // name not in the catalogue, a failed download or a file that does not open.
-    engine::Task<engine::Ptr<engine::AssetBundle>> LoadAssetBundleAsync(std::string bundleName, bool persistent = false,
-                                                                        engine::CancellationToken cancellationToken = {});
+    engine::Task<engine::Ptr<engine::AssetBundle>> LoadAssetBundleAsync(
+        std::string bundleName, bool persistent = false, engine::CancellationToken cancellationToken = {});
 
     // One asset of the type; none (logged) when the bundle or the asset cannot be had. Adds one reference to
     // the bundle whenever the bundle opened.
     engine::Task<std::shared_ptr<engine::Object>> LoadAssetAsync(std::string bundleName, std::string assetName,
-                                                                  engine::AssetType type,
-                                                                  engine::CancellationToken cancellationToken = {});
+                                                                 engine::AssetType type,
+                                                                 engine::CancellationToken cancellationToken = {});
     // "bundle/asset"; std::invalid_argument "Invalid path: ..." when it cannot be split.
     engine::Task<std::shared_ptr<engine::Object>> LoadAssetAsync(std::string path, engine::AssetType type,
-                                                                  engine::CancellationToken cancellationToken = {});
+                                                                 engine::CancellationToken cancellationToken = {});
     template <class T>
     engine::Task<std::shared_ptr<T>> LoadAssetAsync(std::string bundleName, std::string assetName,
                                                     engine::CancellationToken cancellationToken = {}) {
-        co_return std::dynamic_pointer_cast<T>(co_await LoadAssetAsync(std::move(bundleName), std::move(assetName),
-                                                                       engine::AssetTypeFor<T>::value,
-                                                                       std::move(cancellationToken)));
+        co_return std::dynamic_pointer_cast<T>(co_await LoadAssetAsync(
+            std::move(bundleName), std::move(assetName), engine::AssetTypeFor<T>::value, std::move(cancellationToken)));
     }
     template <class T>
-    engine::Task<std::shared_ptr<T>> LoadAssetAsync(std::string path, engine::CancellationToken cancellationToken = {}) {
+    engine::Task<std::shared_ptr<T>> LoadAssetAsync(std::string path,
+                                                    engine::CancellationToken cancellationToken = {}) {
         co_return std::dynamic_pointer_cast<T>(
             co_await LoadAssetAsync(std::move(path), engine::AssetTypeFor<T>::value, std::move(cancellationToken)));
     }
     // The same, telling whether the load took a reference on the bundle (for handles that count them).
     engine::Task<std::shared_ptr<engine::Object>> LoadAssetCountedAsync(std::string bundleName, std::string assetName,
-                                                                         engine::AssetType type,
-                                                                         engine::CancellationToken cancellationToken,
-                                                                         bool& bundleRetained);
+                                                                        engine::AssetType type,
+                                                                        engine::CancellationToken cancellationToken,
+                                                                        bool& bundleRetained);
 
     // The asset and its sub-assets (an atlas and its sprites) that are T, in order; none (logged) when
     // nothing loaded. A bundle that did not open ends the task with BundleError.
@@ -204,11 +204,12 @@ public:
     }
 
     AssetBundleCache* GetCachedAssetBundle(const std::string& bundleName) const;
-    bool TryGetCachedAssetBundle(const std::string& assetBundleName, engine::Ptr<engine::AssetBundle>& assetBundle) const;
+    bool TryGetCachedAssetBundle(const std::string& assetBundleName,
+                                 engine::Ptr<engine::AssetBundle>& assetBundle) const;
     // Registers an entry (reference count 1 unless persistent); an entry that exists keeps its bundle, and
     // giving it a second one is logged as a duplicate.
-    AssetBundleCache& CacheAssetBundle(const std::string& assetBundleName, std::shared_ptr<engine::AssetBundle> assetBundle,
-                                       bool persistent);
+    AssetBundleCache& CacheAssetBundle(const std::string& assetBundleName,
+                                       std::shared_ptr<engine::AssetBundle> assetBundle, bool persistent);
 
     // Gives back references; at 0 the bundle closes with its objects, and its dependencies are given back.
     void UnloadAssetBundle(const std::string& bundleName, int32_t refCount = 1);
@@ -271,10 +272,10 @@ private:
     bool IsCurrent(const std::shared_ptr<AssetBundleCache>& entry) const;
     void ReleaseDependencies(std::vector<std::string> names);
 
-    engine::Task<std::optional<engine::AssetBundle::ObjectList>> LoadAssetWithSubAssetsObjectsAsync(std::string bundleName,
-                                                                                                    std::string assetName);
+    engine::Task<std::optional<engine::AssetBundle::ObjectList>> LoadAssetWithSubAssetsObjectsAsync(
+        std::string bundleName, std::string assetName);
     engine::Task<std::optional<engine::AssetBundle::ObjectList>> LoadAllAssetsObjectsAsync(std::string bundleName,
-                                                                                          engine::AssetType type);
+                                                                                           engine::AssetType type);
     engine::Task<engine::Ptr<engine::AssetBundle>> RequireBundleAsync(std::string bundleName, std::string assetName);
 
     void UseCatalogue(VersionConfig config);
@@ -291,7 +292,7 @@ private:
     std::string _password;
     std::optional<std::string> _remoteUrl;
     std::unordered_map<std::string, std::string> _lastFailures;  // bundle name -> why it last failed
-    std::unordered_set<std::string> _renewedBundles;              // renewed once after a damaged asset
+    std::unordered_set<std::string> _renewedBundles;             // renewed once after a damaged asset
 
     std::unordered_map<std::string, std::shared_ptr<AssetBundleCache>> _assetBundleCache;
     engine::CancellationTokenSource _lifetime;

@@ -47,7 +47,8 @@ std::vector<AssetBundleInfo> AssetBundleManager::GetUpdateList(const VersionConf
         auto local = _bundleInfoDict.find(remote.Name);
         if (local != _bundleInfoDict.end()) {
             std::error_code error;
-            if (AssetBundleInfo::SameMD5(local->second.MD5, remote.MD5) || fs::exists(GetUpdatedPath(remote), error)) continue;
+            if (AssetBundleInfo::SameMD5(local->second.MD5, remote.MD5) || fs::exists(GetUpdatedPath(remote), error))
+                continue;
         }
         list.push_back(remote);
     }
@@ -75,8 +76,7 @@ bool AssetBundleManager::ApplyNewVersionConfig(const VersionConfig& newVersionCo
         merged.Validate();
     } catch (const CatalogueError& error) {
         Debug::LogError("The server catalogue " + std::to_string(newVersionConfig.VersionNum) +
-                        " is not used: merged with the local one, " + error.what() +
-                        "; the local catalogue stays");
+                        " is not used: merged with the local one, " + error.what() + "; the local catalogue stays");
         return false;
     }
     _versionConfig = std::move(merged);
@@ -89,9 +89,9 @@ void AssetBundleManager::RemoveWorkingGroup(const std::shared_ptr<AssetBundleDow
     std::erase(_workingGroups, group);
 }
 
-engine::Task<bool> AssetBundleManager::CheckUpdateAsync(std::shared_ptr<IAssetBundleDownloadGroupListener> downloadGroupListener,
-                                                        UpdateNeeded onNeedUpdateHandler,
-                                                        engine::CancellationToken cancellationToken) {
+engine::Task<bool> AssetBundleManager::CheckUpdateAsync(
+    std::shared_ptr<IAssetBundleDownloadGroupListener> downloadGroupListener, UpdateNeeded onNeedUpdateHandler,
+    engine::CancellationToken cancellationToken) {
     const engine::CancellationToken token = TokenOr(std::move(cancellationToken));
     _updatingPermitted = false;
     std::optional<VersionConfig> remote = co_await LoadRemoteVersionFile(token);

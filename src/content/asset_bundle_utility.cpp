@@ -27,7 +27,8 @@ bool AssetBundleUtility::TrySplitPath(std::string_view path, std::string& bundle
 
 std::pair<std::string, std::string> AssetBundleUtility::SplitPath(std::string_view path) {
     std::pair<std::string, std::string> parts;
-    if (!TrySplitPath(path, parts.first, parts.second)) throw std::invalid_argument("Invalid path: " + std::string(path));
+    if (!TrySplitPath(path, parts.first, parts.second))
+        throw std::invalid_argument("Invalid path: " + std::string(path));
     return parts;
 }
 

@@ -28,7 +28,8 @@ engine::AssetType AssetTypeOf(std::type_index type) {
 void InstallTemplateAssetResolver() {
     engine::ComponentRegistry::SetAssetResolver([](std::type_index type, const std::string& path) {
         std::string bundle, asset;
-        if (!AssetBundleUtility::TrySplitPath(path, bundle, asset)) throw std::invalid_argument("Invalid path: " + path);
+        if (!AssetBundleUtility::TrySplitPath(path, bundle, asset))
+            throw std::invalid_argument("Invalid path: " + path);
         auto* manager = AssetBundleManager::Instance();
         if (!manager->GetCachedAssetBundle(bundle)) {
             throw std::runtime_error("the bundle '" + bundle + "' is not open");

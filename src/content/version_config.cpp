@@ -21,7 +21,7 @@ const json& Member(const json& object, const char* name, json::value_t type, con
     if (it == object.end()) Refuse(where + " lacks \"" + name + "\"");
     const bool number = type == json::value_t::number_integer;
     if (number ? !it->is_number_integer() : it->type() != type) {
-        const char* wanted = number                          ? "an integer"
+        const char* wanted = number                           ? "an integer"
                              : type == json::value_t::string  ? "a string"
                              : type == json::value_t::array   ? "an array"
                              : type == json::value_t::boolean ? "true or false"
@@ -32,9 +32,8 @@ const json& Member(const json& object, const char* name, json::value_t type, con
 }
 
 bool IsHexDigest(const std::string& text) {
-    return text.size() == 32 && std::all_of(text.begin(), text.end(), [](char c) {
-               return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-           });
+    return text.size() == 32 && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 void CheckPath(const std::string& what, const std::string& name) {
@@ -64,7 +63,8 @@ AssetBundleInfo ReadBundle(const json& item, size_t index) {
     }
     info.Size = static_cast<uint32_t>(size.get<int64_t>());
     const json& type = Member(item, "_type", json::value_t::number_integer, named);
-    if (type.get<int64_t>() < std::numeric_limits<int32_t>::min() || type.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
+    if (type.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+        type.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
         Refuse(named + ": \"_type\" is out of range");
     }
     info._type = type.get<int32_t>();
@@ -163,7 +163,8 @@ VersionConfig VersionConfig::ParseJson(engine::platform::ByteView data) {
         Refuse("\"VersionNum\" is out of range");
     }
     config.VersionNum = version.get<int32_t>();
-    config.BundleRelativePath = Member(document, "BundleRelativePath", json::value_t::string, "the catalogue").get<std::string>();
+    config.BundleRelativePath =
+        Member(document, "BundleRelativePath", json::value_t::string, "the catalogue").get<std::string>();
     const json& bundles = Member(document, "Bundles", json::value_t::array, "the catalogue");
     config.Bundles.reserve(bundles.size());
     for (size_t i = 0; i < bundles.size(); ++i) config.Bundles.push_back(ReadBundle(bundles[i], i));

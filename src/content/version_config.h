@@ -37,10 +37,10 @@ enum class AssetBundleStoreType : int32_t {
 class AssetBundleInfo {
 public:
     std::vector<std::string> Dependency;  // bundles opened before this one; empty when there are none
-    bool Encrypted = false;                // the file is enciphered (engine/bundle/xxtea_framing.h)
-    std::string MD5;                       // digest of the file as stored on the server
-    std::string Name;                      // "config/tables"; the key of all lookups
-    uint32_t Size = 0;                     // bytes of the file
+    bool Encrypted = false;               // the file is enciphered (engine/bundle/xxtea_framing.h)
+    std::string MD5;                      // digest of the file as stored on the server
+    std::string Name;                     // "config/tables"; the key of all lookups
+    uint32_t Size = 0;                    // bytes of the file
     int32_t _type = static_cast<int32_t>(AssetBundleStoreType::Local);
 
     AssetBundleStoreType Type() const { return static_cast<AssetBundleStoreType>(_type); }
@@ -60,8 +60,8 @@ public:
 
 class VersionConfig {
 public:
-    int32_t VersionNum = 0;           // higher is newer
-    std::string BundleRelativePath;   // the folder of the bundle files under each root
+    int32_t VersionNum = 0;          // higher is newer
+    std::string BundleRelativePath;  // the folder of the bundle files under each root
     std::vector<AssetBundleInfo> Bundles;
 
     // Name to entry, in list order. A name listed twice raises CatalogueError.

@@ -68,16 +68,16 @@ int32_t BagDataBlock::SetItemCount(int32_t itemId, int32_t count, bool save) {
     if (count == old) return count;
     Model()->Items[itemId] = count;
     if (save) Save();
-    Tolmar::EventCenter::EventSender::DispatchEvent(this, Tolmar::EventCenter::Witness<BagItemChangeEvent>::_,
-                                                    itemId, old, count);
+    Tolmar::EventCenter::EventSender::DispatchEvent(this, Tolmar::EventCenter::Witness<BagItemChangeEvent>::_, itemId,
+                                                    old, count);
     return count;
 }
 
 int32_t BagDataBlock::ChangeItemCount(int32_t itemId, int32_t deltaCount) {
     // Saturates at the bounds of the count: a sum past them is undefined, and would turn gold negative.
     const int64_t sum = static_cast<int64_t>(GetItem(itemId)) + deltaCount;
-    const int64_t count = std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                              std::numeric_limits<int32_t>::max());
+    const int64_t count =
+        std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
     return SetItemCount(itemId, static_cast<int32_t>(count), true);
 }
 

@@ -29,7 +29,8 @@ void RemoveStrayTemporary(const fs::path& path) {
     fs::path temp = path;
     temp += ".tmp";
     std::error_code ec;
-    if (fs::remove(temp, ec)) engine::Debug::LogWarning("Removed " + temp.string() + ", left by a save that did not finish");
+    if (fs::remove(temp, ec))
+        engine::Debug::LogWarning("Removed " + temp.string() + ", left by a save that did not finish");
 }
 
 }  // namespace

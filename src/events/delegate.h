@@ -89,8 +89,8 @@ public:
     // A function, or any other callable taking a T. Functions are equal by address; any other callable is
     // kept here, once, and is equal only to copies of this handler.
     template <class F>
-    requires(!std::is_base_of_v<Delegate, std::remove_cvref_t<F>> &&
-             std::is_invocable_v<std::decay_t<F>&, T&>) EventHandler(F&& callable)
+    requires(!std::is_base_of_v<Delegate, std::remove_cvref_t<F>> && std::is_invocable_v<std::decay_t<F>&, T&>)
+        EventHandler(F&& callable)
         : Delegate(typeid(T), nullptr) {
         using Callable = std::decay_t<F>;
         if constexpr (std::is_pointer_v<Callable> && std::is_function_v<std::remove_pointer_t<Callable>>) {
@@ -110,8 +110,7 @@ public:
     requires(std::is_member_function_pointer_v<Method>&& std::is_invocable_v<Method, Owner*, T&>)
         EventHandler(Owner* owner, Method method)
         : Delegate(typeid(T), &CallMethod<Owner, Method>) {
-        if (owner == nullptr || method == nullptr)
-            throw std::invalid_argument("EventHandler: empty owner or method");
+        if (owner == nullptr || method == nullptr) throw std::invalid_argument("EventHandler: empty owner or method");
         _owner = const_cast<void*>(static_cast<const void*>(owner));
         StoreTarget<Method>(method);
     }

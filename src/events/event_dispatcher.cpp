@@ -41,13 +41,10 @@ void EventDispatcher::Unregister(std::type_index type, const Delegate& action) {
     ++list.version;
 }
 
-void EventSender::ThrowEmptySender() {
-    throw std::invalid_argument("EventSender::DispatchEvent: the sender is empty");
-}
+void EventSender::ThrowEmptySender() { throw std::invalid_argument("EventSender::DispatchEvent: the sender is empty"); }
 
 void EventDispatcher::ThrowModified(const std::type_info& type) {
-    throw InvalidOperationError("the handler list of " + EventTypeName(type) +
-                                " was modified during its dispatch");
+    throw InvalidOperationError("the handler list of " + EventTypeName(type) + " was modified during its dispatch");
 }
 
 }  // namespace Tolmar::EventCenter

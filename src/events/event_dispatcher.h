@@ -116,13 +116,9 @@ inline EventDispatcher::StaticParts& EventDispatcher::Statics() {
     return *statics;
 }
 
-inline EventDispatcher& EventDispatcher::Global() {
-    return Statics().global;
-}
+inline EventDispatcher& EventDispatcher::Global() { return Statics().global; }
 
-inline EventPool& EventDispatcher::Pool() {
-    return Statics().pool;
-}
+inline EventPool& EventDispatcher::Pool() { return Statics().pool; }
 
 // What sends events; its events go out on its Dispatcher.
 class IEventSender {

@@ -12,9 +12,7 @@ void EventPool::Clear() {
     }
 }
 
-void EventPool::Grow(std::size_t number) {
-    _idle.resize(number + 1, nullptr);
-}
+void EventPool::Grow(std::size_t number) { _idle.resize(number + 1, nullptr); }
 
 std::size_t EventPool::KeyNumber(const std::type_info& type, IEvent* evt) {
     try {

@@ -26,7 +26,9 @@ public:
     void Clear();
 
     // The most recently recycled idle event of exactly `type`, or null.
-    std::unique_ptr<IEvent> Get(std::type_index type) { return std::unique_ptr<IEvent>(Pop(EventClassKey(type).Number())); }
+    std::unique_ptr<IEvent> Get(std::type_index type) {
+        return std::unique_ptr<IEvent>(Pop(EventClassKey(type).Number()));
+    }
 
     // An idle T, or a new one.
     template <class T>

@@ -37,8 +37,7 @@ EventSubscriber& EventSubscriber::Add(EventDispatcher& dispatcher, std::type_ind
     return *this;
 }
 
-void EventSubscriber::RemoveEqual(EventDispatcher& dispatcher, std::type_index type,
-                                  const Delegate& handler) {
+void EventSubscriber::RemoveEqual(EventDispatcher& dispatcher, std::type_index type, const Delegate& handler) {
     dispatcher.Unregister(type, handler);
     auto equal = std::find_if(_subscriptions.begin(), _subscriptions.end(), [&](const Subscription& s) {
         return s.dispatcher == &dispatcher && s.type == type && s.handler == handler;

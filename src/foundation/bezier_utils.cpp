@@ -2,9 +2,7 @@
 
 using engine::Vector3;
 
-Vector3 BezierUtils::BezierPoint(Vector3 p0, Vector3 p1, float t) {
-    return (1 - t) * p0 + t * p1;
-}
+Vector3 BezierUtils::BezierPoint(Vector3 p0, Vector3 p1, float t) { return (1 - t) * p0 + t * p1; }
 
 Vector3 BezierUtils::BezierPoint(Vector3 p0, Vector3 p1, Vector3 p2, float t) {
     return BezierPoint(BezierPoint(p0, p1, t), BezierPoint(p1, p2, t), t);

@@ -6,7 +6,7 @@
 #include "engine/core/math.h"
 
 class BezierUtils {
-  public:
+public:
     using Vector2 = engine::Vector2;
     using Vector3 = engine::Vector3;
 
@@ -22,9 +22,7 @@ class BezierUtils {
     // segmentNum points along the curve: the first at t = 0, the last at t = 1, point i at t = i /
     // segmentNum. Empty when segmentNum is below 2.
     static std::vector<Vector3> GetBezierPointList(int segmentNum, const std::vector<Vector3>& p);
-    static std::vector<Vector3> GetBezierPointList(int segmentNum) {
-        return GetBezierPointList(segmentNum, _points);
-    }
+    static std::vector<Vector3> GetBezierPointList(int segmentNum) { return GetBezierPointList(segmentNum, _points); }
 
     static void AddPoint(Vector2 point) { _points.emplace_back(point.x, point.y, 0.f); }
     static void ClearPoints() { _points.clear(); }

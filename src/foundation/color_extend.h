@@ -7,7 +7,7 @@
 #include "engine/core/math.h"
 
 class ColorExtend {
-  public:
+public:
     // The colour, or opaque white when the text is no colour.
     static engine::Color HtmlString2Color(std::string_view html);
     static engine::Color ToColor(std::string_view html) { return HtmlString2Color(html); }

@@ -82,9 +82,8 @@ bool StandardFormat(std::string_view format, char& letter, int& precision) {
 constexpr int kMaxAlignment = 1000000;
 
 size_t CodePoints(std::string_view text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -94,12 +93,18 @@ std::string GeneralNumberText(double value) { return Shortest(value); }
 
 std::string FormatArgument::GeneralText() const {
     switch (kind_) {
-        case Kind::Text: return text_;
-        case Kind::Bool: return integer_ ? "True" : "False";
-        case Kind::Signed: return std::to_string(static_cast<int64_t>(integer_));
-        case Kind::Unsigned: return std::to_string(integer_);
-        case Kind::Float: return Shortest(static_cast<float>(real_));
-        case Kind::Double: return Shortest(real_);
+        case Kind::Text:
+            return text_;
+        case Kind::Bool:
+            return integer_ ? "True" : "False";
+        case Kind::Signed:
+            return std::to_string(static_cast<int64_t>(integer_));
+        case Kind::Unsigned:
+            return std::to_string(integer_);
+        case Kind::Float:
+            return Shortest(static_cast<float>(real_));
+        case Kind::Double:
+            return Shortest(real_);
     }
     return text_;
 }
@@ -118,7 +123,8 @@ std::string FormatArgument::Format(std::string_view format) const {
         case 'D': {
             if (!whole) return GeneralText();
             std::string digits = IntegerDigits(magnitude);
-            if (precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
+            if (precision > static_cast<int>(digits.size()))
+                digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
             return (negative ? "-" : "") + digits;
         }
         case 'X': {
@@ -127,8 +133,11 @@ std::string FormatArgument::Format(std::string_view format) const {
             char buffer[20];
             const auto written = std::to_chars(std::begin(buffer), std::end(buffer), bitsOf, 16);
             std::string digits(buffer, written.ptr);
-            if (letter == 'X') std::transform(digits.begin(), digits.end(), digits.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
-            if (precision > static_cast<int>(digits.size())) digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
+            if (letter == 'X')
+                std::transform(digits.begin(), digits.end(), digits.begin(),
+                               [](char c) { return static_cast<char>(std::toupper(c)); });
+            if (precision > static_cast<int>(digits.size()))
+                digits.insert(0, static_cast<size_t>(precision) - digits.size(), '0');
             return digits;
         }
         case 'F':
@@ -146,12 +155,14 @@ std::string FormatArgument::Format(std::string_view format) const {
                                                    std::chars_format::fixed, 1074);
                 const std::string_view text(buffer, static_cast<size_t>(written.ptr - buffer));
                 const size_t point = text.find('.');
-                fixed = RoundDecimal(std::string(text.substr(0, point)), std::string(text.substr(point + 1)), shift, decimals);
+                fixed = RoundDecimal(std::string(text.substr(0, point)), std::string(text.substr(point + 1)), shift,
+                                     decimals);
             }
             std::string out = FixedText(negative, std::move(fixed), upper != 'F');
             return upper == 'P' ? out + "%" : out;
         }
-        default: return GeneralText();
+        default:
+            return GeneralText();
     }
 }
 

@@ -33,8 +33,7 @@ public:
     FormatArgument(float value) : kind_(Kind::Float), real_(value) {}
     FormatArgument(double value) : kind_(Kind::Double), real_(value) {}
     template <std::integral I>
-        requires(!std::same_as<I, bool> && !std::same_as<I, char>)
-    FormatArgument(I value)
+    requires(!std::same_as<I, bool> && !std::same_as<I, char>) FormatArgument(I value)
         : kind_(std::is_signed_v<I> ? Kind::Signed : Kind::Unsigned),
           integer_(static_cast<uint64_t>(value)),
           bits_(static_cast<int>(sizeof(I) * 8)) {}

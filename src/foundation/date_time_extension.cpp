@@ -14,8 +14,7 @@ using namespace std::chrono;
 
 constexpr const char* kBadTimeText = "时间配置错误";
 
-std::optional<DateTime> FromFields(int year, int month, int day, int hour, int minute, int second,
-                                   DateTimeKind kind) {
+std::optional<DateTime> FromFields(int year, int month, int day, int hour, int minute, int second, DateTimeKind kind) {
     if (year < 1 || year > 9999) return std::nullopt;
     year_month_day ymd{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
     if (!ymd.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
@@ -27,9 +26,7 @@ std::optional<DateTime> FromFields(int year, int month, int day, int hour, int m
     return time;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Reads between minDigits and maxDigits digits, as many as there are.
 bool ReadNumber(std::string_view text, size_t& pos, int minDigits, int maxDigits, int& value) {
@@ -60,8 +57,7 @@ std::optional<DateTime> ParseExact(std::string_view text, std::string_view forma
             continue;
         }
         if (c == '\\') {
-            if (i + 1 >= format.size() || pos >= text.size() || text[pos] != format[i + 1])
-                return std::nullopt;
+            if (i + 1 >= format.size() || pos >= text.size() || text[pos] != format[i + 1]) return std::nullopt;
             ++pos;
             i += 2;
             continue;
@@ -153,34 +149,21 @@ DateTime DateTime::Now() {
     return time;
 }
 
-int DateTime::Year() const {
-    return FieldsOf(*this).year;
-}
-int DateTime::Month() const {
-    return FieldsOf(*this).month;
-}
-int DateTime::Day() const {
-    return FieldsOf(*this).day;
-}
-int DateTime::Hour() const {
-    return FieldsOf(*this).hour;
-}
-int DateTime::Minute() const {
-    return FieldsOf(*this).minute;
-}
-int DateTime::Second() const {
-    return FieldsOf(*this).second;
-}
+int DateTime::Year() const { return FieldsOf(*this).year; }
+int DateTime::Month() const { return FieldsOf(*this).month; }
+int DateTime::Day() const { return FieldsOf(*this).day; }
+int DateTime::Hour() const { return FieldsOf(*this).hour; }
+int DateTime::Minute() const { return FieldsOf(*this).minute; }
+int DateTime::Second() const { return FieldsOf(*this).second; }
 
-DateTime DateTimeExtension::GetDateTimeByString(std::string_view timeInfo, std::string_view timeType,
-                                                bool isLocal) {
+DateTime DateTimeExtension::GetDateTimeByString(std::string_view timeInfo, std::string_view timeType, bool isLocal) {
     if (auto time = ParseExact(timeInfo, timeType, isLocal)) return *time;
     engine::Debug::LogError(kBadTimeText);
     return DateTime::Now();
 }
 
-DateTime DateTimeExtension::ParseBy(const DateTime& self, std::string_view timeInfo,
-                                    std::string_view timeType, bool isLocal) {
+DateTime DateTimeExtension::ParseBy(const DateTime& self, std::string_view timeInfo, std::string_view timeType,
+                                    bool isLocal) {
     if (timeInfo.empty()) return self;
     if (auto time = ParseExact(timeInfo, timeType, isLocal)) return *time;
     engine::Debug::LogError(kBadTimeText);
@@ -209,8 +192,7 @@ std::string DateTimeExtension::ToStringDate(const DateTime& time) {
 std::string DateTimeExtension::ToStringFull(const DateTime& time) {
     Fields f = FieldsOf(time);
     char text[32];
-    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", f.year, f.month, f.day, f.hour, f.minute,
-                  f.second);
+    std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", f.year, f.month, f.day, f.hour, f.minute, f.second);
     return text;
 }
 

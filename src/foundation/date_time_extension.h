@@ -36,7 +36,7 @@ struct DateTime {
 };
 
 class DateTimeExtension {
-  public:
+public:
     static constexpr std::string_view TimeFormatFull = "yyyyMMddHHmmss";
     static constexpr std::string_view TimeFormatDate = "yyyyMMdd";
     static inline const DateTime ZeroUTC{{}, DateTimeKind::Utc};
@@ -48,10 +48,9 @@ class DateTimeExtension {
     static DateTime GetDateTimeByString(std::string_view timeInfo, std::string_view timeType, bool isLocal);
 
     // An empty text gives self; text that does not match the format logs an error and gives self.
-    static DateTime ParseBy(const DateTime& self, std::string_view timeInfo, std::string_view timeType,
-                            bool isLocal);
+    static DateTime ParseBy(const DateTime& self, std::string_view timeInfo, std::string_view timeType, bool isLocal);
     static DateTime ParseFull(const DateTime& self, std::string_view timeInfo,
-                              bool isLocal);  // yyyyMMddHHmmss
+                              bool isLocal);                                                       // yyyyMMddHHmmss
     static DateTime ParseDate(const DateTime& self, std::string_view timeInfo, bool isLocal);      // yyyyMMdd
     static DateTime ParseDataNone(const DateTime& self, std::string_view timeInfo, bool isLocal);  // yyyy.M.d
 

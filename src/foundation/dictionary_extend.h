@@ -14,7 +14,7 @@
 #include "foundation/value_text.h"
 
 class DictionaryExtend {
-  public:
+public:
     // The value at key; when missing, a warning and the value type's default.
     template <class Map>
     static typename Map::mapped_type Get(const Map& self, const typename Map::key_type& key) {
@@ -32,8 +32,7 @@ class DictionaryExtend {
 
     // The value at key, first adding creator()'s value when missing.
     template <class Map, class Creator>
-    static typename Map::mapped_type& GetOrCreate(Map& self, const typename Map::key_type& key,
-                                                  Creator&& creator) {
+    static typename Map::mapped_type& GetOrCreate(Map& self, const typename Map::key_type& key, Creator&& creator) {
         auto it = self.find(key);
         if (it == self.end()) it = self.emplace(key, creator()).first;
         return it->second;
@@ -115,7 +114,7 @@ class DictionaryExtend {
         return FirstKey(self);
     }
 
-  private:
+private:
     template <class Map>
     static void MergeOne(Map& into, const Map& from) {
         for (const auto& [key, value] : from) into.insert_or_assign(key, value);

@@ -12,7 +12,7 @@
 namespace Tolmar::Extension {
 
 class ListExtension {
-  public:
+public:
     // Fisher-Yates: every order is equally likely.
     template <class List>
     static void Shuffle(List& list) {

@@ -6,7 +6,7 @@
 #include "engine/core/math.h"
 
 class MBezier {
-  public:
+public:
     using Vector3 = engine::Vector3;
 
     // (1 - t)^2 p0 + 2 (1 - t) t p1 + t^2 p2

@@ -7,7 +7,7 @@ namespace {
 
 // Accumulates running time like a stopwatch: Start goes on from the time so far, Restart from zero.
 class Stopwatch {
-  public:
+public:
     void Start() {
         if (!running_) {
             startedAt_ = Clock::now();
@@ -28,7 +28,7 @@ class Stopwatch {
         return std::chrono::duration_cast<std::chrono::milliseconds>(total).count();
     }
 
-  private:
+private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point startedAt_{};
     Clock::duration elapsed_{};
@@ -69,9 +69,7 @@ std::string MDebug::Markup(std::string text, Color color, bool bold, bool italic
     return result;
 }
 
-std::string MDebug::Space(int number) {
-    return number > 0 ? std::string(number, ' ') : std::string();
-}
+std::string MDebug::Space(int number) { return number > 0 ? std::string(number, ' ') : std::string(); }
 
 std::string MDebug::Character(int number, std::string_view character) {
     std::string result;
@@ -93,12 +91,8 @@ void MDebug::Assert(bool condition, std::string_view message) {
     throw std::exception();
 }
 
-void MDebug::WatchStart() {
-    ms_stopwatch().Start();
-}
-void MDebug::WatchRStart() {
-    ms_stopwatch().Restart();
-}
+void MDebug::WatchStart() { ms_stopwatch().Start(); }
+void MDebug::WatchRStart() { ms_stopwatch().Restart(); }
 
 int64_t MDebug::WatchEnd() {
     ms_stopwatch().Stop();

@@ -20,15 +20,14 @@
 #include "foundation/value_text.h"
 
 class MDebug {
-  public:
+public:
     // Written into the mark-up by member name.
     enum class Color { green = 0, black = 1, blue = 2, cyan = 3, white = 4, yellow = 5, red = 6 };
     using LogType = engine::LogLevel;
 
     // "<color=NAME>text</color>", then inside "<b>…</b>" when bold, then inside "<i>…</i>" when italic.
     template <class T>
-    static std::string Message(const T& message, Color color = Color::green, bool bold = false,
-                               bool italic = false) {
+    static std::string Message(const T& message, Color color = Color::green, bool bold = false, bool italic = false) {
         return Markup(foundation::ValueText(message), color, bold, italic);
     }
 
@@ -125,8 +124,7 @@ class MDebug {
             _log(Title(ElementName<Range>() + " List", 0, Color::yellow) + "\n\n", tag, LogType::Log);
             return;
         }
-        std::string text =
-            Title(title.empty() ? ElementName<Range>() + " List" : std::string(title)) + "\n\n";
+        std::string text = Title(title.empty() ? ElementName<Range>() + " List" : std::string(title)) + "\n\n";
         size_t index = 0;
         for (const auto& element : content) {
             std::string shown;
@@ -150,8 +148,7 @@ class MDebug {
         for (const auto& list : content) {
             size_t inner = 0;
             for (const auto& element : list) {
-                text += std::to_string(outer) + "," + std::to_string(inner++) + "==>" +
-                        ValueToString(element) + "\n";
+                text += std::to_string(outer) + "," + std::to_string(inner++) + "==>" + ValueToString(element) + "\n";
             }
             ++outer;
         }
@@ -198,7 +195,7 @@ class MDebug {
         }
     }
 
-  private:
+private:
     static const char* ColorName(Color color);
     static std::string Markup(std::string text, Color color, bool bold, bool italic);
     static std::string End() { return Title("End"); }

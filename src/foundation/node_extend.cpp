@@ -14,9 +14,7 @@ using engine::Vector3;
 
 namespace {
 
-RectTransform& AsRect(Transform& t) {
-    return dynamic_cast<RectTransform&>(t);
-}
+RectTransform& AsRect(Transform& t) { return dynamic_cast<RectTransform&>(t); }
 
 void SetLayerTree(Node& node, int layer) {
     node.SetLayer(layer);
@@ -29,15 +27,9 @@ void SetLayerTree(Node& node, int layer) {
 
 // ---- size and pivot ----
 
-void NodeExtend::SetPivot(Transform& t, float x, float y) {
-    AsRect(t).SetPivot({x, y});
-}
-void NodeExtend::SetWidth(Transform& t, float width) {
-    AsRect(t).SetSizeWithCurrentAnchors(0, width);
-}
-void NodeExtend::SetHeight(Transform& t, float height) {
-    AsRect(t).SetSizeWithCurrentAnchors(1, height);
-}
+void NodeExtend::SetPivot(Transform& t, float x, float y) { AsRect(t).SetPivot({x, y}); }
+void NodeExtend::SetWidth(Transform& t, float width) { AsRect(t).SetSizeWithCurrentAnchors(0, width); }
+void NodeExtend::SetHeight(Transform& t, float height) { AsRect(t).SetSizeWithCurrentAnchors(1, height); }
 
 void NodeExtend::SetSize(Transform& t, float width, float height) {
     RectTransform& rect = AsRect(t);
@@ -45,21 +37,13 @@ void NodeExtend::SetSize(Transform& t, float width, float height) {
     rect.SetSizeWithCurrentAnchors(1, height);
 }
 
-void NodeExtend::SetSize(Transform& t, float size) {
-    SetSize(t, size, size);
-}
+void NodeExtend::SetSize(Transform& t, float size) { SetSize(t, size, size); }
 
 // ---- local position ----
 
-void NodeExtend::SetLocPos(Transform& t, float x, float y, float z) {
-    t.SetLocalPosition({x, y, z});
-}
-void NodeExtend::SetLocPos(Transform& t, float x, float y) {
-    SetLocPos(t, x, y, t.LocalPosition().z);
-}
-void NodeExtend::SetLocPos(Transform& t, Vector2 position) {
-    SetLocPos(t, position.x, position.y);
-}
+void NodeExtend::SetLocPos(Transform& t, float x, float y, float z) { t.SetLocalPosition({x, y, z}); }
+void NodeExtend::SetLocPos(Transform& t, float x, float y) { SetLocPos(t, x, y, t.LocalPosition().z); }
+void NodeExtend::SetLocPos(Transform& t, Vector2 position) { SetLocPos(t, position.x, position.y); }
 
 void NodeExtend::SetLocPosX(Transform& t, float x) {
     Vector3 p = t.LocalPosition();
@@ -76,24 +60,16 @@ void NodeExtend::SetLocPosZ(Transform& t, float z) {
     t.SetLocalPosition({p.x, p.y, z});
 }
 
-void NodeExtend::Set3DLocPosX(Transform& t, float x) {
-    SetLocPosX(t, x / 100.f);
-}
+void NodeExtend::Set3DLocPosX(Transform& t, float x) { SetLocPosX(t, x / 100.f); }
 
 // ---- world position ----
 
-void NodeExtend::SetPos(Transform& t, float x, float y) {
-    t.SetPosition({x, y, t.Position().z});
-}
+void NodeExtend::SetPos(Transform& t, float x, float y) { t.SetPosition({x, y, t.Position().z}); }
 
 // ---- anchored position ----
 
-void NodeExtend::SetAnchorPos(Transform& t, float x, float y) {
-    AsRect(t).SetAnchoredPosition({x, y});
-}
-void NodeExtend::SetAnchorPos(Transform& t, Vector2 position) {
-    AsRect(t).SetAnchoredPosition(position);
-}
+void NodeExtend::SetAnchorPos(Transform& t, float x, float y) { AsRect(t).SetAnchoredPosition({x, y}); }
+void NodeExtend::SetAnchorPos(Transform& t, Vector2 position) { AsRect(t).SetAnchoredPosition(position); }
 
 void NodeExtend::SetAnchorPosX(Transform& t, float x) {
     RectTransform& rect = AsRect(t);
@@ -107,18 +83,12 @@ void NodeExtend::SetAnchorPosY(Transform& t, float y) {
 
 // ---- rotation ----
 
-void NodeExtend::SetRotationAroundZ(Transform& t, float z) {
-    t.SetRotation(z);
-}
-void NodeExtend::SetLocalRotationAroundZ(Transform& t, float z) {
-    t.SetLocalRotation(z);
-}
+void NodeExtend::SetRotationAroundZ(Transform& t, float z) { t.SetRotation(z); }
+void NodeExtend::SetLocalRotationAroundZ(Transform& t, float z) { t.SetLocalRotation(z); }
 
 // ---- scale ----
 
-void NodeExtend::SetScale(Transform& t, float scale) {
-    t.SetLocalScale({scale, scale, t.LocalScale().z});
-}
+void NodeExtend::SetScale(Transform& t, float scale) { t.SetLocalScale({scale, scale, t.LocalScale().z}); }
 
 void NodeExtend::SetScaleX(Transform& t, float x) {
     Vector3 s = t.LocalScale();
@@ -130,12 +100,8 @@ void NodeExtend::SetScaleY(Transform& t, float y) {
     t.SetLocalScale({s.x, y, s.z});
 }
 
-void NodeExtend::SetScale3(Transform& t, float scale) {
-    t.SetLocalScale({scale, scale, scale});
-}
-void NodeExtend::SetScale3(Transform& t, float x, float y, float z) {
-    t.SetLocalScale({x, y, z});
-}
+void NodeExtend::SetScale3(Transform& t, float scale) { t.SetLocalScale({scale, scale, scale}); }
+void NodeExtend::SetScale3(Transform& t, float x, float y, float z) { t.SetLocalScale({x, y, z}); }
 
 // ---- find ----
 
@@ -144,13 +110,9 @@ Transform* NodeExtend::Find(const Component& c, std::string_view name) {
     return t ? t->Find(name) : nullptr;
 }
 
-RectTransform* NodeExtend::AsRT(const Component& c) {
-    return dynamic_cast<RectTransform*>(c.GetTransform());
-}
+RectTransform* NodeExtend::AsRT(const Component& c) { return dynamic_cast<RectTransform*>(c.GetTransform()); }
 
-engine::Rect NodeExtend::Rect(const Component& c) {
-    return AsRect(*c.GetTransform()).GetRect();
-}
+engine::Rect NodeExtend::Rect(const Component& c) { return AsRect(*c.GetTransform()).GetRect(); }
 
 // ---- life ----
 
@@ -163,9 +125,7 @@ void NodeExtend::DestroysInChildren(Transform& t) {
     for (Transform* child : GetChildArray(t)) DestroySelf(*child);
 }
 
-bool NodeExtend::IsActive(const Component& c) {
-    return c.GetNode() && c.GetNode()->ActiveSelf();
-}
+bool NodeExtend::IsActive(const Component& c) { return c.GetNode() && c.GetNode()->ActiveSelf(); }
 
 void NodeExtend::SetActive(Component& c, bool active) {
     if (Node* node = c.GetNode()) node->SetActive(active);
@@ -173,9 +133,7 @@ void NodeExtend::SetActive(Component& c, bool active) {
 
 // ---- layers ----
 
-void NodeExtend::SetLayers(Node& node, int layer) {
-    SetLayerTree(node, layer);
-}
+void NodeExtend::SetLayers(Node& node, int layer) { SetLayerTree(node, layer); }
 
 void NodeExtend::SetLayers(Transform& t, int layer) {
     if (Node* node = t.GetNode()) SetLayerTree(*node, layer);
@@ -184,8 +142,8 @@ void NodeExtend::SetLayers(Transform& t, int layer) {
 void NodeExtend::SetLayers(Node& node, std::string_view layerName) {
     const int layer = engine::LayerNames::NameToLayer(layerName);
     if (layer < 0) {
-        engine::Debug::LogError("SetLayers: no layer is named \"" + std::string(layerName) + "\" (node " +
-                                node.Name() + ")");
+        engine::Debug::LogError("SetLayers: no layer is named \"" + std::string(layerName) + "\" (node " + node.Name() +
+                                ")");
         return;
     }
     SetLayerTree(node, layer);

@@ -17,7 +17,7 @@
 #include "foundation/node_extend_ui.h"
 
 class NodeExtend : public NodeExtendUI {
-  public:
+public:
     using Component = engine::Component;
     using Node = engine::Node;
     using RectTransform = engine::RectTransform;
@@ -82,8 +82,7 @@ class NodeExtend : public NodeExtendUI {
     static T* GetC(const Component& c) {
         if (T* found = c.GetComponent<T>()) return found;
         std::string nodeName = c.GetNode() ? c.GetNode()->Name() : std::string();
-        engine::Debug::LogError("NAME:" + nodeName + " no has component " +
-                                engine::SimpleTypeName(typeid(T)));
+        engine::Debug::LogError("NAME:" + nodeName + " no has component " + engine::SimpleTypeName(typeid(T)));
         return nullptr;
     }
     template <class T>

@@ -8,7 +8,9 @@ void NodeExtendUI::SetAlpha(engine::ui::Graphic& graphic, float alpha) {
     graphic.SetColor(c);
 }
 
-void NodeExtendUI::SetAlpha(engine::ui::Graphic& graphic, int alpha) { SetAlpha(graphic, static_cast<float>(alpha) / 255.f); }
+void NodeExtendUI::SetAlpha(engine::ui::Graphic& graphic, int alpha) {
+    SetAlpha(graphic, static_cast<float>(alpha) / 255.f);
+}
 
 void NodeExtendUI::SetColors(engine::Node& node, engine::Color color) {
     for (engine::ui::Graphic* g : node.GetComponentsInChildren<engine::ui::Graphic>()) {

@@ -13,8 +13,6 @@ engine::Node* FindOrCreateRoot() {
     return root;
 }
 
-void LogDuplicated(const std::string& className) {
-    engine::Debug::LogError("Singleton duplicated class:" + className);
-}
+void LogDuplicated(const std::string& className) { engine::Debug::LogError("Singleton duplicated class:" + className); }
 
 }  // namespace Tolmar::Singleton::detail

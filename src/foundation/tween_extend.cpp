@@ -14,8 +14,7 @@ TweenExtend::Tween TweenExtend::DOCounter(int start, int end, float duration, st
                      [onValue = std::move(onValue)](float v) { onValue(static_cast<int>(std::lround(v))); });
 }
 
-TweenExtend::Tween TweenExtend::DOCounter(float start, float end, float duration,
-                                          std::function<void(float)> onValue) {
+TweenExtend::Tween TweenExtend::DOCounter(float start, float end, float duration, std::function<void(float)> onValue) {
     return tw::Value(start, end, duration, std::move(onValue));
 }
 
@@ -33,7 +32,9 @@ TweenExtend::Tween TweenExtend::DelayCall(float delay, std::function<void()> cal
     return tw::DelayedCall(delay, std::move(callback));
 }
 
-TweenExtend::Tween TweenExtend::Delay(float delay) { return DelayCall(delay, [] {}); }
+TweenExtend::Tween TweenExtend::Delay(float delay) {
+    return DelayCall(delay, [] {});
+}
 
 TweenExtend::Tween TweenExtend::DOColor(engine::Component* target, engine::Color startValue, engine::Color endValue,
                                         float duration, std::function<void(engine::Color)> onValue) {
@@ -44,8 +45,7 @@ TweenExtend::Tween TweenExtend::DOColor(engine::Component* target, engine::Color
 
 namespace {
 
-TweenExtend::Tween BezierMove(engine::Transform* self, float duration, Vector3 p1, Vector3 p2, Vector3 p3,
-                              bool local) {
+TweenExtend::Tween BezierMove(engine::Transform* self, float duration, Vector3 p1, Vector3 p2, Vector3 p3, bool local) {
     engine::Ptr<engine::Transform> handle(self);
     TweenExtend::Tween t = tw::Value(0.f, 1.f, duration, [handle, p1, p2, p3, local](float v) {
         Vector3 p = MBezier::GetPoint(v, p1, p2, p3);

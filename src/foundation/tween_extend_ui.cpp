@@ -21,10 +21,9 @@ TweenExtendUI::Tween TweenExtendUI::DOCounter(Text* label, float start, float en
 TweenExtendUI::Tween TweenExtendUI::DOCounter(Text* label, int start, int end, float duration,
                                               std::function<std::string(int)> format) {
     engine::Ptr<Text> handle(label);
-    Tween t = tw::Value(static_cast<float>(start), static_cast<float>(end), duration,
-                        [handle, format = std::move(format)](float v) {
-                            handle->SetText(format(static_cast<int>(std::lround(v))));
-                        });
+    Tween t = tw::Value(
+        static_cast<float>(start), static_cast<float>(end), duration,
+        [handle, format = std::move(format)](float v) { handle->SetText(format(static_cast<int>(std::lround(v)))); });
     t.SetTarget(label);
     return t;
 }
@@ -32,12 +31,14 @@ TweenExtendUI::Tween TweenExtendUI::DOCounter(Text* label, int start, int end, f
 TweenExtendUI::Tween TweenExtendUI::DOCounter(Text* label, float start, float end, float duration,
                                               std::function<std::string(float)> format) {
     engine::Ptr<Text> handle(label);
-    Tween t = tw::Value(start, end, duration, [handle, format = std::move(format)](float v) { handle->SetText(format(v)); });
+    Tween t =
+        tw::Value(start, end, duration, [handle, format = std::move(format)](float v) { handle->SetText(format(v)); });
     t.SetTarget(label);
     return t;
 }
 
-TweenExtendUI::Tween TweenExtendUI::DOFade(engine::ui::Graphic* target, float startValue, float endValue, float duration) {
+TweenExtendUI::Tween TweenExtendUI::DOFade(engine::ui::Graphic* target, float startValue, float endValue,
+                                           float duration) {
     NodeExtendUI::SetAlpha(*target, startValue);
     return engine::ui::DoFade(target, endValue, duration);
 }

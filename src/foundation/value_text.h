@@ -40,8 +40,7 @@ std::string ValueText(const T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         return std::to_string(static_cast<std::underlying_type_t<T>>(value));
     } else {
-        static_assert(JsonWritable<T>,
-                      "ValueText needs a number, a text, an enumeration or a JSON-writable type");
+        static_assert(JsonWritable<T>, "ValueText needs a number, a text, an enumeration or a JSON-writable type");
         return nlohmann::json(value).dump();
     }
 }

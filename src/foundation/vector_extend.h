@@ -15,7 +15,7 @@ inline float SqrDistance(engine::Vector3 a, engine::Vector3 b) {
 }  // namespace foundation
 
 class Vector2Extend {
-  public:
+public:
     static engine::Vector2 Rotate(engine::Vector2 v, float degreesCounterClockwise) {
         float a = degreesCounterClockwise * engine::mathf::Deg2Rad;
         float c = std::cos(a), s = std::sin(a);
@@ -24,7 +24,7 @@ class Vector2Extend {
 };
 
 class Vector3Extend {
-  public:
+public:
     // True when the squared distance is at most threshold: the threshold is a squared distance too.
     static bool FastCloseTo(engine::Vector3 point, engine::Vector3 target, float threshold) {
         return foundation::SqrDistance(point, target) <= threshold;
@@ -32,7 +32,7 @@ class Vector3Extend {
 };
 
 class TransformExtend {
-  public:
+public:
     // Squared distances between world positions.
     static float FastDistance(const engine::Transform& a, const engine::Transform& b) {
         return foundation::SqrDistance(a.Position(), b.Position());

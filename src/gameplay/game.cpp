@@ -11,8 +11,7 @@ namespace App::GamePlay {
 using Tolmar::EventCenter::EventSender;
 using Tolmar::EventCenter::Witness;
 
-Game::Game(App::Config::LevelConfig config)
-    : _levelID(config.Id()), _levelConfig(std::move(config)) {
+Game::Game(App::Config::LevelConfig config) : _levelID(config.Id()), _levelConfig(std::move(config)) {
     _targets = _levelConfig.GetTargetListBySegment();
 }
 
@@ -110,8 +109,6 @@ std::shared_ptr<engine::Sprite> Game::GetTargetSprite(int32_t targetID) const {
     return it == _targetSprites.end() ? nullptr : it->second;
 }
 
-void Game::OnGameEnd(bool win) {
-    _onGameEnd.Invoke(*this, win);
-}
+void Game::OnGameEnd(bool win) { _onGameEnd.Invoke(*this, win); }
 
 }  // namespace App::GamePlay

@@ -48,7 +48,7 @@ std::string WhyNotLoaded(const std::string& bundle) {
 }
 
 engine::render::SpriteRenderer* AddSpriteNode(const std::string& name, engine::Transform* parent,
-                                               const std::shared_ptr<engine::Sprite>& sprite, int32_t sortingOrder) {
+                                              const std::shared_ptr<engine::Sprite>& sprite, int32_t sortingOrder) {
     engine::Node* node = engine::Node::CreateChild(name, parent->GetNode());
     auto* renderer = node->AddComponent<engine::render::SpriteRenderer>();
     renderer->SetSprite(sprite);
@@ -114,8 +114,8 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
     try {
         atlas = co_await bundles->LoadAssetWithSubAssetsAsync<engine::Sprite>(atlasBundle, atlasAsset);
     } catch (const std::exception& error) {
-        throw fault("AtlasPath " + Quoted(config.AtlasPath) + " could not be loaded" + WhyNotLoaded(atlasBundle) + " (" +
-                    error.what() + ")");
+        throw fault("AtlasPath " + Quoted(config.AtlasPath) + " could not be loaded" + WhyNotLoaded(atlasBundle) +
+                    " (" + error.what() + ")");
     }
     // The bundle opened, so the load holds a reference even when the atlas is missing from it.
     if (_unloaded) {
@@ -135,9 +135,11 @@ engine::Task<> Game::LoadGameAsync(engine::Transform* root, engine::Cancellation
     const auto problems = config.Validate([&sprites](const std::string& name) { return sprites.contains(name); });
     if (!problems.empty()) throw fault(problems.front().message);
     std::vector<int32_t> sequence;
-    for (const std::vector<int32_t>& segment : _targets) sequence.insert(sequence.end(), segment.begin(), segment.end());
+    for (const std::vector<int32_t>& segment : _targets)
+        sequence.insert(sequence.end(), segment.begin(), segment.end());
     if (const auto missing = config.MissingTargets(sequence); !missing.empty()) {
-        throw fault("Targets: no target has the Id " + std::to_string(missing.front()) + " of the level's TargetSequence");
+        throw fault("Targets: no target has the Id " + std::to_string(missing.front()) +
+                    " of the level's TargetSequence");
     }
     BuildScene(config, background, sprites);
 
@@ -189,7 +191,8 @@ void Game::BuildScene(const LevelSceneConfig& config, const std::shared_ptr<engi
             if (followed == targets.end()) continue;  // its target is not played in this level
             parent = followed->second->GetTransform();
         }
-        auto* renderer = AddSpriteNode("Cover_" + cover.SpritePath, parent, sprites.at(cover.SpritePath), cover.SortingOrder);
+        auto* renderer =
+            AddSpriteNode("Cover_" + cover.SpritePath, parent, sprites.at(cover.SpritePath), cover.SortingOrder);
         renderer->GetTransform()->SetLocalPosition({cover.LocalPosition.x, cover.LocalPosition.y, 0});
     }
 }

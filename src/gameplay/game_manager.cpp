@@ -52,7 +52,8 @@ engine::Task<> GameManager::LoadLevelAsync() {
             engine::Debug::LogError(_lastLoadError);
             _loadFailed.Invoke(_lastLoadError);
         };
-        LevelDownload::Result fetched = co_await LevelDownload::RunAsync(levelID, std::move(missing), std::move(failed));
+        LevelDownload::Result fetched =
+            co_await LevelDownload::RunAsync(levelID, std::move(missing), std::move(failed));
         if (_game != game) co_return;
         if (fetched.choice != LevelDownload::Choice::Ready) {
             BackToMain();
@@ -67,7 +68,8 @@ engine::Task<> GameManager::LoadLevelAsync() {
             co_await layers->LoadContentAsync(LayerTag::GamePlay, GamePlayLayerPath);
         if (_game != game) co_return;  // left, replayed or replaced meanwhile
         // The scene is still built without its screen, so a level can be looked at before the screen exists.
-        if (screen.IsNull()) engine::Debug::LogError(std::string("The gameplay screen ") + GamePlayLayerPath + " is missing");
+        if (screen.IsNull())
+            engine::Debug::LogError(std::string("The gameplay screen ") + GamePlayLayerPath + " is missing");
         engine::Node* root = engine::Node::Create("GameRoot");
         _root = root->GetTransform();
         co_await game->LoadGameAsync(root->GetTransform(), {});

@@ -18,12 +18,12 @@ namespace App::GamePlay {
 
 namespace {
 
+using App::UI::WaitLoading;
 using Tolmar::ABM::AssetBundleDownloader;
 using Tolmar::ABM::AssetBundleDownloadGroup;
 using Tolmar::ABM::AssetBundleInfo;
 using Tolmar::ABM::AssetBundleManager;
 using Tolmar::ABM::DownloadProblem;
-using App::UI::WaitLoading;
 
 // Bundles of one level download at a time: a level needs two (its own and its scene's).
 constexpr int kDownloaders = 2;
@@ -58,10 +58,14 @@ void CollectMissing(const AssetBundleManager& bundles, const std::string& name, 
 // What went wrong, for the log and for whoever reports a failed load.
 const char* ProblemText(DownloadProblem problem) {
     switch (problem) {
-        case DownloadProblem::TooSlow: return "the content server was too slow (see the deadline and minimum speed in GamePlayConst)";
-        case DownloadProblem::NoSpace: return "there is not enough free space for it and the saves";
-        case DownloadProblem::Damaged: return "what arrived is not what the catalogue names";
-        default: return "the content server could not be reached or refused it";
+        case DownloadProblem::TooSlow:
+            return "the content server was too slow (see the deadline and minimum speed in GamePlayConst)";
+        case DownloadProblem::NoSpace:
+            return "there is not enough free space for it and the saves";
+        case DownloadProblem::Damaged:
+            return "what arrived is not what the catalogue names";
+        default:
+            return "the content server could not be reached or refused it";
     }
 }
 
@@ -106,17 +110,21 @@ void LevelDownload::ApplyLimits() {
 
 const char* LevelDownload::MessageKey(DownloadProblem problem) {
     switch (problem) {
-        case DownloadProblem::TooSlow: return Language::Keys::DownloadFailTooSlow;
-        case DownloadProblem::NoSpace: return Language::Keys::DownloadFailNoSpace;
-        case DownloadProblem::Damaged: return Language::Keys::DownloadFailDamaged;
-        default: return Language::Keys::DownloadFailNoConnection;
+        case DownloadProblem::TooSlow:
+            return Language::Keys::DownloadFailTooSlow;
+        case DownloadProblem::NoSpace:
+            return Language::Keys::DownloadFailNoSpace;
+        case DownloadProblem::Damaged:
+            return Language::Keys::DownloadFailDamaged;
+        default:
+            return Language::Keys::DownloadFailNoConnection;
     }
 }
 
 engine::Task<DownloadProblem> LevelDownload::DownloadAsync(std::vector<AssetBundleInfo> missing) {
     ApplyLimits();
-    auto group = std::make_shared<AssetBundleDownloadGroup>(engine::Ptr<AssetBundleManager>(AssetBundleManager::Instance()),
-                                                            nullptr);
+    auto group = std::make_shared<AssetBundleDownloadGroup>(
+        engine::Ptr<AssetBundleManager>(AssetBundleManager::Instance()), nullptr);
     group->AddAssetBundleInfos(missing);
     engine::CancellationTokenSource cancel;
     if (WaitLoading* overlay = WaitLoading::Instance()) overlay->SetCancel([cancel]() mutable { cancel.Cancel(); });

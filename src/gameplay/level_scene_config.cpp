@@ -178,7 +178,8 @@ std::vector<LevelSceneConfig::Problem> LevelSceneConfig::Validate(
         const int32_t id = Targets[i].Id;
         const std::string where = "Targets[" + std::to_string(i) + "].Id: ";
         if (id == 0) {
-            problems.push_back({Problem::List::Targets, i, where + "0 is not a target id (the game uses it for an empty slot)"});
+            problems.push_back(
+                {Problem::List::Targets, i, where + "0 is not a target id (the game uses it for an empty slot)"});
         } else if (auto [it, added] = seen.emplace(id, i); !added) {
             problems.push_back({Problem::List::Targets, i,
                                 where + "target " + std::to_string(id) + " is listed twice (first at Targets[" +
@@ -203,7 +204,8 @@ std::vector<LevelSceneConfig::Problem> LevelSceneConfig::Validate(
 std::vector<int32_t> LevelSceneConfig::MissingTargets(const std::vector<int32_t>& sequence) const {
     std::vector<int32_t> missing;
     for (int32_t id : sequence) {
-        const bool known = std::any_of(Targets.begin(), Targets.end(), [id](const TargetConfig& t) { return t.Id == id; });
+        const bool known =
+            std::any_of(Targets.begin(), Targets.end(), [id](const TargetConfig& t) { return t.Id == id; });
         if (!known && std::find(missing.begin(), missing.end(), id) == missing.end()) missing.push_back(id);
     }
     return missing;

@@ -45,7 +45,7 @@ public:
     public:
         // 0 is never valid: the game uses it for an empty slot.
         int32_t Id = 0;
-        std::string SpritePath;  // a sprite name inside the atlas
+        std::string SpritePath;    // a sprite name inside the atlas
         engine::Vector2 Position;  // world position
         float Rotation = 0;        // degrees, counter-clockwise
         float ScaleX = 1;
@@ -57,10 +57,10 @@ public:
 
     class TargetCoverConfig {
     public:
-        std::string SpritePath;        // a sprite name inside the atlas; also names the node
+        std::string SpritePath;         // a sprite name inside the atlas; also names the node
         engine::Vector2 LocalPosition;  // relative to the followed target, or to the scene node
         int32_t SortingOrder = 0;
-        int32_t FollowTargetID = 0;    // 0 or less: the cover stands alone
+        int32_t FollowTargetID = 0;  // 0 or less: the cover stands alone
 
         bool operator==(const TargetCoverConfig&) const = default;
     };

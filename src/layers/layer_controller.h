@@ -31,7 +31,9 @@ public:
     int32_t LayerOrder() const { return _layerOrder; }
     void SetLayerOrder(int32_t order) { _layerOrder = order; }
     // The layer the controller serves, when someone set it; the manager does not.
-    class Layer* Layer() const { return _layer.TryGet(); }
+    class Layer* Layer() const {
+        return _layer.TryGet();
+    }
     void SetLayer(class Layer* layer) { _layer = layer; }
     // Used for every content of the layer that has no transition hook of its own; may be empty.
     const std::shared_ptr<ISharedLayerTransition>& SharedLayerTransition() const { return _sharedLayerTransition; }

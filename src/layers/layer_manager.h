@@ -64,7 +64,8 @@ public:
     // The layer of that number when it exists (the controller is then ignored), else a new one; a null
     // controller gives a DefaultLayerController.
     class Layer* CreateLayer(int32_t layer, std::shared_ptr<LayerControllerBase> controller);
-    class Layer* CreateLayer(int32_t layer, const std::string& layerName, std::shared_ptr<LayerControllerBase> controller);
+    class Layer* CreateLayer(int32_t layer, const std::string& layerName,
+                             std::shared_ptr<LayerControllerBase> controller);
     // The layer, made with a default controller when missing.
     class Layer* GetLayer(int32_t layerIndex);
     // Null when the layer does not exist (it is not made).

@@ -9,9 +9,9 @@ struct LayerTag {
     static constexpr int32_t Base = 30;
     static constexpr int32_t Background = 31;
     static constexpr int32_t GamePlay = 32;
-    static constexpr int32_t Main = 33;        // stack
-    static constexpr int32_t Dialog = 35;      // stack
-    static constexpr int32_t Popup = 38;       // stack
+    static constexpr int32_t Main = 33;    // stack
+    static constexpr int32_t Dialog = 35;  // stack
+    static constexpr int32_t Popup = 38;   // stack
     static constexpr int32_t TitleBar = 40;
     static constexpr int32_t Tip = 42;
     static constexpr int32_t Guide = 45;

@@ -11,12 +11,11 @@ int64_t SteadyMilliseconds() {
 }  // namespace
 
 LoadStepWatch::LoadStepWatch(StepCallback stepCallback, Clock clock)
-    : _stepCallback(std::move(stepCallback)), _clock(clock ? std::move(clock) : Clock(SteadyMilliseconds)),
+    : _stepCallback(std::move(stepCallback)),
+      _clock(clock ? std::move(clock) : Clock(SteadyMilliseconds)),
       _startedAt(_clock()) {}
 
-int64_t LoadStepWatch::ElapsedMilliseconds() const {
-    return (_stoppedAt >= 0 ? _stoppedAt : _clock()) - _startedAt;
-}
+int64_t LoadStepWatch::ElapsedMilliseconds() const { return (_stoppedAt >= 0 ? _stoppedAt : _clock()) - _startedAt; }
 
 void LoadStepWatch::Stop() {
     if (_stoppedAt < 0) _stoppedAt = _clock();

@@ -50,9 +50,7 @@ void LanguageText::OnSet() { LanguageExtendText::SetLang(_text.TryGet(), key); }
 
 void LanguageText::Register(engine::Registration<LanguageText>& r) { r.Base<LanguageBase>(); }
 
-void LanguageRichText::TakeTarget() {
-    _text = engine::Ptr<engine::ui::RichText>(GetComponent<engine::ui::RichText>());
-}
+void LanguageRichText::TakeTarget() { _text = engine::Ptr<engine::ui::RichText>(GetComponent<engine::ui::RichText>()); }
 
 void LanguageRichText::OnSet() {
     ApplyFallbackFont();

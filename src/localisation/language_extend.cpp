@@ -13,12 +13,11 @@ namespace Language {
 
 namespace {
 
-LanguageBase* ComponentOf(engine::Component* target) {
-    return target ? target->GetComponent<LanguageBase>() : nullptr;
-}
+LanguageBase* ComponentOf(engine::Component* target) { return target ? target->GetComponent<LanguageBase>() : nullptr; }
 
 std::shared_ptr<engine::Sprite> LoadPicture(const std::string& name) {
-    const auto path = engine::platform::Paths::ResourcesFolder() / (std::string(LanguageManager::PictureFolder) + name + ".png");
+    const auto path =
+        engine::platform::Paths::ResourcesFolder() / (std::string(LanguageManager::PictureFolder) + name + ".png");
     std::ifstream in(path, std::ios::binary);
     if (!in) return nullptr;
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -58,7 +57,8 @@ void LanguageExtendText::SetLanguageText(engine::ui::Text* label, const std::str
     label->SetText(param.empty() ? data : foundation::FormatComposite(data, param));
 }
 
-void LanguageExtendText::SetLang(engine::ui::Text* label, const std::string& key, const foundation::FormatArguments& param) {
+void LanguageExtendText::SetLang(engine::ui::Text* label, const std::string& key,
+                                 const foundation::FormatArguments& param) {
     if (!label) return;
     label->SetText(Lookup(key, param));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // LanguageExtendText and LanguageExtendRichText: localised texts for labels that code fills, with format
-// arguments ({0}, {1:D3}, {2,5}, ...; "{{" and "}}" for braces; foundation/composite_format.h). A missing key shows the key itself, after the
-// warnings "键值不存在:<key>" (the manager's) and "Text键值不存在:<key>".
+// arguments ({0}, {1:D3}, {2,5}, ...; "{{" and "}}" for braces; foundation/composite_format.h). A missing key shows the
+// key itself, after the warnings "键值不存在:<key>" (the manager's) and "Text键值不存在:<key>".
 //
 //   LanguageExtendText::SetLang(label, "UI_Main_Level", FormatArgs(level));
 
@@ -38,7 +38,8 @@ public:
     // Sets the key of the localised component on the label's node (none: nothing); applies it when `set`.
     static void SetLangKey(engine::ui::Text* label, const std::string& key, bool set);
     // Formats `data` with the arguments when there are any, else sets it as it is (braces included).
-    static void SetLanguageText(engine::ui::Text* label, const std::string& data, const foundation::FormatArguments& param);
+    static void SetLanguageText(engine::ui::Text* label, const std::string& data,
+                                const foundation::FormatArguments& param);
     static void SetLang(engine::ui::Text* label, const std::string& key, const foundation::FormatArguments& param = {});
     // SetLang with the key of the localised component on the label's node (none: nothing).
     static void SetLangBy(engine::ui::Text* label, const foundation::FormatArguments& param = {});

@@ -30,10 +30,29 @@ inline constexpr const char* DownloadFailNoSpace = "UI_DownloadFail_NoSpace";
 inline constexpr const char* DownloadFailDamaged = "UI_DownloadFail_Damaged";
 
 inline constexpr const char* CodeKeys[] = {
-    FontExtra,  FontNameAndroid, LoadingInitialize, LoadingLoadConfig, LoadingLoadResource,
-    LoadingCompleted, LoadingStorageProblem, LoadingConfigProblem, TipSaveFailed, MainLevel, StageClearTitle, SettingsVersion, NoAdAvailable,
-    HowToPlayLook, HowToPlayFind, HowToPlayHint, HowToPlayNext, HowToPlayDone,
-    DownloadProgress, DownloadPlayOlder, DownloadFailNoConnection, DownloadFailTooSlow, DownloadFailNoSpace,
+    FontExtra,
+    FontNameAndroid,
+    LoadingInitialize,
+    LoadingLoadConfig,
+    LoadingLoadResource,
+    LoadingCompleted,
+    LoadingStorageProblem,
+    LoadingConfigProblem,
+    TipSaveFailed,
+    MainLevel,
+    StageClearTitle,
+    SettingsVersion,
+    NoAdAvailable,
+    HowToPlayLook,
+    HowToPlayFind,
+    HowToPlayHint,
+    HowToPlayNext,
+    HowToPlayDone,
+    DownloadProgress,
+    DownloadPlayOlder,
+    DownloadFailNoConnection,
+    DownloadFailTooSlow,
+    DownloadFailNoSpace,
     DownloadFailDamaged,
 };
 

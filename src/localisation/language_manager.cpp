@@ -125,8 +125,8 @@ engine::Task<> LanguageManager::SwitchAsync(std::shared_ptr<LanguageManager> sel
 }
 
 engine::Task<nlohmann::json> LanguageManager::LoadJsonAsync(std::string file) {
-    auto text = co_await Tolmar::ABM::AssetBundleManager::Instance()->LoadAssetAsync<engine::TextAsset>(JsonBundle,
-                                                                                                        file);
+    auto text =
+        co_await Tolmar::ABM::AssetBundleManager::Instance()->LoadAssetAsync<engine::TextAsset>(JsonBundle, file);
     if (!text) throw std::runtime_error(std::string(JsonBundle) + "/" + file + ": no such text asset");
     try {
         co_return nlohmann::json::parse(text->Text());
@@ -165,7 +165,8 @@ bool LanguageManager::GetLanguage(const std::string& key, std::string& value) co
 
 std::shared_ptr<engine::Template> LanguageManager::GetTemplate(const std::string& key) const {
     const std::string text = GetLanguage(key, "");
-    const auto path = engine::platform::Paths::ResourcesFolder() / (std::string(TemplateFolder) + text + ".template.json");
+    const auto path =
+        engine::platform::Paths::ResourcesFolder() / (std::string(TemplateFolder) + text + ".template.json");
     std::ifstream in(path, std::ios::binary);
     if (text.empty() || !in) {
         engine::Debug::LogError("没有找到预制体 " + text);
@@ -267,7 +268,8 @@ std::string LanguageManager::GetTransPath(const engine::Transform& self) {
         path += *it;
     }
     const std::string removed = "Canvas (Environment).";
-    for (size_t at = path.find(removed); at != std::string::npos; at = path.find(removed)) path.erase(at, removed.size());
+    for (size_t at = path.find(removed); at != std::string::npos; at = path.find(removed))
+        path.erase(at, removed.size());
     return path;
 }
 

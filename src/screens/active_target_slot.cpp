@@ -12,8 +12,8 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/gameplay_events.h"
 #include "gameplay/level_target.h"
-#include "screens/owned_task.h"
 #include "screens/game_sounds.h"
+#include "screens/owned_task.h"
 #include "screens/ui_world.h"
 
 namespace App::UI {
@@ -36,8 +36,8 @@ engine::Task<std::shared_ptr<engine::Template>> LoadEffect(const std::shared_ptr
 }  // namespace
 
 void ActiveTargetSlot::Awake() {
-    _eventSubscriber.Subscribe(EventHandler<App::GamePlay::LevelTargetActivatedEvent>(
-        [this](App::GamePlay::LevelTargetActivatedEvent& e) {
+    _eventSubscriber.Subscribe(
+        EventHandler<App::GamePlay::LevelTargetActivatedEvent>([this](App::GamePlay::LevelTargetActivatedEvent& e) {
             if (e.Index() != _index) return;
             _targetID = e.TargetID();
             App::GamePlay::Game* game = GameManager::Instance()->Game();
@@ -50,8 +50,8 @@ void ActiveTargetSlot::Awake() {
             slot->SetLocalScale(engine::Vector3::Zero());
             engine::tween::DoScale(slot, 1.f, 0.2f).SetEase(Ease::OutBack);
         }));
-    _eventSubscriber.Subscribe(EventHandler<App::GamePlay::LevelTargetCollectedEvent>(
-        [this](App::GamePlay::LevelTargetCollectedEvent& e) {
+    _eventSubscriber.Subscribe(
+        EventHandler<App::GamePlay::LevelTargetCollectedEvent>([this](App::GamePlay::LevelTargetCollectedEvent& e) {
             if (e.TargetID() != _targetID) return;
             _targetID = 0;
             if (auto* icon = _targetIcon.TryGet()) {
@@ -59,8 +59,8 @@ void ActiveTargetSlot::Awake() {
                 icon->SetEnabled(false);
             }
         }));
-    _eventSubscriber.Subscribe(EventHandler<App::GamePlay::LevelTargetClickedEvent>(
-        [this](App::GamePlay::LevelTargetClickedEvent& e) {
+    _eventSubscriber.Subscribe(
+        EventHandler<App::GamePlay::LevelTargetClickedEvent>([this](App::GamePlay::LevelTargetClickedEvent& e) {
             App::GamePlay::LevelTarget* target = e.Target();
             if (!target || _targetID == 0 || target->Id != _targetID) return;
             // A second tap on the same target starts nothing.

@@ -18,9 +18,9 @@
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
 #include "localisation/language_extend.h"
-#include "screens/owned_task.h"
 #include "screens/active_target_slot.h"
 #include "screens/game_sounds.h"
+#include "screens/owned_task.h"
 #include "screens/pause_layer.h"
 #include "screens/stage_clear_layer.h"
 #include "screens/title_bar_layer.h"
@@ -31,8 +31,8 @@
 namespace App::UI {
 
 using App::GamePlay::GameManager;
-using engine::tween::Ease;
 using engine::Vector3;
+using engine::tween::Ease;
 using Tolmar::EventCenter::EventHandler;
 
 namespace {
@@ -58,13 +58,14 @@ void GamePlayLayer::Awake() {
 
     using namespace App::GamePlay;
     _eventSubscriber.Subscribe(EventHandler<LevelLoadedEvent>([this](LevelLoadedEvent&) { OnLevelLoaded(); }));
-    _eventSubscriber.Subscribe(
-        EventHandler<LevelTargetCollectedEvent>([this](LevelTargetCollectedEvent&) { UpdateCurrentSegmentProgress(); }));
+    _eventSubscriber.Subscribe(EventHandler<LevelTargetCollectedEvent>(
+        [this](LevelTargetCollectedEvent&) { UpdateCurrentSegmentProgress(); }));
     _eventSubscriber.Subscribe(
         EventHandler<LevelSegmentStartedEvent>([this](LevelSegmentStartedEvent&) { UpdateCurrentSegmentProgress(); }));
+    _eventSubscriber.Subscribe(EventHandler<LevelSegmentFinishedEvent>(
+        [this](LevelSegmentFinishedEvent& e) { OnSegmentFinished(e.Segment()); }));
     _eventSubscriber.Subscribe(
-        EventHandler<LevelSegmentFinishedEvent>([this](LevelSegmentFinishedEvent& e) { OnSegmentFinished(e.Segment()); }));
-    _eventSubscriber.Subscribe(EventHandler<LevelHitWrongEvent>([this](LevelHitWrongEvent& e) { OnHitWrong(e.Position()); }));
+        EventHandler<LevelHitWrongEvent>([this](LevelHitWrongEvent& e) { OnHitWrong(e.Position()); }));
     _eventSubscriber.Subscribe(EventHandler<RestoreHpEvent>([this](RestoreHpEvent&) { ShowHp(); }));
     _eventSubscriber.Subscribe(EventHandler<App::Data::BagItemChangeEvent>([this](App::Data::BagItemChangeEvent& e) {
         if (e.ItemId() == static_cast<int>(App::Data::BagItemType::Gold)) RefreshTipConsume();
@@ -114,8 +115,9 @@ void GamePlayLayer::OnLevelLoaded() {
         // The number is an argument of the text, so a language change writes it again.
         engine::Ptr<engine::ui::Text> labelRef = label;
         Language::LanguageExtendText::OnLangEvent(label, Language::LanguageManager::MakeEventFunc([labelRef, level] {
-            if (engine::ui::Text* live = labelRef.TryGet()) Language::LanguageExtendText::SetLangBy(live, level);
-        }));
+                                                      if (engine::ui::Text* live = labelRef.TryGet())
+                                                          Language::LanguageExtendText::SetLangBy(live, level);
+                                                  }));
     }
     _levelSegmentMarks.clear();
     engine::RectTransform* row = _segmentRoot.TryGet();
@@ -236,7 +238,8 @@ engine::Task<> GamePlayLayer::PostSegmentFinishedAsync(int finishedSegment) {
     if (self.IsNull()) co_return;
 
     engine::Ptr<Tolmar::Layer::LayerContent> content =
-        co_await Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, StageClearLayer::ResourcePath);
+        co_await Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup,
+                                                                           StageClearLayer::ResourcePath);
     StageClearLayer* stageClear = dynamic_cast<StageClearLayer*>(content.TryGet());
     if (!stageClear) co_return;
     stageClear->SetInfo(finishedSegment);
@@ -275,7 +278,8 @@ void GamePlayLayer::OnHitWrong(engine::Vector2 position) {
 }
 
 void GamePlayLayer::OpenPause() {
-    engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, PauseLayer::ResourcePath));
+    engine::Forget(
+        Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, PauseLayer::ResourcePath));
 }
 
 void GamePlayLayer::Register(engine::Registration<GamePlayLayer>& r) {

@@ -25,16 +25,16 @@
 #include "gameplay/game_manager.h"
 #include "gameplay/gameplay_events.h"
 #include "gameplay/level_target.h"
-#include "services/ad_manager.h"
 #include "screens/owned_task.h"
 #include "screens/ui_world.h"
+#include "services/ad_manager.h"
 
 namespace App::UI {
 
 using App::GamePlay::GameManager;
 using App::GamePlay::LevelTarget;
-using engine::Vector2;
 using engine::SmoothDamp;
+using engine::Vector2;
 using engine::Vector3;
 using engine::input::Input;
 using engine::input::TouchPhase;
@@ -197,13 +197,14 @@ void GamePlayOperateArea::OnBeginDrag(engine::ui::PointerEventData&) { _dragged 
 
 void GamePlayOperateArea::OnDrag(engine::ui::PointerEventData& e) {
     if (_touches.size() == 2) {
-        _targetSceneOffset = GetPointerWorldPosition(_dragStartPointerPosition.xy()) -
-                             GetPointerWorldPosition(GetPinchCenter());
+        _targetSceneOffset =
+            GetPointerWorldPosition(_dragStartPointerPosition.xy()) - GetPointerWorldPosition(GetPinchCenter());
         _targetSceneOffset.z = 0;
         _targetScaleSize = std::clamp(_zoomStartScaleSize * (GetPinchDistance() / _zoomStartPinchDistance),
                                       _sceneScaleMin, _sceneScaleMax);
     } else if (_touches.size() == 1) {
-        _targetSceneOffset = GetPointerWorldPosition(_dragStartPointerPosition.xy()) - GetPointerWorldPosition(e.position);
+        _targetSceneOffset =
+            GetPointerWorldPosition(_dragStartPointerPosition.xy()) - GetPointerWorldPosition(e.position);
         _targetSceneOffset.z = 0;
     }
 }
@@ -223,8 +224,8 @@ void GamePlayOperateArea::Update() {
     const float dt = engine::Time::DeltaTime();
     const Vector3 gap = _currentSceneOffset - _targetSceneOffset;
     if (gap.x * gap.x + gap.y * gap.y + gap.z * gap.z > 1e-7f) {
-        _currentSceneOffset = SmoothDamp(_currentSceneOffset, _targetSceneOffset, _currentSceneMoveVelocity,
-                                         _moveSmoothTime, dt);
+        _currentSceneOffset =
+            SmoothDamp(_currentSceneOffset, _targetSceneOffset, _currentSceneMoveVelocity, _moveSmoothTime, dt);
         root->SetPosition(_dragStartScenePosition - _currentSceneOffset);
     }
     const float scale = root->LocalScale().x;
@@ -236,7 +237,8 @@ void GamePlayOperateArea::Update() {
         const Vector3 centre = GetPointerWorldPosition(GetPinchCenter());
         const float k = next / scale;
         const Vector3 position = root->Position();
-        const Vector3 zoomed{centre.x + (position.x - centre.x) * k, centre.y + (position.y - centre.y) * k, position.z};
+        const Vector3 zoomed{centre.x + (position.x - centre.x) * k, centre.y + (position.y - centre.y) * k,
+                             position.z};
         _dragStartScenePosition += zoomed - position;
         root->SetPosition(zoomed);
     }
@@ -294,7 +296,7 @@ LevelTarget* GamePlayOperateArea::GetHitTarget(Vector2 world) const {
 }
 
 std::array<Vector2, 8> GamePlayOperateArea::GetClickPositionWithOffset(Vector2 p, float o) {
-    return {Vector2{p.x - o, p.y}, Vector2{p.x + o, p.y},     Vector2{p.x, p.y + o},     Vector2{p.x, p.y - o},
+    return {Vector2{p.x - o, p.y},     Vector2{p.x + o, p.y},     Vector2{p.x, p.y + o},     Vector2{p.x, p.y - o},
             Vector2{p.x - o, p.y + o}, Vector2{p.x + o, p.y + o}, Vector2{p.x - o, p.y - o}, Vector2{p.x + o, p.y - o}};
 }
 
@@ -381,7 +383,8 @@ engine::Task<> GamePlayOperateArea::FocusOnTargetAsync(engine::Ptr<LevelTarget> 
     engine::Debug::Log("Focus " + levelTarget->GetNode()->Name());
     engine::Debug::Log("bounds:(" + std::to_string(bounds.x) + ", " + std::to_string(bounds.y) + ", " +
                        std::to_string(bounds.width) + ", " + std::to_string(bounds.height) + "), size:(" +
-                       std::to_string(size.x) + ", " + std::to_string(size.y) + "), scale:" + std::to_string(focusScale));
+                       std::to_string(size.x) + ", " + std::to_string(size.y) +
+                       "), scale:" + std::to_string(focusScale));
     engine::Debug::Log("local pos:" + Text(local) + ", target pos:" + Text(goal));
 
     _focusing = true;

@@ -8,9 +8,7 @@
 
 namespace App::UI {
 
-void GameQuitLayer::Create() {
-    engine::Forget(ShowAsync());
-}
+void GameQuitLayer::Create() { engine::Forget(ShowAsync()); }
 
 engine::Task<> GameQuitLayer::ShowAsync() {
     co_await Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, ResourcePath);

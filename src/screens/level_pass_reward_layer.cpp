@@ -27,15 +27,18 @@ void LevelPassRewardLayer::Start() {
     _adRewardBaseCount = constants ? constants->LevelStageAdRewardCount() : 0;
     _normalRewardCount = constants ? constants->LevelStageNormalRewardCount() : 0;
     _resultCount = _adRewardBaseCount;
-    if (auto* label = _normalRewardLabel.TryGet()) label->SetText(FormatText(RewardFormat, CoinIcon, std::to_string(_normalRewardCount)));
-    if (auto* label = _adRewardLabel.TryGet()) label->SetText(FormatText(RewardFormat, CoinIcon, std::to_string(_adRewardBaseCount)));
+    if (auto* label = _normalRewardLabel.TryGet())
+        label->SetText(FormatText(RewardFormat, CoinIcon, std::to_string(_normalRewardCount)));
+    if (auto* label = _adRewardLabel.TryGet())
+        label->SetText(FormatText(RewardFormat, CoinIcon, std::to_string(_adRewardBaseCount)));
     if (auto* cursor = _multipleCursor.TryGet()) cursor->AddCallBack([this](float multiple) { OnMultiple(multiple); });
 }
 
 void LevelPassRewardLayer::OnMultiple(float multiple) {
     // The multiple is truncated first: a cell of 2.5 doubles the gift.
     _resultCount = _adRewardBaseCount * static_cast<int>(multiple);
-    if (auto* label = _adRewardLabel.TryGet()) label->SetText(FormatText(RewardFormat, CoinIcon, std::to_string(_resultCount)));
+    if (auto* label = _adRewardLabel.TryGet())
+        label->SetText(FormatText(RewardFormat, CoinIcon, std::to_string(_resultCount)));
 }
 
 void LevelPassRewardLayer::SetButtonsInteractable(bool on) {

@@ -9,8 +9,8 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/ui_tweens.h"
 #include "gameplay/gameplay_events.h"
-#include "screens/owned_task.h"
 #include "screens/game_sounds.h"
+#include "screens/owned_task.h"
 
 namespace App::UI {
 
@@ -23,8 +23,8 @@ void LevelSegmentMark::Awake() {
         _finishMarkCanvasGroup = mark->GetNode()->GetComponent<engine::ui::CanvasGroup>();
     }
     if (auto* active = _activeRoot.TryGet()) active->GetNode()->SetActive(false);
-    _subscriber.Subscribe(EventHandler<App::GamePlay::LevelSegmentFinishedEvent>(
-        [this](App::GamePlay::LevelSegmentFinishedEvent& e) {
+    _subscriber.Subscribe(
+        EventHandler<App::GamePlay::LevelSegmentFinishedEvent>([this](App::GamePlay::LevelSegmentFinishedEvent& e) {
             if (e.Segment() == _segment) Finish();
         }));
 }

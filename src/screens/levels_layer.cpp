@@ -46,9 +46,7 @@ void LevelsLayer::Create() {
     engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, ResourcePath));
 }
 
-int LevelsLayer::ReachedLevelCount() {
-    return std::max(1, GameManager::PlayableLevel(App::Data::DB::User().Level()));
-}
+int LevelsLayer::ReachedLevelCount() { return std::max(1, GameManager::PlayableLevel(App::Data::DB::User().Level())); }
 
 void LevelsLayer::Start() {
     if (engine::Node* cell = _cell.TryGet()) cell->SetActive(false);
@@ -59,8 +57,8 @@ engine::Task<> LevelsLayer::LoadThumbnailsAsync() {
     engine::Ptr<LevelsLayer> self = this;
     std::shared_ptr<engine::SpriteAtlas> atlas;
     try {
-        atlas = co_await Tolmar::ABM::AssetBundleManager::Instance()->LoadAssetAsync<engine::SpriteAtlas>(ThumbnailBundle,
-                                                                                                         ThumbnailAtlas);
+        atlas = co_await Tolmar::ABM::AssetBundleManager::Instance()->LoadAssetAsync<engine::SpriteAtlas>(
+            ThumbnailBundle, ThumbnailAtlas);
     } catch (const std::exception& error) {
         engine::Debug::LogWarning(std::string("The levels' pictures could not be loaded: ") + error.what());
     }
@@ -77,7 +75,8 @@ void LevelsLayer::Fill(engine::Node& cell, int level) {
     }
     if (engine::Transform* picture = root->Find("Picture")) {
         if (auto* image = picture->GetNode()->GetComponent<engine::ui::Image>()) {
-            std::shared_ptr<engine::Sprite> sprite = _thumbnails ? _thumbnails->GetSprite(std::to_string(level)) : nullptr;
+            std::shared_ptr<engine::Sprite> sprite =
+                _thumbnails ? _thumbnails->GetSprite(std::to_string(level)) : nullptr;
             image->SetSprite(engine::Ptr<engine::Sprite>(sprite.get()));
             image->SetColor(sprite ? engine::Color::White() : engine::Color{1, 1, 1, 0});
         }

@@ -25,8 +25,8 @@ void MainLayer::Awake() {
         if (MainLayer* live = self.TryGet()) live->RefreshLevelText();
     });
     Language::LanguageManager::Instance().AddEventHandler(_languageChanged);
-    _levelLoadFailed =
-        App::GamePlay::GameManager::Instance()->OnLoadFailed().Connect([](const std::string&) { TitleBarLayer::Show(); });
+    _levelLoadFailed = App::GamePlay::GameManager::Instance()->OnLoadFailed().Connect(
+        [](const std::string&) { TitleBarLayer::Show(); });
 }
 
 void MainLayer::OnEnable() {

@@ -5,14 +5,12 @@
 #include "data/db.h"
 #include "engine/core/registry.h"
 #include "engine/task/task.h"
-#include "services/ad_manager.h"
 #include "screens/game_quit_layer.h"
+#include "services/ad_manager.h"
 
 namespace App::UI {
 
-void PauseLayer::OnClickHome() {
-    engine::Forget(GameQuitLayer::ShowAsync());
-}
+void PauseLayer::OnClickHome() { engine::Forget(GameQuitLayer::ShowAsync()); }
 
 void PauseLayer::OnClose() {
     auto ads = App::Config::ConfigManager::Instance().GetConfig<App::Config::AdConst>();

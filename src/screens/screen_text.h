@@ -11,7 +11,9 @@ inline std::string FormatText(std::string format, const std::string& first, cons
     return format;
 }
 
-inline std::string FormatText(std::string format, int first) { return FormatText(std::move(format), std::to_string(first)); }
+inline std::string FormatText(std::string format, int first) {
+    return FormatText(std::move(format), std::to_string(first));
+}
 inline std::string FormatText(std::string format, int first, int second) {
     return FormatText(std::move(format), std::to_string(first), std::to_string(second));
 }

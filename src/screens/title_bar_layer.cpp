@@ -16,15 +16,11 @@ namespace App::UI {
 
 namespace {
 
-int BagGold() {
-    return App::Data::DB::Bag().GetItem(App::Data::BagItemType::Gold);
-}
+int BagGold() { return App::Data::DB::Bag().GetItem(App::Data::BagItemType::Gold); }
 
 }  // namespace
 
-void TitleBarLayer::Show() {
-    engine::Forget(ShowAsync());
-}
+void TitleBarLayer::Show() { engine::Forget(ShowAsync()); }
 
 engine::Task<> TitleBarLayer::ShowAsync() {
     auto* manager = Tolmar::Layer::LayerManager::Instance();
@@ -41,13 +37,9 @@ void TitleBarLayer::Hide() {
     if (TitleBarLayer* bar = _instance.TryGet()) bar->Close();
 }
 
-void TitleBarLayer::OnShown() {
-    GetNode()->SetActive(true);
-}
+void TitleBarLayer::OnShown() { GetNode()->SetActive(true); }
 
-void TitleBarLayer::OnClose() {
-    GetNode()->SetActive(false);
-}
+void TitleBarLayer::OnClose() { GetNode()->SetActive(false); }
 
 void TitleBarLayer::OnEnable() {
     if (engine::ui::RichText* label = _goldText.TryGet()) label->SetText(std::to_string(BagGold()));
@@ -93,8 +85,7 @@ engine::Task<> TitleBarLayer::PlayCollectGoldAnimationAsync(int targetCount) {
         });
 
         const engine::Vector3 control{
-            start.x + (end.x - start.x) * 0.5f + engine::Random::Range(-MaxCurveOffset, MaxCurveOffset),
-            end.y, 0};
+            start.x + (end.x - start.x) * 0.5f + engine::Random::Range(-MaxCurveOffset, MaxCurveOffset), end.y, 0};
         const float duration = engine::Random::Range(MinFlightDuration, MaxFlightDuration);
         engine::Ptr<engine::ui::RichText> label = _goldText;
         auto move = TweenExtend::DOLocalBezier(coinTransform, duration, start, control, end);

@@ -13,7 +13,8 @@ namespace {
 engine::render::Camera* OverlayCamera(const engine::Transform& ui) {
     const engine::ui::Canvas* nearest = engine::ui::Canvas::Of(ui.GetNode());
     const engine::ui::Canvas* canvas = nearest ? nearest->RootCanvas() : nullptr;
-    if (canvas && canvas->GetRenderMode() == engine::ui::RenderMode::ScreenSpaceCamera && !canvas->WorldCamera().IsNull()) {
+    if (canvas && canvas->GetRenderMode() == engine::ui::RenderMode::ScreenSpaceCamera &&
+        !canvas->WorldCamera().IsNull()) {
         return nullptr;
     }
     return engine::render::Camera::Main();

@@ -63,9 +63,8 @@ void IronSourceAdapter::OnSdkInitialized() {
 void IronSourceAdapter::SubscribeRewarded() {
     IAdMediationSdk& sdk = Sdk();
     std::weak_ptr<IronSourceAdapter> weak = weak_from_this();
-    sdk.RewardedAdReady.AddListener([](const AdInfo& info) {
-        Log("[IronSource]: Rewarded Ad Ready " + info.adNetwork + " " + info.adUnit);
-    });
+    sdk.RewardedAdReady.AddListener(
+        [](const AdInfo& info) { Log("[IronSource]: Rewarded Ad Ready " + info.adNetwork + " " + info.adUnit); });
     sdk.RewardedAdOpened.AddListener([](const AdInfo&) { Log("[IronSource]: Rewarded Ad Opened"); });
     sdk.RewardedAdClosed.AddListener([weak](const AdInfo&) {
         Log("[IronSource]: Rewarded Ad Closed");

@@ -25,8 +25,7 @@ public:
 
 protected:
     virtual bool RewardedIsReady() = 0;
-    virtual bool RewardedShowAd(const std::string& placement, App::Ad::Action onClosed,
-                                App::Ad::Action onRewarded) = 0;
+    virtual bool RewardedShowAd(const std::string& placement, App::Ad::Action onClosed, App::Ad::Action onRewarded) = 0;
 };
 class InterstitialSlot : public App::Ad::IInterstitialAdSource {
 public:

@@ -33,7 +33,14 @@ public:
 };
 
 // Ad places the game declares; no operation takes them (screens pass placement names).
-enum class REWARD_PLACE { None = 0, AdPower = 1, AdClearGarbage = 2, AdGetProp = 3, AdDoubleVictoryCoin = 4, AdAddStep = 5 };
+enum class REWARD_PLACE {
+    None = 0,
+    AdPower = 1,
+    AdClearGarbage = 2,
+    AdGetProp = 3,
+    AdDoubleVictoryCoin = 4,
+    AdAddStep = 5
+};
 enum class INTER_PLACE { AdGameOverInterstitial = 1, AdGameInterstitial = 2 };
 
 // One impression's revenue data. Nothing in the game fills or reads it.

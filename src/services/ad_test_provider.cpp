@@ -13,7 +13,8 @@ namespace App::SDK {
 
 namespace {
 
-engine::Task<> After(double seconds, std::weak_ptr<TestAdProvider> provider, std::function<void(TestAdProvider&)> then) {
+engine::Task<> After(double seconds, std::weak_ptr<TestAdProvider> provider,
+                     std::function<void(TestAdProvider&)> then) {
     co_await engine::Delay(seconds);
     if (auto alive = provider.lock()) then(*alive);
 }
@@ -34,9 +35,12 @@ TestAdFill TestAdProvider::Fill() const {
 
 double TestAdProvider::LoadSeconds() const {
     switch (Fill()) {
-        case TestAdFill::Fail: return FailLoadSeconds;
-        case TestAdFill::Slow: return SlowLoadSeconds;
-        case TestAdFill::Ok: break;
+        case TestAdFill::Fail:
+            return FailLoadSeconds;
+        case TestAdFill::Slow:
+            return SlowLoadSeconds;
+        case TestAdFill::Ok:
+            break;
     }
     return OkLoadSeconds;
 }
@@ -139,17 +143,18 @@ void TestAdProvider::ShowRewardedVideo() {
     }
     _rewardedLoaded = false;
     std::weak_ptr<TestAdProvider> weak = weak_from_this();
-    overlay.Open("Rewarded video", RewardedSeconds,
-                 [weak] {
-                     if (auto self = weak.lock()) self->RewardedAdRewarded.Invoke("DefaultRewardedVideo", TestAd);
-                 },
-                 [weak](bool) {
-                     auto self = weak.lock();
-                     if (!self) return;
-                     self->RewardedAdClosed.Invoke(TestAd);
-                     // Shown is spent: with manual loading the next one is the game's to request.
-                     self->RewardedAdUnavailable.Invoke();
-                 });
+    overlay.Open(
+        "Rewarded video", RewardedSeconds,
+        [weak] {
+            if (auto self = weak.lock()) self->RewardedAdRewarded.Invoke("DefaultRewardedVideo", TestAd);
+        },
+        [weak](bool) {
+            auto self = weak.lock();
+            if (!self) return;
+            self->RewardedAdClosed.Invoke(TestAd);
+            // Shown is spent: with manual loading the next one is the game's to request.
+            self->RewardedAdUnavailable.Invoke();
+        });
     RewardedAdOpened.Invoke(TestAd);
 }
 

@@ -33,7 +33,8 @@ JavaValue Redacted(const JavaValue& value) {
     }
     if (!value.is_object()) return value;
     JavaValue out = JavaValue::object();
-    for (const auto& [name, item] : value.items()) out[name] = NamesASecret(name) ? JavaValue("[redacted]") : Redacted(item);
+    for (const auto& [name, item] : value.items())
+        out[name] = NamesASecret(name) ? JavaValue("[redacted]") : Redacted(item);
     return out;
 }
 
@@ -53,7 +54,8 @@ const bool registered = [] {
     engine::platform::JavaBridge::Register(FirebaseSDK::ClassName, [](const JavaCall& call) -> JavaValue {
         if (call.kind == JavaCall::Kind::Static && call.method == "getInstance") return "instance";
         if (call.kind != JavaCall::Kind::Instance) {
-            throw engine::platform::JavaBridgeError(std::string(FirebaseSDK::ClassName) + " has no static '" + call.method + "'");
+            throw engine::platform::JavaBridgeError(std::string(FirebaseSDK::ClassName) + " has no static '" +
+                                                    call.method + "'");
         }
         JavaValue line = JavaValue::object();
         line["class"] = call.className;
@@ -67,6 +69,8 @@ const bool registered = [] {
 
 }  // namespace
 
-std::filesystem::path DesktopAnalyticsPlugin::FilePath() { return engine::platform::Paths::WritableFolder() / FileName; }
+std::filesystem::path DesktopAnalyticsPlugin::FilePath() {
+    return engine::platform::Paths::WritableFolder() / FileName;
+}
 
 }  // namespace App::SDK

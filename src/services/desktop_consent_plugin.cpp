@@ -69,8 +69,8 @@ const bool registered = [] {
             preferences.Save();
             return nullptr;
         }
-        throw engine::platform::JavaBridgeError(std::string(Privacy::PrivacyHelper::ClassName) + " has no '" + call.method +
-                                                "' taking these arguments");
+        throw engine::platform::JavaBridgeError(std::string(Privacy::PrivacyHelper::ClassName) + " has no '" +
+                                                call.method + "' taking these arguments");
     });
     return true;
 }();

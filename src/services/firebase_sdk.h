@@ -28,10 +28,11 @@ public:
     static void SetAnalyticsCollectionEnabled(bool usable);
     static void MonitorConsentString();
 
-    static engine::platform::JavaValue CallAndroidFunc(const std::string& method,
-                                                       engine::platform::JavaValue args = engine::platform::JavaValue::array());
+    static engine::platform::JavaValue CallAndroidFunc(
+        const std::string& method, engine::platform::JavaValue args = engine::platform::JavaValue::array());
     template <class T>
-    static T CallAndroidFunc(const std::string& method, engine::platform::JavaValue args = engine::platform::JavaValue::array()) {
+    static T CallAndroidFunc(const std::string& method,
+                             engine::platform::JavaValue args = engine::platform::JavaValue::array()) {
         return CallAndroidFunc(method, std::move(args)).get<T>();
     }
 

@@ -31,8 +31,7 @@ public:
     LogEvent& Add(const std::string& key, const App::SDK::FirebaseSDK::Parameters& value);  // any object
     // An enumeration is stored as its member's name, which `ToString(value)` (found beside the enum) gives.
     template <class E>
-        requires std::is_enum_v<E>
-    LogEvent& Add(const std::string& key, E value) {
+    requires std::is_enum_v<E> LogEvent& Add(const std::string& key, E value) {
         return Add(key, std::string(ToString(value)));
     }
     // Sends the event unless it has no name.

@@ -18,7 +18,8 @@ void PrivacyHelper::OnDestroy() {
     if (_instance.Raw() == this) _instance.Reset();
 }
 
-engine::platform::JavaValue PrivacyHelper::CallAndroidFunc(const std::string& method, engine::platform::JavaValue args) {
+engine::platform::JavaValue PrivacyHelper::CallAndroidFunc(const std::string& method,
+                                                           engine::platform::JavaValue args) {
     return engine::platform::JavaBridge::CallStatic(ClassName, method, std::move(args));
 }
 
@@ -35,7 +36,8 @@ void PrivacyHelper::OnUMPResult(const std::string& result) {
 void PrivacyHelper::ResetUMP() { CallAndroidFunc("reset"); }
 
 void PrivacyHelper::ChangeUMP(bool consent) {
-    CallAndroidFunc("setConsent", engine::platform::JavaValue::array({NodeName, "OnUMPResult", consent ? "yes" : "no"}));
+    CallAndroidFunc("setConsent",
+                    engine::platform::JavaValue::array({NodeName, "OnUMPResult", consent ? "yes" : "no"}));
 }
 
 void PrivacyHelper::CheckATT(std::function<void(bool)> onResult) {

@@ -20,8 +20,8 @@ public:
     // Made on first use on a node of its own that survives scene changes.
     static PrivacyHelper* Instance();
     static const char* JavaClass() { return ClassName; }
-    static engine::platform::JavaValue CallAndroidFunc(const std::string& method,
-                                                       engine::platform::JavaValue args = engine::platform::JavaValue::array());
+    static engine::platform::JavaValue CallAndroidFunc(
+        const std::string& method, engine::platform::JavaValue args = engine::platform::JavaValue::array());
 
     // Keeps `onResult` (replacing one kept before) and asks the plug-in; returns at once.
     void CheckUMP(std::function<void(bool)> onResult);

@@ -14,9 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
-#include "startup/udid.h"
-#include "layers/layer_controller.h"
 #include "layers/back_key.h"
+#include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
 #include "localisation/language_manager.h"
@@ -24,6 +23,7 @@
 #include "services/ad_manager.h"
 #include "services/firebase_sdk.h"
 #include "services/privacy_helper.h"
+#include "startup/udid.h"
 #include "widgets/tip_layer.h"
 
 namespace App::Loading {
@@ -83,7 +83,8 @@ engine::Task<> OpenMainScreenAsync() {
     engine::Ptr<Tolmar::Layer::LayerContent> main =
         co_await LayerManager::Instance()->LoadContentAsync(LayerTag::Main, ApplicationLoader::MainLayerPath);
     if (main.IsNull()) {
-        ApplicationLoader::ReportFailure("main screen", std::string(ApplicationLoader::MainLayerPath) + " did not open");
+        ApplicationLoader::ReportFailure("main screen",
+                                         std::string(ApplicationLoader::MainLayerPath) + " did not open");
     }
 }
 
@@ -181,8 +182,8 @@ engine::Routine<float> ApplicationLoader::InitDataCenter(std::shared_ptr<LoadSte
     // A folder that cannot be written would lose everything played from now on: say so before play.
     if (const std::string problem = StorageProblem(); !problem.empty()) {
         ReportFailure("data folder", problem);
-        LoadingManager::Instance()->SetInfo(
-            Tolmar::CSVConfig::ConfigBase::FormatComposite(LoadingText(InfoKeyStorageProblem, InfoStorageProblem), {problem}));
+        LoadingManager::Instance()->SetInfo(Tolmar::CSVConfig::ConfigBase::FormatComposite(
+            LoadingText(InfoKeyStorageProblem, InfoStorageProblem), {problem}));
         for (int frame = 1; frame < StorageWarningFrames; ++frame) co_yield 0.0f;
     }
     App::Data::DB::Init(UDID::Value());

@@ -85,7 +85,9 @@ public:
 
     // Hears every step's timing (name, milliseconds since the run began, milliseconds of the step); the
     // start-up itself does nothing with them. None by default.
-    static void SetStepTimingListener(LoadStepWatch::StepCallback listener) { _stepTimingListener = std::move(listener); }
+    static void SetStepTimingListener(LoadStepWatch::StepCallback listener) {
+        _stepTimingListener = std::move(listener);
+    }
 
     // Hears each failure of the start-up: a step that raised, a preload or configuration task that faulted,
     // a data folder that cannot be written, a main screen that did not open (what failed, and why). The

@@ -19,7 +19,7 @@ protected:
     void OnDisable() override;
 
 private:
-    float _angle = 15;      // degrees to each side
+    float _angle = 15;       // degrees to each side
     float _duration = 0.8f;  // seconds from one side to the other
 };
 

@@ -29,7 +29,8 @@ void AnimatedButton::ZoomTo(Vector3 scale, bool instant) {
 void AnimatedButton::DoStateTransition(SelectionState state, bool instant) {
     engine::ui::Image* image = GetImage();
     const bool pressed = state == SelectionState::Pressed;
-    if (!_selectedSprite.IsNull() && image) image->SetOverrideSprite(pressed ? _selectedSprite : engine::Ptr<engine::Sprite>());
+    if (!_selectedSprite.IsNull() && image)
+        image->SetOverrideSprite(pressed ? _selectedSprite : engine::Ptr<engine::Sprite>());
     if (NeedsZoom()) ZoomTo(pressed ? _selectedZoom : Vector3{1, 1, 1}, instant);
 }
 

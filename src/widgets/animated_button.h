@@ -2,9 +2,9 @@
 // AnimatedButton: a button whose pressed look is a sprite of its own and a zoom, in place of the engine's
 // colour and sprite transitions. RectTransformValueChange: says when its rectangle changed size.
 
+#include "engine/bundle/sprite.h"
 #include "engine/core/math.h"
 #include "engine/core/registration.h"
-#include "engine/bundle/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_behaviour.h"

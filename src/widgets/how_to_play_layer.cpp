@@ -87,9 +87,7 @@ engine::Task<> HowToPlayLayer::FillPages() {
     if (UIPageView* view = _pageView.TryGet()) view->SetController(_pages);
 }
 
-int HowToPlayLayer::PageCount() const {
-    return static_cast<int>(std::min(_pictures.size(), std::size(kPageTexts)));
-}
+int HowToPlayLayer::PageCount() const { return static_cast<int>(std::min(_pictures.size(), std::size(kPageTexts))); }
 
 int HowToPlayLayer::CurrentPage() const {
     const UIPageView* view = _pageView.TryGet();
@@ -118,8 +116,7 @@ void HowToPlayLayer::OnPageSelected(int index) {
     }
     if (auto* label = _nextLabel.TryGet()) {
         Language::LanguageExtendText::SetLangKey(
-            label, index + 1 >= PageCount() ? Language::Keys::HowToPlayDone : Language::Keys::HowToPlayNext,
-            true);
+            label, index + 1 >= PageCount() ? Language::Keys::HowToPlayDone : Language::Keys::HowToPlayNext, true);
     }
 }
 

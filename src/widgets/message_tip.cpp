@@ -15,7 +15,7 @@ namespace App::UI {
 void MessageTip::Create(const std::string& message, const foundation::FormatArguments& messageParams) {
     engine::Forget([](std::string text, foundation::FormatArguments params) -> engine::Task<> {
         auto made = co_await Tolmar::ABM::AssetBundleManager::Instance()->LoadAssetAsync<engine::Template>(BundleName,
-                                                                                                         AssetName);
+                                                                                                           AssetName);
         if (!made) co_return;
         engine::ui::Canvas* canvas = Tolmar::Layer::LayerManager::Instance()->RootCanvas();
         if (!canvas) co_return;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "foundation/composite_format.h"
 #include "engine/core/registry.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "foundation/composite_format.h"
 
 namespace App::UI {
 
@@ -17,7 +17,7 @@ class MessageTip : public engine::Component {
 public:
     static constexpr const char* BundleName = "ui/message";
     static constexpr const char* AssetName = "MessageTip";
-    static constexpr float PulseDuration = 1.0f;   // each way: in, then out
+    static constexpr float PulseDuration = 1.0f;  // each way: in, then out
     static constexpr float LifeSeconds = 2.0f;
 
     // Loads the template and shows the message under the root canvas when it arrives; nothing waits.

@@ -29,11 +29,21 @@ void SelectableInteractGroup::Each(F&& f) {
     }
 }
 
-void SelectableInteractGroup::OnPointerClick(PointerEventData& e) { Each([&](auto& x) { x.OnPointerClick(e); }); }
-void SelectableInteractGroup::OnPointerDown(PointerEventData& e) { Each([&](auto& x) { x.OnPointerDown(e); }); }
-void SelectableInteractGroup::OnPointerUp(PointerEventData& e) { Each([&](auto& x) { x.OnPointerUp(e); }); }
-void SelectableInteractGroup::OnPointerEnter(PointerEventData& e) { Each([&](auto& x) { x.OnPointerEnter(e); }); }
-void SelectableInteractGroup::OnPointerExit(PointerEventData& e) { Each([&](auto& x) { x.OnPointerExit(e); }); }
+void SelectableInteractGroup::OnPointerClick(PointerEventData& e) {
+    Each([&](auto& x) { x.OnPointerClick(e); });
+}
+void SelectableInteractGroup::OnPointerDown(PointerEventData& e) {
+    Each([&](auto& x) { x.OnPointerDown(e); });
+}
+void SelectableInteractGroup::OnPointerUp(PointerEventData& e) {
+    Each([&](auto& x) { x.OnPointerUp(e); });
+}
+void SelectableInteractGroup::OnPointerEnter(PointerEventData& e) {
+    Each([&](auto& x) { x.OnPointerEnter(e); });
+}
+void SelectableInteractGroup::OnPointerExit(PointerEventData& e) {
+    Each([&](auto& x) { x.OnPointerExit(e); });
+}
 
 void SelectableZoomTween::OnPointerDown(PointerEventData&) {
     engine::Transform* transform = GetTransform();

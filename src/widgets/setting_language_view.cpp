@@ -91,10 +91,12 @@ void SettingLanguageView::ClickExpand() {
     // chosen (the current language's row closes the list), and the list starts as high as still shows the
     // current language.
     if (engine::ui::Button* expand = _expandBtn.TryGet()) {
-        if (auto* field = expand->GetNode()->GetComponent<engine::ui::Image>()) field->SetRaycastTarget(!_openLanguageView);
+        if (auto* field = expand->GetNode()->GetComponent<engine::ui::Image>())
+            field->SetRaycastTarget(!_openLanguageView);
     }
     const int last = static_cast<int>(_languageItems.size()) - _showNum;
-    SetScrollContentPosY(_openLanguageView ? std::clamp(_selectedIndex - _showNum + 1, 0, std::max(0, last)) : _selectedIndex);
+    SetScrollContentPosY(_openLanguageView ? std::clamp(_selectedIndex - _showNum + 1, 0, std::max(0, last))
+                                           : _selectedIndex);
 }
 
 void SettingLanguageView::SetScrollContentPosY(int index) {

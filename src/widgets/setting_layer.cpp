@@ -8,8 +8,8 @@
 #include "engine/platform/url_opener.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
-#include "widgets/how_to_play_layer.h"
 #include "localisation/language_extend.h"
+#include "widgets/how_to_play_layer.h"
 
 namespace App::UI::Setting {
 
@@ -59,9 +59,7 @@ void SettingLayer::ClickUrlPrivacyPolicy() {
 
 void SettingLayer::ClickHowToPlay() { engine::Forget(App::UI::HowToPlayLayer::ShowAsync()); }
 
-void SettingLayer::ClickContactUs() {
-    engine::platform::UrlOpener::Open(std::string(LegalSite) + TermsOfServicePath);
-}
+void SettingLayer::ClickContactUs() { engine::platform::UrlOpener::Open(std::string(LegalSite) + TermsOfServicePath); }
 
 void SettingLayer::Register(engine::Registration<SettingLayer>& r) {
     r.Base<Veltrin::UI::Layer::PopupLayerContent>();

@@ -84,7 +84,8 @@ void GradientController::AddGradient(engine::Color color, float time) {
 
 void GradientController::CreateGradient() {
     _gradient = engine::Gradient{_colorKeys, _alphaKeys, engine::GradientMode::Blend};
-    if (_uiGradient.IsNull()) _uiGradient = engine::Ptr<App::UI::Utility::UIGradient>(GetComponent<App::UI::Utility::UIGradient>());
+    if (_uiGradient.IsNull())
+        _uiGradient = engine::Ptr<App::UI::Utility::UIGradient>(GetComponent<App::UI::Utility::UIGradient>());
     if (auto* gradient = _uiGradient.TryGet()) gradient->SetGradient(_gradient);
 }
 

@@ -56,7 +56,8 @@ void GrayscaleSetter::SetGrayRecursively(engine::Transform* trans, bool gray) {
     if (!trans) return;
     engine::Node* node = trans->GetNode();
     if (!_grayscaleMaterial) {
-        _grayscaleMaterial = std::make_shared<engine::ui::Material>(std::string(engine::ui::Material::kGrayscaleShader));
+        _grayscaleMaterial =
+            std::make_shared<engine::ui::Material>(std::string(engine::ui::Material::kGrayscaleShader));
     }
     if (auto* graphic = node->GetComponent<engine::ui::Graphic>()) {
         _grayscaleMaterial->SetFloat(engine::ui::Material::kEffectAmount, 1);

@@ -101,8 +101,10 @@ void UIGridView::UpdateContentSize() {
     const bool rows = _startAxis == Axis::Horizontal;
     const float columns = static_cast<float>(rows ? _constraintCount : _maxLineCount);
     const float lines = static_cast<float>(rows ? _maxLineCount : _constraintCount);
-    const float width = _itemSize.x * columns + _spacing.x * (columns - 1) + static_cast<float>(_padding.left + _padding.right);
-    const float height = _itemSize.y * lines + _spacing.y * (lines - 1) + static_cast<float>(_padding.top + _padding.bottom);
+    const float width =
+        _itemSize.x * columns + _spacing.x * (columns - 1) + static_cast<float>(_padding.left + _padding.right);
+    const float height =
+        _itemSize.y * lines + _spacing.y * (lines - 1) + static_cast<float>(_padding.top + _padding.bottom);
     RectTransform& content = ContentRect();
     content.SetSizeWithCurrentAnchors(0, width);
     content.SetSizeWithCurrentAnchors(1, height);
@@ -257,9 +259,11 @@ void UIGridView::MoveToItem(int index) {
     const Vector2 view = ViewportSize();
     const float f = 0.5f - static_cast<float>(index) / static_cast<float>(_itemCountCache);
     if (_startAxis == Axis::Vertical) {
-        SetHorizontalNormalizedPosition(std::clamp(1 - (p.x + view.x * f + _itemSize.x * 0.5f) / ContentWidth, 0.f, 1.f));
+        SetHorizontalNormalizedPosition(
+            std::clamp(1 - (p.x + view.x * f + _itemSize.x * 0.5f) / ContentWidth, 0.f, 1.f));
     } else {
-        SetVerticalNormalizedPosition(std::clamp((p.y + view.y * f + _itemSize.y * 0.5f) / ContentHeight + 1, 0.f, 1.f));
+        SetVerticalNormalizedPosition(
+            std::clamp((p.y + view.y * f + _itemSize.y * 0.5f) / ContentHeight + 1, 0.f, 1.f));
     }
 }
 
@@ -280,9 +284,7 @@ bool UIGridView::IsStickBottom() {
     return VerticalNormalizedPosition() <= 0 || ContentRect().Size().y < ViewportSize().y;
 }
 
-bool UIGridView::IsStickTop() {
-    return VerticalNormalizedPosition() >= 1 || ContentRect().Size().y < ViewportSize().y;
-}
+bool UIGridView::IsStickTop() { return VerticalNormalizedPosition() >= 1 || ContentRect().Size().y < ViewportSize().y; }
 
 int UIGridView::CellCount() const {
     int count = 0;

@@ -62,7 +62,8 @@ void UIPageView::ReloadContent(int selectIndex, bool clearCache) {
         content->SetSizeWithCurrentAnchors(1, axis == 1 ? _maxLength : _elementSize.y);
     }
     _elementCountPerHalfViewport =
-        _elementLength > 0 ? static_cast<int>(std::ceil(std::ceil(_viewPortSizeInDirection / _elementLength) * 0.5f)) : 0;
+        _elementLength > 0 ? static_cast<int>(std::ceil(std::ceil(_viewPortSizeInDirection / _elementLength) * 0.5f))
+                           : 0;
     if (count > 1) _elementLengthHalfNormalized = 0.5f / static_cast<float>(count - 1);
 
     SetScrollViewPosition(GetElementNormalizedPosition(selectIndex));

@@ -46,7 +46,9 @@ public:
     void ScrollTo(int index, bool animated);
     engine::Node* GetElement(int index) const;
     void ClearAll(bool destroy);
-    float GetElementNormalizedPosition(int index) const { return _elementLengthHalfNormalized * static_cast<float>(index) * 2; }
+    float GetElementNormalizedPosition(int index) const {
+        return _elementLengthHalfNormalized * static_cast<float>(index) * 2;
+    }
     bool CheckIndexValid(int index) const { return index >= 0 && index < _elementCount; }
     // Elements that exist (shown or cached).
     int ElementsInExistence() const;

@@ -118,7 +118,8 @@ void WaitLoading::Take(std::function<void()>& choice) {
 void WaitLoading::OnBack() {
     if (ShowsFailure()) {
         OnClickBack();
-    } else if (const engine::ui::Button* cancel = _cancelButton.TryGet(); cancel && cancel->GetNode()->ActiveInHierarchy()) {
+    } else if (const engine::ui::Button* cancel = _cancelButton.TryGet();
+               cancel && cancel->GetNode()->ActiveInHierarchy()) {
         OnClickCancel();
     }
 }

@@ -11,9 +11,11 @@
 namespace {
 
 TEST(CommandLineTest, ParsesEveryOption) {
-    auto r = app::ParseCommandLine({"--headless", "--frames", "240", "--screenshot", "main.png", "--size", "1080x1920",
-                                    "--data-dir", "/tmp/d", "--content", "/tmp/c", "--seed", "7", "--script", "s.txt",
-                                    "--autoplay", "--level", "7", "--content-server", "http://127.0.0.1:8080/root/"});
+    auto r = app::ParseCommandLine(
+        {"--headless", "--frames",  "240",        "--screenshot",     "main.png",
+         "--size",     "1080x1920", "--data-dir", "/tmp/d",           "--content",
+         "/tmp/c",     "--seed",    "7",          "--script",         "s.txt",
+         "--autoplay", "--level",   "7",          "--content-server", "http://127.0.0.1:8080/root/"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.sizeGiven);

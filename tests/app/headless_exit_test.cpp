@@ -1,7 +1,7 @@
 // The findscape program itself, run headless over the built content: a run whose start-up failed must
 // never exit 0, and must say why.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -67,8 +67,8 @@ protected:
 };
 
 TEST_F(HeadlessExitTest, AGoodStartUpExitsZero) {
-    Outcome run = RunFindscape({"--headless", "--frames", "200", "--content", Assetpack().string(), "--data-dir",
-                            Data().string()});
+    Outcome run = RunFindscape(
+        {"--headless", "--frames", "200", "--content", Assetpack().string(), "--data-dir", Data().string()});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("main screen after"), std::string::npos) << run.out;
 }
@@ -78,8 +78,8 @@ TEST_F(HeadlessExitTest, AFailedStartUpExitsNonZeroWithTheFirstCause) {
     const fs::path content = Paths::WritableFolder() / "content";
     fs::copy(Assetpack(), content, fs::copy_options::recursive);
     std::ofstream(content / "resources" / "assetpack" / "vc.bytes", std::ios::trunc) << "{\"VersionNum\": ";
-    Outcome run = RunFindscape({"--headless", "--frames", "60", "--content", content.string(), "--data-dir",
-                            Data().string()});
+    Outcome run =
+        RunFindscape({"--headless", "--frames", "60", "--content", content.string(), "--data-dir", Data().string()});
     EXPECT_NE(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.err.find("the start-up failed: "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("vc"), std::string::npos) << "names the file: " << run.err;
@@ -93,7 +93,8 @@ TEST_F(HeadlessExitTest, AnUnreadableConfigurationFailsTheRunWithAMessage) {
     Outcome run = RunFindscape({"--headless", "--content", content.string(), "--data-dir", Data().string()});
     EXPECT_NE(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("Damaged data. Please reinstall."), std::string::npos) << run.out;
-    EXPECT_NE(run.err.find("the start-up failed: step LoadConfig failed: the configuration cannot be read from config/tables"),
+    EXPECT_NE(run.err.find(
+                  "the start-up failed: step LoadConfig failed: the configuration cannot be read from config/tables"),
               std::string::npos)
         << run.err;
 }
@@ -109,8 +110,8 @@ TEST_F(HeadlessExitTest, AnUnwritableDataFolderIsReportedAndFailsTheRun) {
 }
 
 // A save that fails mid-game (here the user block's temporary name is taken by a folder that is not empty;
-// a full disk fails it the same way): the game goes on, and the run ends non-zero saying which save failed and why, not that the
-// start-up failed.
+// a full disk fails it the same way): the game goes on, and the run ends non-zero saying which save failed and why, not
+// that the start-up failed.
 TEST_F(HeadlessExitTest, ASaveFailureMidGameIsReportedAsSuch) {
     const std::string account = "0123456789abcdef0123456789abcdef";
     fs::create_directories(Data() / (account + "_UserDataModel.gdb.tmp") / "not-empty");
@@ -128,8 +129,8 @@ TEST_F(HeadlessExitTest, ASaveFailureMidGameIsReportedAsSuch) {
 TEST_F(HeadlessExitTest, ErrorsReachTheLogFileOfTheDataFolder) {
     fs::create_directories(Data());
     std::ofstream(Data() / "device-id") << "damaged";
-    Outcome run = RunFindscape({"--headless", "--frames", "200", "--content", Assetpack().string(), "--data-dir",
-                            Data().string()});
+    Outcome run = RunFindscape(
+        {"--headless", "--frames", "200", "--content", Assetpack().string(), "--data-dir", Data().string()});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     const std::string log = ReadText(Data() / "findscape.log");
     EXPECT_NE(log.find("device-id"), std::string::npos) << log;

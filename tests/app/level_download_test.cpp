@@ -81,7 +81,8 @@ protected:
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int i = 0; i < limit && !done() && std::chrono::steady_clock::now() < deadline; ++i) {
             Step();
-            if (!engine::MainThread::WaitsForBackgroundWork()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!engine::MainThread::WaitsForBackgroundWork())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return done();
     }
@@ -95,14 +96,17 @@ protected:
         Step(2);
     }
     static bool ShowsFailure() { return WaitLoading::Instance() && WaitLoading::Instance()->ShowsFailure(); }
-    static bool OverlayUp() { return WaitLoading::Instance() && WaitLoading::Instance()->GetNode()->ActiveInHierarchy(); }
+    static bool OverlayUp() {
+        return WaitLoading::Instance() && WaitLoading::Instance()->GetNode()->ActiveInHierarchy();
+    }
 
     // The server paths of a level's two bundles: its own and its scene's.
     std::vector<std::string> PathsOfLevel4() const {
         auto* bundles = Tolmar::ABM::AssetBundleManager::Instance();
         std::vector<std::string> paths;
         for (const char* name : {"levels/level004", "levels/scenes/kitchen"}) {
-            paths.push_back(bundles->GetRemotePath(bundles->BundleInfoDict().at(name)).substr(server_.BaseUrl().size()));
+            paths.push_back(
+                bundles->GetRemotePath(bundles->BundleInfoDict().at(name)).substr(server_.BaseUrl().size()));
         }
         return paths;
     }
@@ -135,8 +139,9 @@ TEST_P(FailedDownloadTest, SaysWhyAndDoesWhatThePlayerChooses) {
     EXPECT_TRUE(overlay->RetryButton()->GetNode()->ActiveInHierarchy());
     EXPECT_TRUE(overlay->BackButton()->GetNode()->ActiveInHierarchy());
     ASSERT_TRUE(overlay->PlayOlderButton()->GetNode()->ActiveInHierarchy()) << "a packaged level is offered";
-    EXPECT_EQ(GameManager::Instance()->LastLoadError(),
-              "Level 4 could not be loaded: its download failed: the content server could not be reached or refused it");
+    EXPECT_EQ(
+        GameManager::Instance()->LastLoadError(),
+        "Level 4 could not be loaded: its download failed: the content server could not be reached or refused it");
 
     HealLevel4();
     switch (GetParam()) {
@@ -165,9 +170,12 @@ TEST_P(FailedDownloadTest, SaysWhyAndDoesWhatThePlayerChooses) {
 INSTANTIATE_TEST_SUITE_P(Answers, FailedDownloadTest, testing::Values(Answer::Retry, Answer::Back, Answer::PlayOlder),
                          [](const testing::TestParamInfo<Answer>& info) {
                              switch (info.param) {
-                                 case Answer::Retry: return std::string("Retry");
-                                 case Answer::Back: return std::string("Back");
-                                 default: return std::string("PlayOlder");
+                                 case Answer::Retry:
+                                     return std::string("Retry");
+                                 case Answer::Back:
+                                     return std::string("Back");
+                                 default:
+                                     return std::string("PlayOlder");
                              }
                          });
 
@@ -190,7 +198,8 @@ TEST_F(LevelDownloadTest, TheBackKeyGoesBackFromTheFailureAndCancelsADownload) {
     engine::MainThread::SetWaitForBackgroundWork(false);
     FailLevel4({.trickleBytes = 4'000, .trickleInterval = 0.05});
     TapPlay();
-    ASSERT_TRUE(StepUntil([] { return OverlayUp() && WaitLoading::Instance()->CancelButton()->GetNode()->ActiveInHierarchy(); }));
+    ASSERT_TRUE(StepUntil(
+        [] { return OverlayUp() && WaitLoading::Instance()->CancelButton()->GetNode()->ActiveInHierarchy(); }));
     back();
     ASSERT_TRUE(StepUntil([] { return !OverlayUp() && !GameManager::Instance()->Game(); }, 60))
         << "the back key did not cancel the download";
@@ -209,8 +218,8 @@ TEST_F(LevelDownloadTest, ASlowDownloadShowsItsProgressAndCanBeCancelled) {
         auto* overlay = WaitLoading::Instance();
         return overlay && overlay->ProgressText()->GetNode()->ActiveInHierarchy() &&
                overlay->ProgressText()->GetText().find(ofTotal) != std::string::npos;
-    })) << (WaitLoading::Instance() ? WaitLoading::Instance()->ProgressText()->GetText() : "no overlay") << " for "
-        << ofTotal;
+    })) << (WaitLoading::Instance() ? WaitLoading::Instance()->ProgressText()->GetText() : "no overlay")
+        << " for " << ofTotal;
     Tap(WaitLoading::Instance()->CancelButton());
     ASSERT_TRUE(StepUntil([] { return !OverlayUp() && !GameManager::Instance()->Game(); }));
     EXPECT_TRUE(LayerManager::Instance()->IsLayerVisible(LayerTag::Main));

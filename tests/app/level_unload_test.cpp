@@ -81,7 +81,8 @@ std::string NodesDiffer(const Leftovers& now, const Leftovers& then) {
     for (const auto& [path, count] : now.where) counts[path].first = count;
     for (const auto& [path, count] : then.where) counts[path].second = count;
     for (const auto& [path, count] : counts) {
-        if (count.first != count.second) text += path + ": " + std::to_string(count.first) + " against " + std::to_string(count.second) + "\n";
+        if (count.first != count.second)
+            text += path + ": " + std::to_string(count.first) + " against " + std::to_string(count.second) + "\n";
     }
     return text;
 }
@@ -115,12 +116,15 @@ TEST(LevelUnload, ThirtyLevelsLeaveNothingBehind) {
     App::SDK::TestAdProvider::SetFillOverride(App::SDK::TestAdFill::Ok);
     engine::platform::Paths::SetPackagedFolder(engine::platform::Paths::ExecutableFolder() / "assetpack");
     std::vector<std::string> failures;
-    engine::SetUnobservedFailureHandler([&](std::exception_ptr e) { failures.push_back(engine::DescribeException(e)); });
+    engine::SetUnobservedFailureHandler(
+        [&](std::exception_ptr e) { failures.push_back(engine::DescribeException(e)); });
 
     engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
     scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(7);
     AssetBundleManager::Instance()->SetupRemote(
-        "file://" + std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server").string());
+        "file://" +
+        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")
+            .string());
     App::UI::HowToPlayLayer::MarkShown();  // the guide shows on the first level only: every level alike
 
     // One bot a level: it plays the level and goes on to the next, which is then left at once (a load cut

@@ -8,13 +8,13 @@
 #include "app/autoplay_bot.h"
 #include "app/start_scene.h"
 #include "config/config_manager.h"
+#include "config/level_config_table.h"
 #include "content/asset_bundle_manager.h"
 #include "engine/core/engine.h"
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
 #include "engine/task/main_thread.h"
 #include "gameplay/level_download.h"
-#include "config/level_config_table.h"
 #include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
@@ -47,7 +47,8 @@ TEST(NginxTest, TheBotPlaysTheServersLevelsFourToSixThroughNginx) {
         engine::Engine::Get().RunFrames(1);
         if (fetched.empty() && App::Config::ConfigManager::Instance().GetConfig<App::Config::LevelConfigTable>()) {
             for (int level = 4; level <= 6; ++level) {
-                for (const auto& info : App::GamePlay::LevelDownload::MissingBundles(level)) fetched.push_back(info.Name);
+                for (const auto& info : App::GamePlay::LevelDownload::MissingBundles(level))
+                    fetched.push_back(info.Name);
             }
         }
     }

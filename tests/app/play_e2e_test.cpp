@@ -18,17 +18,17 @@
 #include "app/start_scene.h"
 #include "config/ad_const.h"
 #include "config/config_manager.h"
-#include "content/asset_bundle_manager.h"
 #include "config/game_play_const.h"
 #include "config/level_config_table.h"
+#include "content/asset_bundle_manager.h"
 #include "data/db.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/platform/device.h"
-#include "engine/render/camera.h"
 #include "engine/platform/paths.h"
+#include "engine/render/camera.h"
 #include "engine/task/main_thread.h"
 #include "engine/ui/button.h"
 #include "events/event_subscriber.h"
@@ -41,11 +41,11 @@
 #include "layers/layer_tag.h"
 #include "screens/game_play_layer.h"
 #include "screens/game_quit_layer.h"
-#include "screens/main_layer.h"
-#include "screens/stage_clear_layer.h"
 #include "screens/game_victory_layer.h"
 #include "screens/levels_layer.h"
+#include "screens/main_layer.h"
 #include "screens/pause_layer.h"
+#include "screens/stage_clear_layer.h"
 #include "screens/title_bar_layer.h"
 #include "services/ad_mediation.h"
 #include "services/ad_test_provider.h"
@@ -66,7 +66,8 @@ class PlayEndToEnd : public test::BuiltGameTest {
 protected:
     void SetUp() override {
         BuiltGameTest::SetUp();
-        engine::SetUnobservedFailureHandler([this](std::exception_ptr e) { failures.push_back(engine::DescribeException(e)); });
+        engine::SetUnobservedFailureHandler(
+            [this](std::exception_ptr e) { failures.push_back(engine::DescribeException(e)); });
     }
     void TearDown() override {
         subscriber.Dispose();
@@ -97,16 +98,21 @@ TEST_F(PlayEndToEnd, ThreeLevelsWonOneRevivedThenHome) {
     engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
     scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(7);
     // Later levels are server-only: the build's content-server tree serves them, as it does for findscape.
-    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
-        app::FileUrl(std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")));
+    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(app::FileUrl(
+        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")));
     using namespace App::GamePlay;
-    subscriber.Subscribe(EventHandler<LevelLoadedEvent>([this](LevelLoadedEvent& e) { Note("loaded " + std::to_string(e.Game()->LevelID())); }));
-    subscriber.Subscribe(EventHandler<LevelSegmentStartedEvent>([this](LevelSegmentStartedEvent& e) { Note("segment " + std::to_string(e.Segment())); }));
-    subscriber.Subscribe(EventHandler<LevelSegmentFinishedEvent>([this](LevelSegmentFinishedEvent& e) { Note("finished " + std::to_string(e.Segment())); }));
+    subscriber.Subscribe(EventHandler<LevelLoadedEvent>(
+        [this](LevelLoadedEvent& e) { Note("loaded " + std::to_string(e.Game()->LevelID())); }));
+    subscriber.Subscribe(EventHandler<LevelSegmentStartedEvent>(
+        [this](LevelSegmentStartedEvent& e) { Note("segment " + std::to_string(e.Segment())); }));
+    subscriber.Subscribe(EventHandler<LevelSegmentFinishedEvent>(
+        [this](LevelSegmentFinishedEvent& e) { Note("finished " + std::to_string(e.Segment())); }));
     subscriber.Subscribe(EventHandler<LevelTargetClickedEvent>([this](LevelTargetClickedEvent&) { Note("clicked"); }));
-    subscriber.Subscribe(EventHandler<LevelTargetCollectedEvent>([this](LevelTargetCollectedEvent&) { Note("collected"); }));
+    subscriber.Subscribe(
+        EventHandler<LevelTargetCollectedEvent>([this](LevelTargetCollectedEvent&) { Note("collected"); }));
     subscriber.Subscribe(EventHandler<LevelHitWrongEvent>([this](LevelHitWrongEvent&) { Note("wrong"); }));
-    subscriber.Subscribe(EventHandler<RestoreHpEvent>([this](RestoreHpEvent& e) { Note("restore " + std::to_string(e.AddHp())); }));
+    subscriber.Subscribe(
+        EventHandler<RestoreHpEvent>([this](RestoreHpEvent& e) { Note("restore " + std::to_string(e.AddHp())); }));
 
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
     App::Data::DB::Bag().ChangeItemCount(App::Data::BagItemType::Gold, 500);  // hints are bought, not watched
@@ -195,9 +201,13 @@ TEST_F(PlayEndToEnd, ThreeLevelsWonOneRevivedThenHome) {
     auto* now = App::GamePlay::GameManager::Instance()->Game();
     ASSERT_NE(now, nullptr) << out.str();
     EXPECT_EQ(now->LevelID(), 4);
-    ASSERT_TRUE(StepUntil([] { return App::GamePlay::GameManager::Instance()->Game() &&
-                                      App::GamePlay::GameManager::Instance()->Game()->CurrentSegment() == 0 &&
-                                      !App::GamePlay::GameManager::Instance()->Game()->ActiveTargets().empty(); }, 600));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            return App::GamePlay::GameManager::Instance()->Game() &&
+                   App::GamePlay::GameManager::Instance()->Game()->CurrentSegment() == 0 &&
+                   !App::GamePlay::GameManager::Instance()->Game()->ActiveTargets().empty();
+        },
+        600));
     auto* play = dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay));
     ASSERT_NE(play, nullptr);
     engine::Node* pause = Child(*play->GetNode(), "Pause");
@@ -206,7 +216,8 @@ TEST_F(PlayEndToEnd, ThreeLevelsWonOneRevivedThenHome) {
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::PauseLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
     Step(20);
     Tap(*Child(*Current(LayerTag::Popup)->GetNode(), "Home"));
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::GameQuitLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    ASSERT_TRUE(
+        StepUntil([] { return dynamic_cast<App::UI::GameQuitLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
     Step(20);
     Tap(*Child(*Current(LayerTag::Popup)->GetNode(), "Quit"));
     ASSERT_TRUE(StepUntil([] { return App::GamePlay::GameManager::Instance()->Game() == nullptr; }, 120));
@@ -218,7 +229,6 @@ TEST_F(PlayEndToEnd, ThreeLevelsWonOneRevivedThenHome) {
     EXPECT_TRUE(failures.empty()) << failures.front();
 }
 
-
 // ---- the play area on a real level ----
 
 class PlayAreaTest : public PlayEndToEnd {
@@ -226,16 +236,19 @@ protected:
     void StartLevel(int level) {
         engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
         scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(7);
-        ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
+        ASSERT_TRUE(
+            StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
         subscriber.Subscribe(EventHandler<App::GamePlay::LevelTargetClickedEvent>(
             [this](App::GamePlay::LevelTargetClickedEvent& e) { clickedIds.push_back(e.Target()->Id); }));
         // A player who has read how to play: the level starts at once.
         App::UI::HowToPlayLayer::MarkShown();
         App::GamePlay::GameManager::Instance()->LoadLevel(level);
-        ASSERT_TRUE(StepUntil([] {
-            auto* game = App::GamePlay::GameManager::Instance()->Game();
-            return game && !game->ActiveTargets().empty() && game->ActiveTargets()[0] != 0;
-        }, 600));
+        ASSERT_TRUE(StepUntil(
+            [] {
+                auto* game = App::GamePlay::GameManager::Instance()->Game();
+                return game && !game->ActiveTargets().empty() && game->ActiveTargets()[0] != 0;
+            },
+            600));
         Step(30);  // the slots' appear animation
         game = App::GamePlay::GameManager::Instance()->Game();
         area = dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay))->OperateArea();
@@ -267,7 +280,8 @@ protected:
         for (int r = 0; r < 20; ++r) {
             for (int a = 0; a < 16; ++a) {
                 const float angle = static_cast<float>(a) * 0.3927f;
-                const engine::Vector2 p = b.Center() + engine::Vector2{std::cos(angle), std::sin(angle)} * (b.width * 0.025f * r);
+                const engine::Vector2 p =
+                    b.Center() + engine::Vector2{std::cos(angle), std::sin(angle)} * (b.width * 0.025f * r);
                 if (engine::Physics2D::OverlapPoint(p) == target.PolygonCollider()) return p;
             }
         }
@@ -407,9 +421,9 @@ TEST_F(PlayAreaTest, WheelZoomKeepsThePointUnderTheCursor) {
     ASSERT_GT(area->SceneRoot()->LocalScale().x, start * 1.5f);
     const engine::Vector3 after = underCursor();
     const engine::Vector2 drift = Screen(area->SceneRoot()->TransformPoint(before).xy()) - cursor;
-    EXPECT_LT(std::hypot(drift.x, drift.y), 2.f) << "the scene point under the cursor moved " << drift.x << ", "
-                                                  << drift.y << " px (" << after.x - before.x << ", "
-                                                  << after.y - before.y << " scene units)";
+    EXPECT_LT(std::hypot(drift.x, drift.y), 2.f)
+        << "the scene point under the cursor moved " << drift.x << ", " << drift.y << " px (" << after.x - before.x
+        << ", " << after.y - before.y << " scene units)";
     EXPECT_TRUE(clickedIds.empty());
 }
 
@@ -419,7 +433,8 @@ TEST_F(PlayAreaTest, TheSmallestTargetOfEveryLevelReaches64PxAtTheClosestZoom) {
     StartLevel(1);
     Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
         "file://" +
-        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server").string());
+        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")
+            .string());
     auto table = App::Config::ConfigManager::Instance().GetConfig<App::Config::LevelConfigTable>();
     ASSERT_NE(table, nullptr);
     auto* manager = App::GamePlay::GameManager::Instance();
@@ -430,11 +445,14 @@ TEST_F(PlayAreaTest, TheSmallestTargetOfEveryLevelReaches64PxAtTheClosestZoom) {
             manager->ExitLevel();
             Step();
             manager->LoadLevel(level);
-            ASSERT_TRUE(StepUntil([&] {
-                auto* playing = manager->Game();
-                return playing && playing->LevelID() == level && !playing->ActiveTargets().empty() &&
-                       playing->ActiveTargets()[0] != 0 && manager->Root();
-            }, 1200)) << manager->LastLoadError();
+            ASSERT_TRUE(StepUntil(
+                [&] {
+                    auto* playing = manager->Game();
+                    return playing && playing->LevelID() == level && !playing->ActiveTargets().empty() &&
+                           playing->ActiveTargets()[0] != 0 && manager->Root();
+                },
+                1200))
+                << manager->LastLoadError();
             Step(2);
             game = manager->Game();
             area = dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay))->OperateArea();
@@ -464,7 +482,8 @@ TEST_F(PlayAreaTest, ALevelReplayedFromTheLevelsScreenPaysItsRewardsButNoStageGi
     const int goldBefore = bag.GetItem(App::Data::BagItemType::Gold);
 
     Tap(*Current(LayerTag::Main)->GetNode()->GetTransform()->Find("SafeArea/LevelsButton")->GetNode());
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    ASSERT_TRUE(
+        StepUntil([] { return dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
     auto* levels = dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup));
     ASSERT_TRUE(StepUntil([&] { return levels->Grid()->GetItemByIndex(5) != nullptr; }, 120)) << "six levels reached";
     Step(20);
@@ -507,14 +526,22 @@ TEST_F(PlayAreaTest, ALevelReplayedFromTheLevelsScreenPaysItsRewardsButNoStageGi
     int expected = 0;
     for (int level : {2, 3}) {
         SCOPED_TRACE("level " + std::to_string(level));
-        ASSERT_TRUE(StepUntil([&] { return manager->Game() && manager->Game()->LevelID() == level &&
-                                           !manager->Game()->ActiveTargets().empty(); }, 600));
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                return manager->Game() && manager->Game()->LevelID() == level &&
+                       !manager->Game()->ActiveTargets().empty();
+            },
+            600));
         expected += (manager->Game()->SegmentCount() - 1) * constants->SegmentNormalRewardCount();
         winByCollecting(screens);
         Step(240);  // the victory screen's animation: a stage's gift would open the level-pass reward now
         EXPECT_NE(dynamic_cast<App::UI::GameVictoryLayer*>(Current(LayerTag::Popup)), nullptr);
         EXPECT_EQ(App::Data::DB::User().Level(), 6);
-        Tap(*Current(LayerTag::Popup)->GetNode()->GetTransform()->Find(level == 2 ? "Panel/Continue" : "Panel/Home")->GetNode());
+        Tap(*Current(LayerTag::Popup)
+                 ->GetNode()
+                 ->GetTransform()
+                 ->Find(level == 2 ? "Panel/Continue" : "Panel/Home")
+                 ->GetNode());
     }
     ASSERT_TRUE(StepUntil([&] { return manager->Game() == nullptr; }, 600));
     EXPECT_GT(expected, 0);
@@ -563,11 +590,16 @@ TEST_F(PlayAreaTest, QuittingALevelBringsTheGoldBarBack) {
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::PauseLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
     Step(20);
     Tap(*Current(LayerTag::Popup)->GetNode()->GetTransform()->Find("Panel/Home")->GetNode());
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::GameQuitLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    ASSERT_TRUE(
+        StepUntil([] { return dynamic_cast<App::UI::GameQuitLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
     Step(20);
     Tap(*Current(LayerTag::Popup)->GetNode()->GetTransform()->Find("Panel/Quit")->GetNode());
-    ASSERT_TRUE(StepUntil([] { return App::GamePlay::GameManager::Instance()->Game() == nullptr &&
-                                      LayerManager::Instance()->IsLayerVisible(LayerTag::Main); }, 120));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            return App::GamePlay::GameManager::Instance()->Game() == nullptr &&
+                   LayerManager::Instance()->IsLayerVisible(LayerTag::Main);
+        },
+        120));
     Step(30);
     EXPECT_TRUE(barShown());
 }
@@ -671,9 +703,15 @@ TEST_F(PlayAreaTest, ResumingFromPauseShowsAnInterstitialFromItsLevelOn) {
     auto* screen = dynamic_cast<App::UI::GamePlayLayer*>(Current(LayerTag::GamePlay));
     for (const int saved : {ads->PauseInterstitialStartLevel() - 1, ads->PauseInterstitialStartLevel()}) {
         App::Data::DB::User().SetLevel(saved);
-        ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::SDK::TestAdProvider&>(App::SDK::IAdMediationSdk::Current()).IsInterstitialReady(); }, 600));
+        ASSERT_TRUE(StepUntil(
+            [] {
+                return dynamic_cast<App::SDK::TestAdProvider&>(App::SDK::IAdMediationSdk::Current())
+                    .IsInterstitialReady();
+            },
+            600));
         Tap(*Child(*screen->GetNode(), "Pause"));
-        ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::PauseLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+        ASSERT_TRUE(
+            StepUntil([] { return dynamic_cast<App::UI::PauseLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
         Step(30);
         Tap(*Child(*Current(LayerTag::Popup)->GetNode(), "Resume"));
         Step(30);

@@ -45,7 +45,6 @@ namespace {
 using App::UI::LayerTag;
 using engine::render::Bitmap;
 
-
 using test::StepUntil;
 
 class PlayScreenshots : public test::BuiltGameTest {
@@ -66,9 +65,9 @@ protected:
         const auto folder = test::TestOutputFolder("play");
         std::filesystem::create_directories(folder);
         engine::render::WritePng(folder / (name + ".png"), frame);
-        test::ExpectMatchesReference(test::QuarterSize(frame),
-                                     std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/app/reference" / (name + ".png"),
-                                     folder, name, 8);
+        test::ExpectMatchesReference(
+            test::QuarterSize(frame),
+            std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/app/reference" / (name + ".png"), folder, name, 8);
         engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
     }
 };
@@ -76,8 +75,8 @@ protected:
 TEST_F(PlayScreenshots, GameplayAndResultScreens) {
     engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
     scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(5);
-    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
-        app::FileUrl(std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")));
+    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(app::FileUrl(
+        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")));
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
 
     std::ostringstream out;
@@ -96,35 +95,48 @@ TEST_F(PlayScreenshots, GameplayAndResultScreens) {
     Shoot("how_to_play_first_level");
 
     // Mid-level: the second target on its way into its slot.
-    ASSERT_TRUE(StepUntil([] {
-        auto* game = App::GamePlay::GameManager::Instance()->Game();
-        return game && game->CurrentSegment() == 0 && game->GetSegmentRemainingTargetCount(0) == 2;
-    }, 3000));
-    ASSERT_TRUE(StepUntil([] { return engine::tween::ActiveCount() > 0 && App::GamePlay::GameManager::Instance()->Game()->GetSegmentRemainingTargetCount(0) == 2; }, 600));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            auto* game = App::GamePlay::GameManager::Instance()->Game();
+            return game && game->CurrentSegment() == 0 && game->GetSegmentRemainingTargetCount(0) == 2;
+        },
+        3000));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            return engine::tween::ActiveCount() > 0 &&
+                   App::GamePlay::GameManager::Instance()->Game()->GetSegmentRemainingTargetCount(0) == 2;
+        },
+        600));
     Step(10);
     Shoot("gameplay_mid_level");
 
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::StageClearLayer*>(Current(LayerTag::Popup)) != nullptr; }, 3000));
+    ASSERT_TRUE(
+        StepUntil([] { return dynamic_cast<App::UI::StageClearLayer*>(Current(LayerTag::Popup)) != nullptr; }, 3000));
     Step(30);
     Shoot("stage_clear");
 
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::GameVictoryLayer*>(Current(LayerTag::Popup)) != nullptr; }, 3000));
+    ASSERT_TRUE(
+        StepUntil([] { return dynamic_cast<App::UI::GameVictoryLayer*>(Current(LayerTag::Popup)) != nullptr; }, 3000));
     Step(30);
     Shoot("victory");
 
     // Level 2: five misses end it.
     ASSERT_TRUE(StepUntil([&] { return bot.Done(); }, 600));
-    ASSERT_TRUE(StepUntil([] {
-        auto* game = App::GamePlay::GameManager::Instance()->Game();
-        return game && game->LevelID() == 2 && !game->ActiveTargets().empty();
-    }, 600));
+    ASSERT_TRUE(StepUntil(
+        [] {
+            auto* game = App::GamePlay::GameManager::Instance()->Game();
+            return game && game->LevelID() == 2 && !game->ActiveTargets().empty();
+        },
+        600));
     for (int i = 0; i < 5; ++i) App::GamePlay::GameManager::Instance()->Game()->HitWrongTarget({0, 0});
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::GameFailLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    ASSERT_TRUE(
+        StepUntil([] { return dynamic_cast<App::UI::GameFailLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
     Step(30);
     Shoot("fail");
 
     // The level-pass reward over it, its cursor sweeping.
-    engine::Forget(Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, "ui/gameplay/LevelPassRewardLayer"));
+    engine::Forget(
+        Tolmar::Layer::LayerManager::Instance()->LoadContentAsync(LayerTag::Popup, "ui/gameplay/LevelPassRewardLayer"));
     Step(40);
     Shoot("level_pass_reward");
 }
@@ -141,7 +153,8 @@ TEST_F(PlayScreenshots, TheLevelsScreen) {
     ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 600));
     App::Data::DB::User().SetLevel(12);
     App::UI::LevelsLayer::Create();
-    ASSERT_TRUE(StepUntil([] { return dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
+    ASSERT_TRUE(
+        StepUntil([] { return dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup)) != nullptr; }, 120));
     auto* levels = dynamic_cast<App::UI::LevelsLayer*>(Current(LayerTag::Popup));
     ASSERT_TRUE(StepUntil([&] { return levels->Grid()->GetItemByIndex(11) != nullptr; }, 120));
     Step(30);

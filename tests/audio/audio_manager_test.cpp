@@ -44,8 +44,8 @@ TEST_F(AudioTest, ABurstWithinTheIntervalPlaysOnce) {
 TEST_F(AudioTest, SixSoundsGoRoundTheFiveSourcesInOrder) {
     Initialize();
     LoadClip("level_victory");
-    const std::vector<std::string> keys = {"button_click", "item_collect", "item_collect_finish", "item_wrong",
-                                           "stage_done", "level_victory"};
+    const std::vector<std::string> keys = {"button_click", "item_collect", "item_collect_finish",
+                                           "item_wrong",   "stage_done",   "level_victory"};
     for (size_t i = 0; i < 5; ++i) {
         Manager().PlaySound(keys[i], 0);
         EXPECT_EQ(Manager().PlayingIndex(), static_cast<int>(i));
@@ -54,7 +54,7 @@ TEST_F(AudioTest, SixSoundsGoRoundTheFiveSourcesInOrder) {
     Manager().PlaySound(keys[5], 0);
     EXPECT_EQ(Manager().PlayingIndex(), 0);
     EXPECT_EQ(PlayingClips(), (std::vector<std::string>{"level_victory", "item_collect", "item_collect_finish",
-                                                         "item_wrong", "stage_done"}))
+                                                        "item_wrong", "stage_done"}))
         << "the sixth cuts off the first, the sound started longest ago";
     EXPECT_FLOAT_EQ(Manager().SoundSources()[0]->Volume(), 1.f) << "the row's volume";
     EXPECT_FLOAT_EQ(Manager().SoundSources()[1]->Volume(), 0.9f);

@@ -26,7 +26,8 @@ void ClickButtonWithSound(const std::string& key) {
     canvas->AddComponent<engine::ui::Canvas>();
     engine::Node* button = engine::Template(R"({"name": "Button", "size": [100, 100], "components": [
         {"type": "Image"}, {"type": "Veltrin.UI.Widgets.Button"},
-        {"type": "SelectableAudioPlayer", "_clickSound": ")" + key + R"("}]})",
+        {"type": "SelectableAudioPlayer", "_clickSound": ")" +
+                                                key + R"("}]})",
                                             "test/ClickSound")
                                .Instantiate(canvas);
     engine::Engine::Get().RunFrames(1);  // the button collects its effects before its first frame

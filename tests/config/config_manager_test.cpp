@@ -6,12 +6,12 @@
 
 #include "config/ad_const.h"
 #include "config/audio_config_table.h"
+#include "config/config_fixtures.h"
 #include "config/config_manager.h"
 #include "config/game_play_const.h"
 #include "config/game_view_const.h"
 #include "config/level_config_table.h"
 #include "config/level_stage_config_table.h"
-#include "config/config_fixtures.h"
 #include "engine/task/completion_source.h"
 #include "support/log_capture.h"
 
@@ -130,8 +130,10 @@ TEST_F(ConfigManagerTest, TheGameLoadsItsSixClassesInOrderFromTheirBundles) {
 
 TEST_F(ConfigManagerTest, AMissingFileLeavesOnlyItsClassUnregistered) {
     MemoryFiles files;
-    files.files = {{"config/consts/AdConst", ""}, {"config/tables/AudioConfig", ""},
-                   {"config/consts/GameViewConst", ""}, {"config/tables/LevelConfig", ""},
+    files.files = {{"config/consts/AdConst", ""},
+                   {"config/tables/AudioConfig", ""},
+                   {"config/consts/GameViewConst", ""},
+                   {"config/tables/LevelConfig", ""},
                    {"config/tables/LevelStageConfig", ""}};
     ConfigManager::SetTextLoader(files.Loader());
     engine::Task<> load = Manager().LoadAllConfigsAsync();
@@ -187,8 +189,8 @@ TEST_F(ConfigManagerTest, ABadGameFileLeavesTheOtherGameClassesRegistered) {
 TEST_F(ConfigManagerTest, LoadsRunInBatchesOfEight) {
     PendingFiles files;
     ConfigManager::SetTextLoader(files.Loader());
-    engine::Task<> load = Manager().LoadConfigsAsync(Tables<1, 2, 3, 4, 5, 6, 7, 8, 9, 10>(),
-                                                     {ConfigRefClass::Of<SeenRef>()});
+    engine::Task<> load =
+        Manager().LoadConfigsAsync(Tables<1, 2, 3, 4, 5, 6, 7, 8, 9, 10>(), {ConfigRefClass::Of<SeenRef>()});
     ASSERT_EQ(files.requests.size(), 8u);  // all of the first batch at once
     for (size_t i = 8; i-- > 1;) files.Finish(i);
     EXPECT_EQ(files.requests.size(), 8u);  // the second batch waits for the whole first one
@@ -208,8 +210,8 @@ TEST_F(ConfigManagerTest, LoadsRunInBatchesOfEight) {
 TEST_F(ConfigManagerTest, AFailureInABatchStopsTheLaterBatchesAndTheRefs) {
     PendingFiles files;
     ConfigManager::SetTextLoader(files.Loader());
-    engine::Task<> load = Manager().LoadConfigsAsync(Tables<1, 2, 3, 4, 5, 6, 7, 8, 9>(),
-                                                     {ConfigRefClass::Of<SeenRef>()});
+    engine::Task<> load =
+        Manager().LoadConfigsAsync(Tables<1, 2, 3, 4, 5, 6, 7, 8, 9>(), {ConfigRefClass::Of<SeenRef>()});
     files.Finish(3, "bad");
     for (size_t i = 0; i < 8; ++i) {
         if (i != 3) files.Finish(i);

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "config/ad_const.h"
+#include "config/config_fixtures.h"
 #include "config/const_values.h"
 #include "config/game_play_const.h"
 #include "config/game_view_const.h"
-#include "config/config_fixtures.h"
 #include "content/asset_ref.h"
 
 using namespace App::Config;
@@ -39,8 +39,8 @@ TEST(Constants, AFileWithOnlyOneKeyLeavesTheOthersAtZero) {
 }
 
 TEST(Constants, ATwoCellLineSetsNoConstantAtAll) {
-    for (const char* text : {"TipConsume,40\n", "SegmentAdRewardCount,60,x\nTipConsume,40\n",
-                             "TipConsume,40,x\nSegmentAdRewardCount\n"}) {
+    for (const char* text :
+         {"TipConsume,40\n", "SegmentAdRewardCount,60,x\nTipConsume,40\n", "TipConsume,40,x\nSegmentAdRewardCount\n"}) {
         GamePlayConst c;
         auto outcome = ParseInto(c, text);
         EXPECT_EQ(outcome.hookTexts, std::vector<std::string>{"CommonConst列数不符"}) << text;
@@ -110,5 +110,5 @@ TEST(Constants, ViewEffectsAreSharedAssetReferences) {
     EXPECT_EQ(c.TargetClickEffect()->AssetBundlePath(), "effects/collect");
     EXPECT_EQ(c.TargetClickEffect()->AssetName(), "ClickEffect");
     EXPECT_EQ(c.TargetCollectFlyEffect(), c.TargetClickEffect());  // the same text, the same handle
-    EXPECT_EQ(c.TargetCollectReceiveEffect(), nullptr);           // blank
+    EXPECT_EQ(c.TargetCollectReceiveEffect(), nullptr);            // blank
 }

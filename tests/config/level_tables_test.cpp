@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "config/audio_config_table.h"
+#include "config/config_fixtures.h"
 #include "config/level_config_table.h"
 #include "config/level_stage_config_table.h"
-#include "config/config_fixtures.h"
 #include "content/asset_ref.h"
 #include "support/log_capture.h"
 
@@ -87,13 +87,12 @@ TEST_P(TargetListBySegment, SplitsTheSequence) {
     for (const std::string& error : log.Errors()) EXPECT_EQ(error, "Level 12 target sequence not enough");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TargetListBySegment,
-    testing::Values(SegmentCase{{1, 2, 3, 4, 5}, {3, 0, 2}, {{1, 2, 3}, {}, {4, 5}}, 0},
-                    SegmentCase{{1, 2, 3, 4, 5, 6}, {4, 4}, {{1, 2, 3, 4}, {5, 6}}, 1},
-                    SegmentCase{{1, 2, 3}, {2, 2, 2}, {{1, 2}, {3}, {}}, 2},
-                    SegmentCase{{1, 2, 3, 4}, {-1, 2}, {{}, {1, 2}}, 0},
-                    SegmentCase{{1, 2, 3, 4, 5}, {2}, {{1, 2}}, 0}, SegmentCase{{}, {}, {}, 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, TargetListBySegment,
+                         testing::Values(SegmentCase{{1, 2, 3, 4, 5}, {3, 0, 2}, {{1, 2, 3}, {}, {4, 5}}, 0},
+                                         SegmentCase{{1, 2, 3, 4, 5, 6}, {4, 4}, {{1, 2, 3, 4}, {5, 6}}, 1},
+                                         SegmentCase{{1, 2, 3}, {2, 2, 2}, {{1, 2}, {3}, {}}, 2},
+                                         SegmentCase{{1, 2, 3, 4}, {-1, 2}, {{}, {1, 2}}, 0},
+                                         SegmentCase{{1, 2, 3, 4, 5}, {2}, {{1, 2}}, 0}, SegmentCase{{}, {}, {}, 0}));
 
 TEST(LevelStageTable, Columns) {
     LevelStageConfigTable table;
@@ -128,7 +127,7 @@ TEST(AudioTable, Columns) {
     auto bgm = table.GetRowData("bgm");
     EXPECT_FLOAT_EQ(bgm->Volume(), 0.5f);
     EXPECT_FLOAT_EQ(bgm->Interval(), 0.1f);
-    EXPECT_FALSE(bgm->Load());  // only "True" in any case is true
+    EXPECT_FALSE(bgm->Load());                   // only "True" in any case is true
     auto spaced = table.GetRowData(" spaced ");  // keys are not trimmed
     ASSERT_NE(spaced, nullptr);
     EXPECT_EQ(spaced->Asset(), nullptr);

@@ -8,11 +8,11 @@
 
 #include "config/ad_const.h"
 #include "config/audio_config_table.h"
+#include "config/config_fixtures.h"
 #include "config/game_play_const.h"
 #include "config/game_view_const.h"
 #include "config/level_config_table.h"
 #include "config/level_stage_config_table.h"
-#include "config/config_fixtures.h"
 
 using namespace App::Config;
 using Tolmar::CSVConfig::ConfigBase;
@@ -76,8 +76,8 @@ std::vector<Case> Cases() {
          "LevelConfig line 3, column 4: \"1;1\"", nullptr},
         {"duplicate level id", Make<LevelConfigTable>(), kLevelHead + "1,levels/b/B,4,1\n", "",
          "LevelConfig line 3: duplicate key \"1\"", nullptr},
-        {"empty level ids twice are a duplicate 0", Make<LevelConfigTable>(), ",levels/a/A,1,1\n,levels/b/B,2,1\n",
-         "", "duplicate key \"0\"", nullptr},
+        {"empty level ids twice are a duplicate 0", Make<LevelConfigTable>(), ",levels/a/A,1,1\n,levels/b/B,2,1\n", "",
+         "duplicate key \"0\"", nullptr},
         {"stage level not a number", Make<LevelStageConfigTable>(), "1,three,gift\n", "",
          "LevelStageConfig line 1, column 2: \"three\" is not a 32-bit integer", nullptr},
         {"audio volume not a number", Make<AudioConfigTable>(), "click,audio/sfx/click,loud,0,True\n", "",
@@ -101,8 +101,8 @@ std::vector<Case> Cases() {
         {"constant value with spaces and sign", Make<GamePlayConst>(), "TipConsume, +50 ,hint\n", "", "", Tip(), 50},
         {"unknown constant value is not read", Make<GamePlayConst>(), "Unknown,abc,x\nTipConsume,5,hint\n", "", "",
          Tip(), 5},
-        {"ad level at the bottom of 32 bits", Make<AdConst>(), "BannerAdStartLevel,-2147483648,x\n", "", "",
-         Banner(), INT32_MIN},
+        {"ad level at the bottom of 32 bits", Make<AdConst>(), "BannerAdStartLevel,-2147483648,x\n", "", "", Banner(),
+         INT32_MIN},
         {"ad level beyond 32 bits", Make<AdConst>(), "BannerAdStartLevel,99999999999,x\n", "",
          "\"99999999999\" is not a 32-bit integer", nullptr},
         {"view constant without a slash is accepted", Make<GameViewConst>(), "TargetClickEffect,nowhere,x\n", "", "",

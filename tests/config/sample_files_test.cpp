@@ -10,12 +10,12 @@
 
 #include "config/ad_const.h"
 #include "config/audio_config_table.h"
+#include "config/config_fixtures.h"
 #include "config/config_manager.h"
 #include "config/game_play_const.h"
 #include "config/game_view_const.h"
 #include "config/level_config_table.h"
 #include "config/level_stage_config_table.h"
-#include "config/config_fixtures.h"
 #include "content/asset_ref.h"
 #include "support/log_capture.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "config/level_stage_config_table.h"
 #include "config/config_fixtures.h"
+#include "config/level_stage_config_table.h"
 
 using App::Config::LevelStageConfigTable;
 using config_test::ParseInto;

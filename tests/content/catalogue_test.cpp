@@ -16,8 +16,8 @@ using Tolmar::ABM::VersionConfig;
 constexpr const char* kMd5 = "0123456789abcdef0123456789abcdef";
 
 std::string Bundle(const std::string& members) {
-    return R"({"Dependency":[],"Encrypted":false,"MD5":")" + std::string(kMd5) + R"(","Name":"ui/main","Size":10,"_type":1)" +
-           (members.empty() ? "" : "," + members) + "}";
+    return R"({"Dependency":[],"Encrypted":false,"MD5":")" + std::string(kMd5) +
+           R"(","Name":"ui/main","Size":10,"_type":1)" + (members.empty() ? "" : "," + members) + "}";
 }
 
 std::string Catalogue(const std::string& bundles, const std::string& relative = "bundles") {
@@ -44,8 +44,8 @@ TEST(VersionConfig, ReadsThePackedCatalogueAndWritesItBackByteForByte) {
 }
 
 TEST(VersionConfig, NullDependencyReadsAsNone) {
-    VersionConfig catalogue = Parse(Catalogue(
-        R"({"Dependency":null,"Encrypted":true,"MD5":")" + std::string(kMd5) + R"(","Name":"a","Size":4294967295,"_type":2})"));
+    VersionConfig catalogue = Parse(Catalogue(R"({"Dependency":null,"Encrypted":true,"MD5":")" + std::string(kMd5) +
+                                              R"(","Name":"a","Size":4294967295,"_type":2})"));
     ASSERT_EQ(catalogue.Bundles.size(), 1u);
     EXPECT_TRUE(catalogue.Bundles[0].Dependency.empty());
     EXPECT_EQ(catalogue.Bundles[0].Size, 4294967295u);
@@ -96,25 +96,36 @@ INSTANTIATE_TEST_SUITE_P(
                      "bundle \"a\" lacks \"MD5\""},
         BadCatalogue{"NoDependency", Catalogue(R"({"Encrypted":false,"MD5":"x","Name":"a","Size":1,"_type":1})"),
                      "bundle \"a\" lacks \"Dependency\""},
-        BadCatalogue{"EncryptedText", Catalogue(R"({"Dependency":[],"Encrypted":"no","MD5":"x","Name":"a","Size":1,"_type":1})"),
+        BadCatalogue{"EncryptedText",
+                     Catalogue(R"({"Dependency":[],"Encrypted":"no","MD5":"x","Name":"a","Size":1,"_type":1})"),
                      "\"Encrypted\" is not true or false"},
-        BadCatalogue{"NegativeSize", Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"x","Name":"a","Size":-1,"_type":1})"),
+        BadCatalogue{"NegativeSize",
+                     Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"x","Name":"a","Size":-1,"_type":1})"),
                      "\"Size\" is out of range"},
-        BadCatalogue{"HugeSize",
-                     Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"x","Name":"a","Size":4294967296,"_type":1})"),
-                     "\"Size\" is out of range"},
+        BadCatalogue{
+            "HugeSize",
+            Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"x","Name":"a","Size":4294967296,"_type":1})"),
+            "\"Size\" is out of range"},
         BadCatalogue{"UnknownType", Catalogue(Bundle(R"("_type":3)")), "\"_type\" is 3, not 1 or 2"},
-        BadCatalogue{"Md5NotHexadecimal",
-                     Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"0123456789ABCDEF0123456789ABCDEG","Name":"a","Size":1,"_type":1})"),
-                     "bundle \"a\": \"MD5\" is not 32 hexadecimal digits"},
-        BadCatalogue{"Md5OfThirtyThreeDigits",
-                     Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"0123456789abcdef0123456789abcdef0","Name":"a","Size":1,"_type":1})"),
-                     "\"MD5\" is not 32 hexadecimal digits"},
-        BadCatalogue{"Md5Path", Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"../../../etc/passwd","Name":"a","Size":1,"_type":1})"),
-                     "\"MD5\" is not 32"},
+        BadCatalogue{
+            "Md5NotHexadecimal",
+            Catalogue(
+                R"({"Dependency":[],"Encrypted":false,"MD5":"0123456789ABCDEF0123456789ABCDEG","Name":"a","Size":1,"_type":1})"),
+            "bundle \"a\": \"MD5\" is not 32 hexadecimal digits"},
+        BadCatalogue{
+            "Md5OfThirtyThreeDigits",
+            Catalogue(
+                R"({"Dependency":[],"Encrypted":false,"MD5":"0123456789abcdef0123456789abcdef0","Name":"a","Size":1,"_type":1})"),
+            "\"MD5\" is not 32 hexadecimal digits"},
+        BadCatalogue{
+            "Md5Path",
+            Catalogue(
+                R"({"Dependency":[],"Encrypted":false,"MD5":"../../../etc/passwd","Name":"a","Size":1,"_type":1})"),
+            "\"MD5\" is not 32"},
         BadCatalogue{"DotDotName", Catalogue(Named("../outside")), "bundle name \"../outside\": the name leaves"},
         BadCatalogue{"DotDotInside", Catalogue(Named("ui/../../x")), "bundle name \"ui/../../x\""},
-        BadCatalogue{"AbsoluteName", Catalogue(Named("/etc/x")), "bundle name \"/etc/x\": the name is an absolute path"},
+        BadCatalogue{"AbsoluteName", Catalogue(Named("/etc/x")),
+                     "bundle name \"/etc/x\": the name is an absolute path"},
         BadCatalogue{"Backslash", Catalogue(Named("ui\\\\main")), "the name holds a backslash"},
         BadCatalogue{"EmptyPart", Catalogue(Named("ui//main")), "bundle name \"ui//main\": the name has an empty part"},
         BadCatalogue{"TrailingSlash", Catalogue(Named("ui/")), "the name has an empty part"},
@@ -133,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Another tool may write its digests in upper case or mixed: the catalogue keeps them as written.
 TEST(VersionConfig, DigestsInEitherLetterCaseAreAccepted) {
-    const VersionConfig config = Parse(
-        Catalogue(R"({"Dependency":[],"Encrypted":false,"MD5":"0123456789ABCDEF0123456789abcdef","Name":"a","Size":1,"_type":1})"));
+    const VersionConfig config = Parse(Catalogue(
+        R"({"Dependency":[],"Encrypted":false,"MD5":"0123456789ABCDEF0123456789abcdef","Name":"a","Size":1,"_type":1})"));
     ASSERT_EQ(config.Bundles.size(), 1u);
     EXPECT_EQ(config.Bundles[0].MD5, "0123456789ABCDEF0123456789abcdef");
 }
@@ -193,7 +204,8 @@ TEST(AssetBundleUtility, TrySplitPathSplitsAtTheLastSlash) {
 }
 
 TEST(AssetBundleUtility, SplitPathRaisesForAnUnsplittablePath) {
-    EXPECT_EQ(AssetBundleUtility::SplitPath("ui/main/MainLayer"), std::make_pair(std::string("ui/main"), std::string("MainLayer")));
+    EXPECT_EQ(AssetBundleUtility::SplitPath("ui/main/MainLayer"),
+              std::make_pair(std::string("ui/main"), std::string("MainLayer")));
     try {
         AssetBundleUtility::SplitPath("MainLayer");
         FAIL();

@@ -95,7 +95,8 @@ TEST_F(DownloaderTest, DownloadsVerifiesAndPutsTheFileInPlace) {
 TEST_F(DownloaderTest, AnUpperCaseDigestInTheCatalogueVerifiesTheDownload) {
     const std::string body = Pattern(20'000, 7);
     AssetBundleInfo info = InfoFor("levels/upper", body);
-    std::transform(info.MD5.begin(), info.MD5.end(), info.MD5.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(info.MD5.begin(), info.MD5.end(), info.MD5.begin(),
+                   [](char c) { return static_cast<char>(std::toupper(c)); });
     server_.SetRoute(UrlPath(info), body);
     const fs::path save = Manager().GetUpdatedPath(info);
     AssetBundleDownloader downloader;
@@ -226,14 +227,15 @@ TEST_P(SlowServerTest, EndsWithinItsLimitsAsTooSlow) {
     EXPECT_FALSE(fs::exists(Manager().GetUpdatedPath(info)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SlowServerTest,
-                         testing::Values(SlowServer{"Drip", {.trickleBytes = 4, .trickleInterval = 1},
-                                                    {.deadlineSeconds = 60, .minimumBytesPerSecond = 1024,
-                                                     .speedWindowSeconds = 1}},
-                                         SlowServer{"Hang", {.delayBeforeHeaders = 60},
-                                                    {.deadlineSeconds = 1, .minimumBytesPerSecond = 1024,
-                                                     .speedWindowSeconds = 30}}),
-                         [](const testing::TestParamInfo<SlowServer>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SlowServerTest,
+    testing::Values(SlowServer{"Drip",
+                               {.trickleBytes = 4, .trickleInterval = 1},
+                               {.deadlineSeconds = 60, .minimumBytesPerSecond = 1024, .speedWindowSeconds = 1}},
+                    SlowServer{"Hang",
+                               {.delayBeforeHeaders = 60},
+                               {.deadlineSeconds = 1, .minimumBytesPerSecond = 1024, .speedWindowSeconds = 30}}),
+    [](const testing::TestParamInfo<SlowServer>& info) { return std::string(info.param.name); });
 
 TEST_F(DownloaderTest, ProblemsAreToldInThePlayersTerms) {
     AssetBundleInfo info = Serve("levels/a", Pattern(2'000, 9));
@@ -289,7 +291,8 @@ TEST_F(DownloaderTest, Md5CheckComparesWithoutLetterCase) {
     EXPECT_TRUE(AssetBundleDownloader::CheckByteMd5(data, "900150983CD24FB0D6963F7D28E17F72"));
     EXPECT_FALSE(AssetBundleDownloader::CheckByteMd5(data, "900150983CD24FB0D6963F7D28E17F73"));
     EXPECT_FALSE(AssetBundleDownloader::CheckByteMd5(data, "900150983CD24FB0D6963F7D28E17F7"));
-    EXPECT_FALSE(AssetBundleDownloader::VerifyDownloadedFile(tree_.Root() / "missing", "900150983cd24fb0d6963f7d28e17f72"));
+    EXPECT_FALSE(
+        AssetBundleDownloader::VerifyDownloadedFile(tree_.Root() / "missing", "900150983cd24fb0d6963f7d28e17f72"));
 }
 
 // A hostile server: a 348-byte bundle used to be fetched whole at 96 MiB, its size never compared.

@@ -8,8 +8,8 @@
 namespace {
 
 using namespace contenttest;
-using Tolmar::ABM::CatalogueError;
 using engine::platform::Paths;
+using Tolmar::ABM::CatalogueError;
 
 class ManagerCatalogueTest : public ContentTest {
 protected:

@@ -2,9 +2,9 @@
 // cancellation, damaged files, and the asset loads on top.
 #include <gtest/gtest.h>
 
-#include "engine/bundle/xxtea_framing.h"
 #include "content_test_support.h"
 #include "engine/bundle/bundle_error.h"
+#include "engine/bundle/xxtea_framing.h"
 #include "engine/core/node.h"
 #include "engine/task/cancellation.h"
 #include "pack/zip_writer.h"
@@ -191,12 +191,11 @@ TEST_P(DamagedUpdateTest, IsDeletedAndThePackagedCopyUsed) {
     EXPECT_TRUE(log_.Contains(updated.string()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Damages, DamagedUpdateTest,
-                         testing::Values(DamagedUpdate{"Garbled", std::string(600, 'x')},
-                                         DamagedUpdate{"Empty", std::string()},
-                                         DamagedUpdate{"ZipOfAnotherKind", std::string("PK\x05\x06", 4) +
-                                                                               std::string(18, '\0')}),
-                         [](const testing::TestParamInfo<DamagedUpdate>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Damages, DamagedUpdateTest,
+    testing::Values(DamagedUpdate{"Garbled", std::string(600, 'x')}, DamagedUpdate{"Empty", std::string()},
+                    DamagedUpdate{"ZipOfAnotherKind", std::string("PK\x05\x06", 4) + std::string(18, '\0')}),
+    [](const testing::TestParamInfo<DamagedUpdate>& info) { return info.param.name; });
 
 TEST_F(ManagerLoadTest, PathThatCannotBeSplitIsAnArgumentError) {
     auto load = Manager().LoadAssetAsync<engine::TextAsset>("LevelConfig");
@@ -324,52 +323,51 @@ TEST_P(DamagedBundleTest, GivesNoneLeavesNoEntryAndOpensOnceRepaired) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedBundleTest,
-    testing::Values(
-        Damage{"Missing", "ui/common", [](const fs::path& file) { fs::remove(file); }, "common.bytes"},
-        Damage{"Truncated", "ui/common",
-               [](const fs::path& file) {
-                   auto bytes = ReadBytes(file);
-                   bytes.resize(bytes.size() / 2);
-                   WriteBytes(file, bytes);
-               },
-               "as a bundle archive"},
-        Damage{"Garbled", "ui/common",
-               [](const fs::path& file) {
-                   auto bytes = ReadBytes(file);
-                   for (size_t i = 0; i < bytes.size(); i += 7) bytes[i] ^= 0x5A;
-                   WriteBytes(file, bytes);
-               },
-               "Bundle '"},
-        Damage{"WrongPassword", "config/tables",
-               [](const fs::path& file) {
-                   auto plain = engine::XxteaDecipherFramed(ReadBytes(file), kPassword);
-                   WriteBytes(file, engine::XxteaEncipherFramed(*plain, "another password"));
-               },
-               "does not decipher"},
-        Damage{"NotEnciphered", "config/tables",
-               [](const fs::path& file) {
-                   WriteBytes(file, *engine::XxteaDecipherFramed(ReadBytes(file), kPassword));
-               },
-               "does not decipher"},
-        Damage{"ManifestNamesAMissingFile", "ui/common",
-               [](const fs::path& file) {
-                   WriteBytes(file, HandMade(R"({"format": 1, "bundle": "ui/common", "assets": [
+    testing::Values(Damage{"Missing", "ui/common", [](const fs::path& file) { fs::remove(file); }, "common.bytes"},
+                    Damage{"Truncated", "ui/common",
+                           [](const fs::path& file) {
+                               auto bytes = ReadBytes(file);
+                               bytes.resize(bytes.size() / 2);
+                               WriteBytes(file, bytes);
+                           },
+                           "as a bundle archive"},
+                    Damage{"Garbled", "ui/common",
+                           [](const fs::path& file) {
+                               auto bytes = ReadBytes(file);
+                               for (size_t i = 0; i < bytes.size(); i += 7) bytes[i] ^= 0x5A;
+                               WriteBytes(file, bytes);
+                           },
+                           "Bundle '"},
+                    Damage{"WrongPassword", "config/tables",
+                           [](const fs::path& file) {
+                               auto plain = engine::XxteaDecipherFramed(ReadBytes(file), kPassword);
+                               WriteBytes(file, engine::XxteaEncipherFramed(*plain, "another password"));
+                           },
+                           "does not decipher"},
+                    Damage{"NotEnciphered", "config/tables",
+                           [](const fs::path& file) {
+                               WriteBytes(file, *engine::XxteaDecipherFramed(ReadBytes(file), kPassword));
+                           },
+                           "does not decipher"},
+                    Damage{"ManifestNamesAMissingFile", "ui/common",
+                           [](const fs::path& file) {
+                               WriteBytes(file, HandMade(R"({"format": 1, "bundle": "ui/common", "assets": [
                        {"name": "Button", "type": "template", "file": "Button.json"}]})"));
-               },
-               "Button.json"},
-        Damage{"ManifestEscapesTheArchive", "ui/common",
-               [](const fs::path& file) {
-                   WriteBytes(file, HandMade(R"({"format": 1, "bundle": "ui/common", "assets": [
+                           },
+                           "Button.json"},
+                    Damage{"ManifestEscapesTheArchive", "ui/common",
+                           [](const fs::path& file) {
+                               WriteBytes(file, HandMade(R"({"format": 1, "bundle": "ui/common", "assets": [
                        {"name": "Button", "type": "text", "file": "../Button.txt"}]})"));
-               },
-               "../Button.txt"},
-        Damage{"AnotherBundlesFile", "ui/common",
-               [](const fs::path& file) {
-                   WriteBytes(file, HandMade(R"({"format": 1, "bundle": "ui/other", "assets": [
+                           },
+                           "../Button.txt"},
+                    Damage{"AnotherBundlesFile", "ui/common",
+                           [](const fs::path& file) {
+                               WriteBytes(file, HandMade(R"({"format": 1, "bundle": "ui/other", "assets": [
                        {"name": "A", "type": "text", "file": "a.txt"}]})",
-                                             {{"a.txt", {'a'}, false}}));
-               },
-               "the file holds the bundle 'ui/other'"}),
+                                                         {{"a.txt", {'a'}, false}}));
+                           },
+                           "the file holds the bundle 'ui/other'"}),
     [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST_F(ManagerLoadTest, DamagedDependencyDoesNotStopItsUser) {

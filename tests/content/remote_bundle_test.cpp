@@ -21,7 +21,8 @@ std::optional<size_t> MiddleOfEntryData(const engine::platform::Bytes& zip, std:
         const size_t nameLength = u16(at + 26), extraLength = u16(at + 28), size = u32(at + 18);
         if (at + 30 + nameLength > zip.size()) break;
         const std::string_view entry(reinterpret_cast<const char*>(zip.data()) + at + 30, nameLength);
-        if (entry.find(name) != std::string_view::npos && size > 0) return at + 30 + nameLength + extraLength + size / 2;
+        if (entry.find(name) != std::string_view::npos && size > 0)
+            return at + 30 + nameLength + extraLength + size / 2;
     }
     return std::nullopt;
 }
@@ -45,7 +46,8 @@ protected:
     std::vector<std::string> WritableFiles() const {
         std::vector<std::string> files;
         for (auto& entry : fs::recursive_directory_iterator(engine::platform::Paths::WritableFolder())) {
-            if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), engine::platform::Paths::WritableFolder()).string());
+            if (entry.is_regular_file())
+                files.push_back(fs::relative(entry.path(), engine::platform::Paths::WritableFolder()).string());
         }
         return files;
     }
@@ -137,7 +139,8 @@ TEST_P(BadServerTest, FailedDownloadGivesNoneWritesNothingAndIsRetriedLater) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadServerTest,
-                         testing::Values(BadServer{"Failing", {.status = 503}}, BadServer{"CutShort", {.cutAfter = 100}},
+                         testing::Values(BadServer{"Failing", {.status = 503}},
+                                         BadServer{"CutShort", {.cutAfter = 100}},
                                          BadServer{"WrongBytes", {.wrongBytes = true}}),
                          [](const testing::TestParamInfo<BadServer>& info) { return std::string(info.param.name); });
 

@@ -29,9 +29,9 @@ protected:
     }
 
     static engine::Template Screen(const std::string& sprite) {
-        return engine::Template(R"({"name": "S", "size": [16, 16], "components": [{"type": "Image", "sprite": ")" +
-                                    sprite + R"("}]})",
-                                "test/S");
+        return engine::Template(
+            R"({"name": "S", "size": [16, 16], "components": [{"type": "Image", "sprite": ")" + sprite + R"("}]})",
+            "test/S");
     }
 
     test::ContentTree tree_;

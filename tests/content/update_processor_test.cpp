@@ -28,13 +28,13 @@ TEST(Size2String, KilobytesWithUpToTwoDecimalsThenWholeMegabytes) {
         {512, ".5KB"},
         {1024, "1KB"},
         {1536, "1.5KB"},
-        {1030, "1.01KB"},          // 1.005859375
+        {1030, "1.01KB"},  // 1.005859375
         {1280, "1.25KB"},
-        {1153, "1.13KB"},          // 1.1259765625
-        {5120005, "5000.01KB"},    // 5000.0048828125: seven significant digits first give 5000.005
+        {1153, "1.13KB"},        // 1.1259765625
+        {5120005, "5000.01KB"},  // 5000.0048828125: seven significant digits first give 5000.005
         {10485760, "10240KB"},
         {10485761, "10MB"},
-        {16252928, "15MB"},        // 15.5 MiB: whole megabytes above 10 MiB
+        {16252928, "15MB"},  // 15.5 MiB: whole megabytes above 10 MiB
         {4294967295u, "4095MB"},
     };
     for (const Case& c : cases) EXPECT_EQ(AssetBundleUpdateProcessor::Size2String(c.size), c.text) << c.size;
@@ -74,9 +74,7 @@ protected:
         ContentTest::TearDown();
     }
 
-    std::string VersionPath() const {
-        return "/release/patch/android/" + Tolmar::ABM::AppVersion() + "/version.txt";
-    }
+    std::string VersionPath() const { return "/release/patch/android/" + Tolmar::ABM::AppVersion() + "/version.txt"; }
 
     // Advances the step once per frame, as the loading processor does, and keeps what it yields.
     std::vector<float> RunStep() {

@@ -38,7 +38,8 @@ protected:
     void BuildNext(bool changeContent = true) {
         WriteStandardContent(next_, 2);
         if (changeContent) {
-            next_.Write("bundles/config/tables/LevelConfig.csv", "#Id,Scene,TargetSequence,TargetSegment\n#the newer table\n");
+            next_.Write("bundles/config/tables/LevelConfig.csv",
+                        "#Id,Scene,TargetSequence,TargetSegment\n#the newer table\n");
             next_.Write("bundles/ui/common/Button.template.json", R"({"name": "Button", "active": false})");
             next_.Write("bundles/levels/extra/Scene.txt", "scene two\n");
         }
@@ -168,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogueAnswer{"NotJson", [](test::HttpServer& s) { s.SetRoute("/assetpack/vc.bytes", "<html>"); },
                            "not JSON"},
         BadCatalogueAnswer{"LacksBundles",
-                           [](test::HttpServer& s) { s.SetRoute("/assetpack/vc.bytes", R"({"VersionNum":9,"BundleRelativePath":"bundles"})"); },
+                           [](test::HttpServer& s) {
+                               s.SetRoute("/assetpack/vc.bytes", R"({"VersionNum":9,"BundleRelativePath":"bundles"})");
+                           },
                            "lacks \"Bundles\""},
         BadCatalogueAnswer{"PastTheSizeLimit",
                            [](test::HttpServer& s) {
@@ -176,13 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
                                           std::string(Tolmar::ABM::AssetBundleManager::MaxCatalogueBytes + 1, ' '));
                            },
                            "passes its limit"},
-        BadCatalogueAnswer{"EscapingName",
-                           [](test::HttpServer& s) {
-                               s.SetRoute("/assetpack/vc.bytes",
-                                          R"({"VersionNum":9,"BundleRelativePath":"bundles","Bundles":[{"Dependency":[],"Encrypted":false,"MD5":")" +
-                                              kMd5 + R"(","Name":"../../../escape","Size":1,"_type":1}]})");
-                           },
-                           "\"../../../escape\""}),
+        BadCatalogueAnswer{
+            "EscapingName",
+            [](test::HttpServer& s) {
+                s.SetRoute(
+                    "/assetpack/vc.bytes",
+                    R"({"VersionNum":9,"BundleRelativePath":"bundles","Bundles":[{"Dependency":[],"Encrypted":false,"MD5":")" +
+                        kMd5 + R"(","Name":"../../../escape","Size":1,"_type":1}]})");
+            },
+            "\"../../../escape\""}),
     [](const testing::TestParamInfo<BadCatalogueAnswer>& info) { return std::string(info.param.name); });
 
 // Each catalogue is sound alone; merged, ui/main -> ui/common -> ui/main. The update used to throw.

@@ -74,9 +74,8 @@ TEST(DataTest, BagChangesSaveAndAnnounce) {
     DB::Init("A");
     std::vector<std::tuple<int, int, int>> events;
     EventSubscriber subscriber;
-    subscriber.Subscribe(EventHandler<BagItemChangeEvent>([&](BagItemChangeEvent& e) {
-        events.emplace_back(e.ItemId(), e.OriginCount(), e.CurrentCount());
-    }));
+    subscriber.Subscribe(EventHandler<BagItemChangeEvent>(
+        [&](BagItemChangeEvent& e) { events.emplace_back(e.ItemId(), e.OriginCount(), e.CurrentCount()); }));
     DB::Bag().ChangeItemCount(BagItemType::Gold, 0);
     EXPECT_TRUE(events.empty());
     EXPECT_TRUE(Files().empty()) << "an unchanged count saves nothing";
@@ -227,17 +226,17 @@ TEST_P(FullDiskTest, KeepsTheLastSaveAndWritesAgainWithTheNextSave) {
     EXPECT_EQ(failures.size(), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Room, FullDiskTest, testing::Values(0, 100),
-                         [](const testing::TestParamInfo<uint64_t>& info) {
-                             return info.param == 0 ? std::string("NoRoomAtAll") : "RoomForPartOfTheFile";
-                         });
+INSTANTIATE_TEST_SUITE_P(Room, FullDiskTest, testing::Values(0, 100), [](const testing::TestParamInfo<uint64_t>& info) {
+    return info.param == 0 ? std::string("NoRoomAtAll") : "RoomForPartOfTheFile";
+});
 
 // A handler of the failure that raises does not make the save raise: the caller is often a button.
 TEST(DataTest, AFailingHandlerOfASaveFailureDoesNotReachTheCaller) {
     using namespace Tolmar::EventCenter;
     DB::Init("A");
     EventSubscriber subscriber;
-    subscriber.Subscribe(EventHandler<DataSaveFailedEvent>([](DataSaveFailedEvent&) { throw std::runtime_error("x"); }));
+    subscriber.Subscribe(
+        EventHandler<DataSaveFailedEvent>([](DataSaveFailedEvent&) { throw std::runtime_error("x"); }));
     test::LogCapture log;
     DiskSpace room(0);
     EXPECT_NO_THROW(DB::Bag().ChangeItemCount(BagItemType::Gold, 5));

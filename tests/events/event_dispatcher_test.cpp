@@ -232,15 +232,11 @@ struct ListChange {
 void Ignore(Changed&) {}
 
 const ListChange kListChanges[] = {
-    {"AddsToItsClass", false, true,
-     [](ListChangeContext& c) { c.own.Subscribe<Changed>(&Ignore, &c.sender); }},
-    {"AddsToItsClassAsLast", true, true,
-     [](ListChangeContext& c) { c.own.Subscribe<Changed>(&Ignore, &c.sender); }},
+    {"AddsToItsClass", false, true, [](ListChangeContext& c) { c.own.Subscribe<Changed>(&Ignore, &c.sender); }},
+    {"AddsToItsClassAsLast", true, true, [](ListChangeContext& c) { c.own.Subscribe<Changed>(&Ignore, &c.sender); }},
     {"RemovesItself", false, true, [](ListChangeContext& c) { c.own.Unsubscribe(c.changer, &c.sender); }},
-    {"RemovesItselfAsLast", true, true,
-     [](ListChangeContext& c) { c.own.Unsubscribe(c.changer, &c.sender); }},
-    {"RemovesTheBystander", false, true,
-     [](ListChangeContext& c) { c.others.Unsubscribe(c.bystander, &c.sender); }},
+    {"RemovesItselfAsLast", true, true, [](ListChangeContext& c) { c.own.Unsubscribe(c.changer, &c.sender); }},
+    {"RemovesTheBystander", false, true, [](ListChangeContext& c) { c.others.Unsubscribe(c.bystander, &c.sender); }},
     {"DisposesItsSubscriber", false, true, [](ListChangeContext& c) { c.own.Dispose(); }},
     {"RemovesAHandlerThatIsNotThere", false, false,
      [](ListChangeContext& c) { c.own.Unsubscribe<Changed>(&Ignore, &c.sender); }},
@@ -298,9 +294,7 @@ TEST_P(ListChangeTest, FailsOnlyWhenTheDispatchedListChanged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, ListChangeTest, testing::ValuesIn(kListChanges),
-                         [](const testing::TestParamInfo<ListChange>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<ListChange>& info) { return std::string(info.param.name); });
 
 TEST(ListChangeNestedTest, AChangeInsideANestedSendFailsBothSends) {
     EventDispatcher bus;

@@ -78,8 +78,7 @@ TEST_F(EventSubscriberTest, UnsubscribeOfAClassDropsOnlyThatClassOnThatDispatche
 }
 
 TEST_F(EventSubscriberTest, UnsubscribeOfAClassWithoutSenderUsesTheGlobalDispatcher) {
-    subscriber.Subscribe<Ping>({&listener, &Listener::OnPing})
-        .Subscribe<Pong>({&listener, &Listener::OnPong});
+    subscriber.Subscribe<Ping>({&listener, &Listener::OnPing}).Subscribe<Pong>({&listener, &Listener::OnPong});
     subscriber.Unsubscribe<Ping>(nullptr);
     struct Global : IEventSender {
         EventDispatcher& Dispatcher() const override { return EventDispatcher::Global(); }
@@ -111,8 +110,8 @@ TEST_F(EventSubscriberTest, UntypedUnsubscribeForgetsOnlyTheSameHandlerObject) {
         EventSubscriber other;
         const EventHandler<IEvent> handler(&seen, &Listener::OnAny);
         own.Subscribe(RuntimeType::Of<Ping>(), handler, &sender);
-        own.Unsubscribe(RuntimeType::Of<Ping>(),
-                        c.sameObject ? handler : EventHandler<IEvent>(&seen, &Listener::OnAny), &sender);
+        own.Unsubscribe(RuntimeType::Of<Ping>(), c.sameObject ? handler : EventHandler<IEvent>(&seen, &Listener::OnAny),
+                        &sender);
         other.Subscribe(RuntimeType::Of<Ping>(), handler, &sender);
         own.Dispose();
         EventSender::DispatchEvent(&sender, Witness<Ping>::_, 1);

@@ -58,8 +58,7 @@ TEST(MBezier, CreatorStepsEvenlyInT) {
 TEST(MBezier, CreatorByTakesControlPointsRelativeToTheStart) {
     Vector3 start{1, 1};
     EXPECT_EQ(MBezier::CreatorBy(start, {1, 3}, B, 4), MBezier::Creator(start, {2, 4}, B, 4));
-    EXPECT_EQ(MBezier::CreatorBy(start, {-1, 3}, {3, 3}, B, 4),
-              MBezier::Creator(start, {0, 4}, {4, 4}, B, 4));
+    EXPECT_EQ(MBezier::CreatorBy(start, {-1, 3}, {3, 3}, B, 4), MBezier::Creator(start, {0, 4}, {4, 4}, B, 4));
 }
 
 TEST(BezierUtils, InterpolationMatchesTheClosedForms) {

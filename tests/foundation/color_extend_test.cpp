@@ -29,8 +29,8 @@ TEST(ColorExtend, ReadsHexAndNames) {
 }
 
 TEST(ColorExtend, TextThatIsNoColourGivesOpaqueWhite) {
-    for (const char* text : {"", "#", "#1", "#12", "#12345", "#1234567", "#123456789", "#GG0000", "#12 456",
-                             "FF0000", "notacolor", " red", "#ff0000 "}) {
+    for (const char* text : {"", "#", "#1", "#12", "#12345", "#1234567", "#123456789", "#GG0000", "#12 456", "FF0000",
+                             "notacolor", " red", "#ff0000 "}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ColorExtend::HtmlString2Color(text), Color::White());
         EXPECT_FALSE(ColorExtend::TryParseHtmlString(text).has_value());

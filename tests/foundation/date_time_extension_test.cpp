@@ -105,8 +105,7 @@ TEST(DateTimeExtension, TotalSecondsCountsTheClockReadingFrom1970) {
     DateTime march = DateTimeExtension::ParseDate(kReceiver, "20240301", false);
     EXPECT_EQ(DateTimeExtension::TotalSeconds(march), 1709251200);
     // A local value counts from the local epoch, so the same reading gives the same seconds.
-    EXPECT_EQ(DateTimeExtension::TotalSeconds(DateTimeExtension::ParseDate(kReceiver, "20240301", true)),
-              1709251200);
+    EXPECT_EQ(DateTimeExtension::TotalSeconds(DateTimeExtension::ParseDate(kReceiver, "20240301", true)), 1709251200);
     EXPECT_EQ(DateTimeExtension::TotalSeconds(DateTimeExtension::ZeroUTC), 0);
     // Whole seconds are truncated towards zero on both sides of the epoch.
     using std::chrono::milliseconds;

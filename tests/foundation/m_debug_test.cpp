@@ -31,8 +31,7 @@ TEST(MDebug, MessageNestsColourInBoldInItalic) {
     };
     for (Case c :
          {Case{false, false, "<color=red>hi</color>"}, Case{true, false, "<b><color=red>hi</color></b>"},
-          Case{false, true, "<i><color=red>hi</color></i>"},
-          Case{true, true, "<i><b><color=red>hi</color></b></i>"}}) {
+          Case{false, true, "<i><color=red>hi</color></i>"}, Case{true, true, "<i><b><color=red>hi</color></b></i>"}}) {
         EXPECT_EQ(MDebug::Message("hi", Color::red, c.bold, c.italic), c.expected);
     }
     EXPECT_EQ(MDebug::Message(42, Color::cyan), "<color=cyan>42</color>");
@@ -41,8 +40,7 @@ TEST(MDebug, MessageNestsColourInBoldInItalic) {
 
 TEST(MDebug, TitlesRuleBothSidesAndIndentByLevel) {
     EXPECT_EQ(MDebug::Title("End", 0, Color::green), kEnd);
-    EXPECT_EQ(MDebug::Title("End", 1, Color::green),
-              "<color=green>  ==============End==============</color>");
+    EXPECT_EQ(MDebug::Title("End", 1, Color::green), "<color=green>  ==============End==============</color>");
     EXPECT_EQ(MDebug::Title("T", 8, Color::blue), "<color=blue>                T</color>");
 }
 
@@ -76,7 +74,7 @@ TEST(MDebug, ValueToStringUsesOwnTextForSimpleValuesAndJsonOtherwise) {
 }
 
 class MDebugLog : public testing::Test {
-  protected:
+protected:
     // The one line written, checked for its level.
     std::string Line(LogLevel level = LogLevel::Log) {
         EXPECT_EQ(log.lines.size(), 1u);
@@ -140,8 +138,7 @@ TEST_F(MDebugLog, TheEngineLogSwitchDoesNotFilterIt) {
 
 TEST_F(MDebugLog, ArrayAndLineDumps) {
     MDebug::LogArray(std::vector<int>{4, 5}, "t");
-    EXPECT_EQ(Line(), "#t#<color=green>================int List================</color>\n0==>4\n1==>5\n" +
-                          kEnd + "\n");
+    EXPECT_EQ(Line(), "#t#<color=green>================int List================</color>\n0==>4\n1==>5\n" + kEnd + "\n");
     MDebug::LogLine(std::vector<int>{4, 5});
     EXPECT_EQ(Line(), "<color=green>================int List================</color>\n4,5,\n" + kEnd + "\n");
     MDebug::LogLine(std::vector<std::string>{"a", "b"}, "Names", "t");
@@ -156,25 +153,21 @@ TEST_F(MDebugLog, ArrayAndLineDumps) {
 
 TEST_F(MDebugLog, ListDumps) {
     MDebug::LogList(std::vector<std::vector<int>>{{1, 2}, {}}, "Rows");
-    EXPECT_EQ(Line(), "<color=green>================Rows================</color>\n\n0==>[1,2]\n1==>[]\n" +
-                          kEnd + "\n");
+    EXPECT_EQ(Line(), "<color=green>================Rows================</color>\n\n0==>[1,2]\n1==>[]\n" + kEnd + "\n");
     MDebug::LogList(std::vector<std::string>{"a b"}, "Texts");
-    EXPECT_EQ(Line(),
-              "<color=green>================Texts================</color>\n\n0==>a b\n" + kEnd + "\n");
+    EXPECT_EQ(Line(), "<color=green>================Texts================</color>\n\n0==>a b\n" + kEnd + "\n");
     MDebug::LogList(std::vector<int>{}, "ignored", "t");
     EXPECT_EQ(Line(), "#t#<color=yellow>================int List================</color>\n\n\n");
     MDebug::LogList2(std::vector<std::vector<int>>{{1, 2}, {3}});
-    EXPECT_EQ(Line(),
-              "<color=green>================int List================</color>\n0,0==>1\n0,1==>2\n1,0==>3\n" +
-                  kEnd + "\n");
+    EXPECT_EQ(Line(), "<color=green>================int List================</color>\n0,0==>1\n0,1==>2\n1,0==>3\n" +
+                          kEnd + "\n");
 }
 
 TEST_F(MDebugLog, DictDumpInMapOrder) {
     MDebug::LogDict(std::map<int, std::string>{{2, "two"}, {1, "one"}}, "d");
-    EXPECT_EQ(
-        Line(),
-        "#d#<color=green>================basic_string Dict================</color>\n\n1==>one\n2==>two\n" +
-            kEnd + "\n");
+    EXPECT_EQ(Line(),
+              "#d#<color=green>================basic_string Dict================</color>\n\n1==>one\n2==>two\n" + kEnd +
+                  "\n");
 }
 
 TEST_F(MDebugLog, ObjectDumps) {
@@ -190,8 +183,8 @@ TEST_F(MDebugLog, ObjectDumps) {
     EXPECT_EQ(Line(),
               "<color=green>================Hero List================</color>\n"
               "<color=green>  ==============Hero_0==============</color>\n" +
-                  members + "\n<color=green>  ==============Hero_1==============</color>\n" + members + "\n" +
-                  kEnd + "\n");
+                  members + "\n<color=green>  ==============Hero_1==============</color>\n" + members + "\n" + kEnd +
+                  "\n");
 }
 
 TEST(MDebug, AStoppedWatchKeepsItsTime) {

@@ -4,8 +4,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/layer_names.h"
-#include "engine/platform/device.h"
 #include "engine/core/node.h"
+#include "engine/platform/device.h"
 #include "foundation/node_extend.h"
 #include "foundation/vector_extend.h"
 #include "support/log_capture.h"
@@ -28,7 +28,7 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
 // Root ─ A ─ A1
 //      └ B (inactive) ─ B1
 class NodeExtendTree : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         root = Node::Create("Root");
         a = Node::CreateChild("A", root);
@@ -263,13 +263,12 @@ TEST_F(NodeExtendTree, ToAngleGoesRoundFromBelow) {
         Vector2 point;
         float degrees;
     };
-    for (Case c : {Case{{10, 5}, 0}, Case{{20, 10}, 90}, Case{{15, 15}, 135}, Case{{10, 20}, 180},
-                   Case{{0, 10}, 270}, Case{{5, 5}, 315}}) {
+    for (Case c : {Case{{10, 5}, 0}, Case{{20, 10}, 90}, Case{{15, 15}, 135}, Case{{10, 20}, 180}, Case{{0, 10}, 270},
+                   Case{{5, 5}, 315}}) {
         SCOPED_TRACE(c.degrees);
         EXPECT_NEAR(NodeExtend::ToAngle(T(root), c.point), c.degrees, 1e-3f);
     }
-    T(root).SetLocalRotation(
-        90);  // the point is seen in the transform's own axes: up-right becomes down-right
+    T(root).SetLocalRotation(90);  // the point is seen in the transform's own axes: up-right becomes down-right
     EXPECT_NEAR(NodeExtend::ToAngle(T(root), {15, 15}), 45, 1e-3f);
 }
 
@@ -282,7 +281,7 @@ TEST_F(NodeExtendTree, FullNameJoinsTheChainWithoutTheEnvironmentCanvas) {
 }
 
 class NodeExtendRect : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         panel = Node::CreateUI("Panel");
         rect = panel->GetRectTransform();

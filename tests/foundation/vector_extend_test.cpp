@@ -11,8 +11,8 @@ TEST(Vector2Extend, RotatesCounterClockwise) {
         float degrees;
         Vector2 expected;
     };
-    for (Case c : {Case{90, {0, 1}}, Case{180, {-1, 0}}, Case{-90, {0, -1}},
-                   Case{45, {0.70710678f, 0.70710678f}}, Case{360, {1, 0}}}) {
+    for (Case c : {Case{90, {0, 1}}, Case{180, {-1, 0}}, Case{-90, {0, -1}}, Case{45, {0.70710678f, 0.70710678f}},
+                   Case{360, {1, 0}}}) {
         SCOPED_TRACE(c.degrees);
         Vector2 r = Vector2Extend::Rotate({1, 0}, c.degrees);
         EXPECT_NEAR(r.x, c.expected.x, 1e-5f);

@@ -94,7 +94,8 @@ void WriteContent(test::ContentTree& tree) {
 )");
     // Descriptions the content build does not read as such (text, not .json), so they reach the game.
     tree.Write("bundles/levels/broken/NotJson.txt", "{\"Targets\": [");
-    const std::string head = R"({"BackgroundPath": "levels/scene/Background", "AtlasPath": "levels/scene/Objects", "Targets": [)";
+    const std::string head =
+        R"({"BackgroundPath": "levels/scene/Background", "AtlasPath": "levels/scene/Objects", "Targets": [)";
     tree.Write("bundles/levels/broken/MissingSprite.txt", head + R"({"Id": 11, "SpritePath": "Lamp"}]})");
     tree.Write("bundles/levels/broken/ZeroId.txt", head + R"({"Id": 0, "SpritePath": "Disc"}]})");
     tree.Write("bundles/levels/broken/TwiceId.txt",
@@ -211,7 +212,8 @@ protected:
     std::vector<Game*> announced_;
 };
 
-void ExpectPlacement(const engine::Node& node, engine::Vector3 position, float rotation, engine::Vector3 scale, int order) {
+void ExpectPlacement(const engine::Node& node, engine::Vector3 position, float rotation, engine::Vector3 scale,
+                     int order) {
     SCOPED_TRACE(node.Name());
     const engine::Transform* transform = node.GetTransform();
     EXPECT_NEAR(transform->Position().x, position.x, 1e-5);
@@ -248,7 +250,7 @@ TEST_F(GameManagerTest, APackagedLevelBuildsItsSceneAsTheDescriptionPlacesIt) {
     // Target 15 is not in the sequence and gets no node, nor does the cover that follows it; the cover of
     // target 11 hangs under it.
     EXPECT_EQ(ChildNames(*scene), (std::vector<std::string>{"Background", "Target_11", "Target_12", "Target_13",
-                                                             "Target_14", "Cover_Disc"}));
+                                                            "Target_14", "Cover_Disc"}));
     engine::Node* background = scene->FindChild("Background");
     EXPECT_EQ(game->BackgroundRenderer(), background->GetComponent<engine::render::SpriteRenderer>());
     EXPECT_EQ(game->BackgroundRenderer()->GetSprite()->Name(), "Background");
@@ -320,8 +322,9 @@ TEST_F(GameManagerTest, ALevelThatCannotBeDownloadedLeavesThePlayerOnTheMainScre
     EXPECT_EQ(GamePlayScreens(), 0);
     EXPECT_TRUE(announced_.empty());
     const std::string& error = Manager().LastLoadError();
-    EXPECT_EQ(error,
-              "Level 2 could not be loaded: its download failed: the content server could not be reached or refused it");
+    EXPECT_EQ(
+        error,
+        "Level 2 could not be loaded: its download failed: the content server could not be reached or refused it");
     EXPECT_EQ(told, std::vector<std::string>{error});
     // Nothing half-written: the scene's bundle is not in the writable folder, and no bundle stays open.
     const auto& farscene = AssetBundleManager::Instance()->BundleInfoDict().at("levels/farscene");
@@ -481,16 +484,26 @@ TEST_P(BrokenScenes, EndTheLoadWithAnErrorNamingThePathAndTheMember) {
 }
 
 const BrokenScene kBrokenScenes[] = {
-    {"SpriteNotInTheAtlas", "levels/broken/MissingSprite", {11},
+    {"SpriteNotInTheAtlas",
+     "levels/broken/MissingSprite",
+     {11},
      "Targets[0].SpritePath: \"Lamp\" is not a sprite of \"levels/scene/Objects\""},
-    {"CoverSpriteNotInTheAtlas", "levels/broken/BadCoverSprite", {11},
+    {"CoverSpriteNotInTheAtlas",
+     "levels/broken/BadCoverSprite",
+     {11},
      "Covers[0].SpritePath: \"Curtain\" is not a sprite of \"levels/scene/Objects\""},
-    {"SequenceIdWithoutATarget", "levels/near/Level001", {16},
+    {"SequenceIdWithoutATarget",
+     "levels/near/Level001",
+     {16},
      "Targets: no target has the Id 16 of the level's TargetSequence"},
-    {"TargetIdZero", "levels/broken/ZeroId", {11},
+    {"TargetIdZero",
+     "levels/broken/ZeroId",
+     {11},
      "Targets[0].Id: 0 is not a target id (the game uses it for an empty slot)"},
     {"TargetIdTwice", "levels/broken/TwiceId", {11}, "Targets[1].Id: target 11 is listed twice (first at Targets[0])"},
-    {"BackgroundMissing", "levels/broken/NoBackground", {11},
+    {"BackgroundMissing",
+     "levels/broken/NoBackground",
+     {11},
      "BackgroundPath \"levels/scene/Nothing\" could not be loaded"},
     {"DescriptionMissing", "levels/broken/Absent", {11}, "the scene description could not be loaded"},
 };

@@ -46,9 +46,8 @@ public:
             [this](LevelSegmentStartedEvent& e) { Add("started " + std::to_string(e.Segment())); }));
         _subscriber.Subscribe(EventHandler<LevelSegmentFinishedEvent>(
             [this](LevelSegmentFinishedEvent& e) { Add("finished " + std::to_string(e.Segment())); }));
-        _subscriber.Subscribe(EventHandler<LevelHitWrongEvent>([this](LevelHitWrongEvent& e) {
-            Add("wrong " + std::to_string(static_cast<int>(e.Position().x)));
-        }));
+        _subscriber.Subscribe(EventHandler<LevelHitWrongEvent>(
+            [this](LevelHitWrongEvent& e) { Add("wrong " + std::to_string(static_cast<int>(e.Position().x))); }));
         _subscriber.Subscribe(
             EventHandler<RestoreHpEvent>([this](RestoreHpEvent& e) { Add("restored " + std::to_string(e.AddHp())); }));
         game.GameEndHandlers().AddListener([this](Game&, bool win) { Add(win ? "won" : "lost"); });
@@ -78,11 +77,16 @@ void Play(Game& game, const std::string& action) {
     const size_t space = action.find(' ');
     const std::string verb = action.substr(0, space);
     const int32_t value = space == std::string::npos ? 0 : std::stoi(action.substr(space + 1));
-    if (verb == "start") game.StartSegment();
-    else if (verb == "collect") game.CollectTarget(value);
-    else if (verb == "wrong") game.HitWrongTarget({static_cast<float>(value), 0});
-    else if (verb == "restore") game.RestoreHp(value);
-    else FAIL() << "unknown action " << action;
+    if (verb == "start")
+        game.StartSegment();
+    else if (verb == "collect")
+        game.CollectTarget(value);
+    else if (verb == "wrong")
+        game.HitWrongTarget({static_cast<float>(value), 0});
+    else if (verb == "restore")
+        game.RestoreHp(value);
+    else
+        FAIL() << "unknown action " << action;
 }
 
 class GameRules : public testing::TestWithParam<RulesCase> {};
@@ -148,8 +152,8 @@ const RulesCase kRulesCases[] = {
      {1, 2, 3, 4},
      {2, 3},
      {"start", "collect 1", "collect 2", "start"},
-     {"activated 1@0", "activated 2@1", "started 0", "collected 1@0", "collected 2@1", "finished 0",
-      "activated 3@0", "activated 4@1", "started 1"},
+     {"activated 1@0", "activated 2@1", "started 0", "collected 1@0", "collected 2@1", "finished 0", "activated 3@0",
+      "activated 4@1", "started 1"},
      5,
      {3, 4, 0},
      1,

@@ -101,7 +101,9 @@ const BadDescription kBadDescriptions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Descriptions, LevelSceneConfigErrors, testing::ValuesIn(kBadDescriptions),
-                         [](const testing::TestParamInfo<BadDescription>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BadDescription>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The rules the game and the content build share: every broken entry is named once, in member order, with
 // the list and index the content build turns into a line number.
@@ -123,12 +125,13 @@ TEST(LevelSceneConfig, ValidateNamesEveryBrokenEntryInOrder) {
                             "Covers[1].SpritePath: \"Curtain\" is not a sprite of \"levels/a/Objects\"",
                         }));
     using List = LevelSceneConfig::Problem::List;
-    EXPECT_EQ(entries, (std::vector<std::pair<List, size_t>>{{List::Targets, 1}, {List::Targets, 2}, {List::Targets, 0},
-                                                             {List::Covers, 1}}));
+    EXPECT_EQ(entries, (std::vector<std::pair<List, size_t>>{
+                           {List::Targets, 1}, {List::Targets, 2}, {List::Targets, 0}, {List::Covers, 1}}));
 
     // Without an atlas to ask, only the ids are checked; a sound description has no problem.
     EXPECT_EQ(config.Validate().size(), 2u);
-    EXPECT_TRUE(LevelSceneConfig::FromJson(R"({"Targets": [{"Id": 1, "SpritePath": "Disc"}]})").Validate(isSprite).empty());
+    EXPECT_TRUE(
+        LevelSceneConfig::FromJson(R"({"Targets": [{"Id": 1, "SpritePath": "Disc"}]})").Validate(isSprite).empty());
 }
 
 // The level table's rule against its scene: the ids of the sequence that no target has, in order, once each.

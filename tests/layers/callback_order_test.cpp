@@ -30,50 +30,76 @@ struct Stage {
 
 struct OrderCase {
     const char* name;
-    bool stack;                         // the layer's controller
-    std::vector<std::string> opened;    // contents opened first, in order; the journal starts after them
+    bool stack;                       // the layer's controller
+    std::vector<std::string> opened;  // contents opened first, in order; the journal starts after them
     std::function<void(Stage&)> act;
     Journal expected;
-    std::vector<std::string> left;      // contents still on the layer, bottom first
-    int closedEvents;                   // ContentClosedEvent raised by `act`
+    std::vector<std::string> left;  // contents still on the layer, bottom first
+    int closedEvents;               // ContentClosedEvent raised by `act`
 };
 
 void Run(engine::Task<> task) { ASSERT_TRUE(task.IsCompletedSuccessfully()); }
 
 const OrderCase kCases[] = {
-    {"OpenOverDefaultClosesTheOldContentFirst", false, {"A"},
+    {"OpenOverDefaultClosesTheOldContentFirst",
+     false,
+     {"A"},
      [](Stage& s) { s.open("B"); },
-     {"A.OnHide", "A.OnClose", "B.WillShow", "B.OnShown"}, {"B"}, 0},
-    {"OpenOverStackOnlyHidesTheTop", true, {"A"},
+     {"A.OnHide", "A.OnClose", "B.WillShow", "B.OnShown"},
+     {"B"},
+     0},
+    {"OpenOverStackOnlyHidesTheTop",
+     true,
+     {"A"},
      [](Stage& s) { s.open("B"); },
-     {"A.OnHide", "B.WillShow", "B.OnShown"}, {"A", "B"}, 0},
-    {"CloseOnStackShowsTheContentBeneathAgain", true, {"A", "B"},
+     {"A.OnHide", "B.WillShow", "B.OnShown"},
+     {"A", "B"},
+     0},
+    {"CloseOnStackShowsTheContentBeneathAgain",
+     true,
+     {"A", "B"},
      [](Stage& s) { Run(s.controller.CloseContentAsync()); },
-     {"B.OnHide", "B.OnClose", "A.WillShow", "A.OnShown"}, {"A"}, 1},
-    {"CloseOnDefault", false, {"A"},
+     {"B.OnHide", "B.OnClose", "A.WillShow", "A.OnShown"},
+     {"A"},
+     1},
+    {"CloseOnDefault",
+     false,
+     {"A"},
      [](Stage& s) { Run(s.controller.CloseContentAsync()); },
-     {"A.OnHide", "A.OnClose"}, {}, 0},
-    {"CloseOnEmptyStackDoesNothing", true, {},
-     [](Stage& s) { Run(s.controller.CloseContentAsync()); },
-     {}, {}, 0},
-    {"CloseAllOnStackClosesBottomFirstWithoutHiding", true, {"A", "B"},
+     {"A.OnHide", "A.OnClose"},
+     {},
+     0},
+    {"CloseOnEmptyStackDoesNothing", true, {}, [](Stage& s) { Run(s.controller.CloseContentAsync()); }, {}, {}, 0},
+    {"CloseAllOnStackClosesBottomFirstWithoutHiding",
+     true,
+     {"A", "B"},
      [](Stage& s) { s.controller.CloseAll(); },
-     {"A.OnClose", "B.OnClose"}, {}, 1},
-    {"CloseAllOnEmptyStackRaisesNothing", true, {},
-     [](Stage& s) { s.controller.CloseAll(); },
-     {}, {}, 0},
-    {"CloseAllOnDefault", false, {"A"},
-     [](Stage& s) { s.controller.CloseAll(); },
-     {"A.OnClose"}, {}, 1},
-    {"CloseAllAsyncOnStackHidesOnlyTheTop", true, {"A", "B", "C"},
+     {"A.OnClose", "B.OnClose"},
+     {},
+     1},
+    {"CloseAllOnEmptyStackRaisesNothing", true, {}, [](Stage& s) { s.controller.CloseAll(); }, {}, {}, 0},
+    {"CloseAllOnDefault", false, {"A"}, [](Stage& s) { s.controller.CloseAll(); }, {"A.OnClose"}, {}, 1},
+    {"CloseAllAsyncOnStackHidesOnlyTheTop",
+     true,
+     {"A", "B", "C"},
      [](Stage& s) { Run(s.controller.CloseAllAsync()); },
-     {"C.OnHide", "A.OnClose", "B.OnClose", "C.OnClose"}, {}, 1},
-    {"CloseAllAsyncOnDefaultIsAClose", false, {"A"},
+     {"C.OnHide", "A.OnClose", "B.OnClose", "C.OnClose"},
+     {},
+     1},
+    {"CloseAllAsyncOnDefaultIsAClose",
+     false,
+     {"A"},
      [](Stage& s) { Run(s.controller.CloseAllAsync()); },
-     {"A.OnHide", "A.OnClose"}, {}, 0},
-    {"CloseOfAContentBeneathTheTopClosesTheTop", true, {"A", "B"},
+     {"A.OnHide", "A.OnClose"},
+     {},
+     0},
+    {"CloseOfAContentBeneathTheTopClosesTheTop",
+     true,
+     {"A", "B"},
      [](Stage& s) { s.contents["A"]->Close(); },
-     {"B.OnHide", "B.OnClose", "A.WillShow", "A.OnShown"}, {"A"}, 1},
+     {"B.OnHide", "B.OnClose", "A.WillShow", "A.OnShown"},
+     {"A"},
+     1},
 };
 
 class CallbackOrderTest : public LayerTest, public testing::WithParamInterface<OrderCase> {};

@@ -21,10 +21,10 @@ public:
 TEST(DialogEventsTest, OpenAndCloseReachTheirOwnHandlersWithTheName) {
     std::vector<std::string> seen;
     EventSubscriber subscriber;
-    subscriber.Subscribe<DialogOpenEvent>(EventHandler<DialogOpenEvent>(
-        [&](DialogOpenEvent& e) { seen.push_back("open:" + e.DialogName()); }));
-    subscriber.Subscribe<DialogCloseEvent>(EventHandler<DialogCloseEvent>(
-        [&](DialogCloseEvent& e) { seen.push_back("close:" + e.DialogName()); }));
+    subscriber.Subscribe<DialogOpenEvent>(
+        EventHandler<DialogOpenEvent>([&](DialogOpenEvent& e) { seen.push_back("open:" + e.DialogName()); }));
+    subscriber.Subscribe<DialogCloseEvent>(
+        EventHandler<DialogCloseEvent>([&](DialogCloseEvent& e) { seen.push_back("close:" + e.DialogName()); }));
 
     GlobalSender sender;
     EventSender::DispatchEvent(&sender, Witness<DialogOpenEvent>::_, std::string("SettingLayer"));

@@ -152,9 +152,12 @@ TEST_F(LayerManagerTest, ContentAddedIsRaisedOnceTheContentIsShown) {
 
 TEST_F(LayerManagerTest, AThrowingListenerIsLoggedAndTheOthersAndTheOpenGoOn) {
     std::vector<std::string> heard;
-    const int failing = Manager().ContentAddedEvent().AddListener([&](auto&, auto&) { throw std::runtime_error("listener broke"); });
-    const int after = Manager().ContentAddedEvent().AddListener([&](auto&, auto& content) { heard.push_back(content.GetNode()->Name()); });
-    const int closedFailing = Manager().ContentClosedEvent().AddListener([&](auto&) { throw std::runtime_error("closed listener broke"); });
+    const int failing =
+        Manager().ContentAddedEvent().AddListener([&](auto&, auto&) { throw std::runtime_error("listener broke"); });
+    const int after = Manager().ContentAddedEvent().AddListener(
+        [&](auto&, auto& content) { heard.push_back(content.GetNode()->Name()); });
+    const int closedFailing =
+        Manager().ContentClosedEvent().AddListener([&](auto&) { throw std::runtime_error("closed listener broke"); });
     const int closedAfter = Manager().ContentClosedEvent().AddListener([&](auto&) { heard.push_back("closed"); });
     auto open = Open(35, MakeContent("A"));
     ExpectSucceeded(open);

@@ -16,9 +16,7 @@ Journal& TheJournal() {
 
 void Note(const std::string& entry) { TheJournal().push_back(entry); }
 
-ENGINE_REGISTER_COMPONENT(RecordingContent, [](engine::Registration<RecordingContent>& r) {
-    r.Base<LayerContent>();
-});
+ENGINE_REGISTER_COMPONENT(RecordingContent, [](engine::Registration<RecordingContent>& r) { r.Base<LayerContent>(); });
 
 engine::Task<> FrameTransition::Run(std::string what) {
     const std::string name = GetNode()->Name();
@@ -73,7 +71,8 @@ Tolmar::Layer::LayerManager::AsyncLayerLoader TextTemplateLoader::Loader() const
 
 std::string ScreenJson(const std::string& name, const std::string& contentType, const std::string& children) {
     return R"({"name": ")" + name + R"(", "anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0],
-               "components": [{"type": ")" + contentType + R"("}], "children": )" + children + "}";
+               "components": [{"type": ")" +
+           contentType + R"("}], "children": )" + children + "}";
 }
 
 void LayerTest::SetUp() { journal.clear(); }

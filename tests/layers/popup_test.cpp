@@ -24,7 +24,8 @@ std::string PopupJson(bool withPanel, bool withMask = true) {
     if (withMask) fields += R"(, "_imageMask": "#Mask:Image")";
     if (withPanel) fields += R"(, "_rootTrans": "#Panel")";
     return R"({"name": "Popup", "anchorMin": [0, 0], "anchorMax": [1, 1],
-               "components": [{"type": "PopupLayerContent")" + fields + R"(}],
+               "components": [{"type": "PopupLayerContent")" +
+           fields + R"(}],
                "children": [
                  {"name": "Mask", "anchorMin": [0, 0], "anchorMax": [1, 1],
                   "components": [{"type": "Image", "color": "#00000099"}]},

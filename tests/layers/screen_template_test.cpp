@@ -33,9 +33,8 @@ public:
     }
 };
 
-ENGINE_REGISTER_COMPONENT(CloseProbe, [](engine::Registration<CloseProbe>& r) {
-    r.Method("Closing", &CloseProbe::Closing);
-});
+ENGINE_REGISTER_COMPONENT(CloseProbe,
+                          [](engine::Registration<CloseProbe>& r) { r.Method("Closing", &CloseProbe::Closing); });
 
 // A 400 x 800 pause screen: a full-screen backdrop, and a panel with a close button 100 units below the
 // centre.

@@ -48,7 +48,7 @@ TEST_F(TransitionHooksTest, TheSharedTransitionServesContentsWithoutHooks) {
     Step(2);
     ExpectSucceeded(openB);
     EXPECT_EQ(journal, (Journal{"A.WillShow", "shared.In>A", "shared.In<A", "A.OnShown",  //
-                                "shared.Out>A", "shared.Out<A", "A.OnHide",                 //
+                                "shared.Out>A", "shared.Out<A", "A.OnHide",               //
                                 "B.WillShow", "shared.In>B", "shared.In<B", "B.OnShown"}));
 }
 
@@ -95,7 +95,7 @@ TEST_F(TransitionHooksTest, AStackCloseTakesTheContentThatWasOnTopWhenItBegan) {
 
     auto close = controller->CloseContentAsync();  // A starts hiding
     engine::Ptr<LayerContent> b = MakeContent("B");
-    auto openB = Open(38, b.Get());                 // B goes on once A has hidden again
+    auto openB = Open(38, b.Get());  // B goes on once A has hidden again
     Step(3);
     ExpectSucceeded(close);
     ExpectSucceeded(openB);

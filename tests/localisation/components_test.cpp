@@ -28,8 +28,10 @@ protected:
         const std::string labelType = rich ? "RichText" : "Text";
         const std::string componentType = rich ? "LanguageRichText" : "LanguageText";
         const std::string text = R"({"name": "Label", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pos": [0, 0],
-            "size": [400, 100], "components": [{"type": ")" + labelType + R"(", "text": "as made"},
-            {"type": ")" + componentType + R"(", "key": ")" + key + R"(", "condition": )" + std::to_string(condition) + "}]}";
+            "size": [400, 100], "components": [{"type": ")" +
+                                 labelType + R"(", "text": "as made"},
+            {"type": ")" + componentType +
+                                 R"(", "key": ")" + key + R"(", "condition": )" + std::to_string(condition) + "}]}";
         return engine::Template(text, "test/Label").Instantiate();
     }
     static std::string TextOf(engine::Node* node) { return node->GetComponent<engine::ui::Text>()->GetText(); }
@@ -145,7 +147,8 @@ TEST_F(ComponentsTest, ImagesShowTheLanguagesPicture) {
     const auto folder = engine::platform::Paths::ResourcesFolder() / "Language/Picture";
     std::filesystem::create_directories(folder);
     const engine::platform::Bytes png = test::MakeDiscPng(64, 0xFF0000FF);
-    std::ofstream(folder / "Flag_ja.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+    std::ofstream(folder / "Flag_ja.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), png.size());
     setenv("LANG", "ja_JP.UTF-8", 1);
     ReadyManager();
     engine::Node* node = engine::Template(R"({"name": "Flag", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],

@@ -35,11 +35,14 @@ protected:
   {"index": 0, "name": "English", "describe": "English"},
   {"index": 2, "name": "German", "describe": "Deutsch"}
 ])");
-        WriteTable("English", R"({"greeting": "Hello {0}", "title": "Settings", "picture": "Flag_en", "panel": "Panel_en",
+        WriteTable("English",
+                   R"({"greeting": "Hello {0}", "title": "Settings", "picture": "Flag_en", "panel": "Panel_en",
  "default_font_extra": "", "default_font_name_android": ""})");
-        WriteTable("Japanese", R"({"greeting": "こんにちは {0}", "title": "設定", "picture": "Flag_ja", "panel": "Panel_ja",
+        WriteTable("Japanese",
+                   R"({"greeting": "こんにちは {0}", "title": "設定", "picture": "Flag_ja", "panel": "Panel_ja",
  "default_font_extra": "", "default_font_name_android": "VL-Gothic-Regular"})");
-        WriteTable("German", R"({"greeting": "Hallo {0}", "title": "Einstellungen", "picture": "Flag_de", "panel": "Panel_de",
+        WriteTable("German",
+                   R"({"greeting": "Hallo {0}", "title": "Einstellungen", "picture": "Flag_de", "panel": "Panel_de",
  "default_font_extra": "", "default_font_name_android": "dejavusans"})");
         // A template that uses the test keys, so the content check sees them used.
         tree_->Write("bundles/ui/test/Keys.template.json", R"({"name": "Keys", "components": [
@@ -89,7 +92,8 @@ protected:
     // Switches and steps until the table of the new language has loaded.
     static void SwitchTo(const std::string& language, const std::string& titleThen) {
         Language::LanguageManager::Instance().SetLanguage(language);
-        EXPECT_TRUE(StepUntil([&] { return Language::LanguageManager::Instance().GetLanguage("title", "") == titleThen; }));
+        EXPECT_TRUE(
+            StepUntil([&] { return Language::LanguageManager::Instance().GetLanguage("title", "") == titleThen; }));
     }
 
     test::LogCapture log;

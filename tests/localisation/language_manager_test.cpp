@@ -107,7 +107,8 @@ TEST_F(LanguageTest, TheListInItsOwnOrder) {
     EXPECT_EQ(manager.GetLanguageName(2), "German");
     EXPECT_EQ(manager.GetLanguageName(7), "en");
     EXPECT_FALSE(manager.IsEnglish()) << "only a language named exactly \"en\" counts";
-    EXPECT_EQ(manager.GetLanguageKeys().size(), 6u + std::size(Language::Keys::CodeKeys) - 2) << "the two font keys are among the code keys";
+    EXPECT_EQ(manager.GetLanguageKeys().size(), 6u + std::size(Language::Keys::CodeKeys) - 2)
+        << "the two font keys are among the code keys";
 }
 
 TEST_F(LanguageTest, FallbackFontFromTheInstalledFontsOfTheTable) {
@@ -179,7 +180,8 @@ TEST_P(SystemLanguageName, FromTheLocale) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, SystemLanguageName,
-                         testing::Values(SystemCase{"ja_JP.UTF-8", "Japanese"}, SystemCase{"zh_CN.UTF-8", "ChineseSimplified"},
+                         testing::Values(SystemCase{"ja_JP.UTF-8", "Japanese"},
+                                         SystemCase{"zh_CN.UTF-8", "ChineseSimplified"},
                                          SystemCase{"zh_TW.UTF-8", "ChineseTraditional"},
                                          SystemCase{"zh_Hant_HK", "ChineseTraditional"}, SystemCase{"de_AT", "German"},
                                          SystemCase{"pt_BR.UTF-8", "Portuguese"}, SystemCase{"C.UTF-8", "English"},

@@ -45,14 +45,12 @@ TEST_F(MainLayerTest, ShowingTheScreenTurnsMultiTouchOffAndBringsUpTheTitleBar) 
     ASSERT_NE(Open(LayerTag::Main, "ui/main/MainLayer"), nullptr);
     EXPECT_FALSE(engine::input::Input::MultiTouchEnabled());
 
-    ASSERT_TRUE(StepUntil([] { return TitleBarLayer::Instance() != nullptr; }))
-        << "the bar loads in the background";
+    ASSERT_TRUE(StepUntil([] { return TitleBarLayer::Instance() != nullptr; })) << "the bar loads in the background";
     TitleBarLayer* bar = TitleBarLayer::Instance();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(Current(LayerTag::TitleBar), bar);
     EXPECT_TRUE(bar->GetNode()->ActiveInHierarchy());
-    EXPECT_EQ(bar->GetNode()->FindChild("SafeArea/Bar/Gold")->GetComponent<engine::ui::Text>()->GetText(),
-              "250");
+    EXPECT_EQ(bar->GetNode()->FindChild("SafeArea/Bar/Gold")->GetComponent<engine::ui::Text>()->GetText(), "250");
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 

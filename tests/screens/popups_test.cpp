@@ -42,8 +42,7 @@ protected:
     }
     std::vector<std::string> Stack() {
         std::vector<std::string> names;
-        auto* stack =
-            dynamic_cast<Tolmar::Layer::StackLayerController*>(Manager().GetLayerController(LayerTag::Popup));
+        auto* stack = dynamic_cast<Tolmar::Layer::StackLayerController*>(Manager().GetLayerController(LayerTag::Popup));
         for (const auto& content : stack->ContentStack()) names.push_back(content->GetNode()->Name());
         return names;
     }

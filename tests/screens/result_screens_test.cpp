@@ -36,7 +36,8 @@ protected:
     void SetUp() override {
         ScreenTest::SetUp();
         ConfigManager::SetTextLoader(&Constants);
-        auto load = ConfigManager::Instance().LoadConfigsAsync({App::Config::ConfigClass::Of<App::Config::GamePlayConst>()});
+        auto load =
+            ConfigManager::Instance().LoadConfigsAsync({App::Config::ConfigClass::Of<App::Config::GamePlayConst>()});
         Finish(load);
         ASSERT_TRUE(load.IsCompletedSuccessfully());
     }
@@ -92,8 +93,9 @@ TEST_F(ResultScreenTest, AClaimOnAFullDiskClosesTheScreenAndSaysSo) {
     {
         DiskSpace full;
         Tap(*screen->GetNode()->FindChild("Panel/Normal"));
-        EXPECT_TRUE(StepUntil([this] { return dynamic_cast<App::UI::StageClearLayer*>(Current(App::UI::LayerTag::Popup)) == nullptr; }))
-            << "the stage-clear screen stayed up";
+        EXPECT_TRUE(StepUntil([this] {
+            return dynamic_cast<App::UI::StageClearLayer*>(Current(App::UI::LayerTag::Popup)) == nullptr;
+        })) << "the stage-clear screen stayed up";
         EXPECT_EQ(App::Data::DB::Bag().GetItem(App::Data::BagItemType::Gold), gold + 20);
         ASSERT_TRUE(StepUntil([] { return App::UI::TipLayer::Instance() != nullptr; })) << "no tip";
         EXPECT_EQ(App::UI::TipLayer::Instance()->TextContent()->GetText(),

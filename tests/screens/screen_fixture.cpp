@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-
 #include "content/asset_bundle_manager.h"
 #include "content/template_asset_resolver.h"
 #include "data/db.h"

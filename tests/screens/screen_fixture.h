@@ -1,7 +1,8 @@
 #pragma once
 // The screens on real content: the game's bundles "ui/main", "ui/common", "ui/gameplay", "ui/tip" and the language
-// tables of "config/json" packed once per test program from assets/, opened through the asset bundle manager and loaded by the
-// game's screen loader onto a layer manager set up like the start scene's (1080 x 1920 screen, canvas scaled to the reference).
+// tables of "config/json" packed once per test program from assets/, opened through the asset bundle manager and loaded
+// by the game's screen loader onto a layer manager set up like the start scene's (1080 x 1920 screen, canvas scaled to
+// the reference).
 
 #include <gtest/gtest.h>
 

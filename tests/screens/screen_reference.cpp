@@ -19,7 +19,6 @@ std::filesystem::path OutputFolder() { return test::TestOutputFolder("screens");
 
 }  // namespace
 
-
 std::string WriteFrame(const Bitmap& frame, const std::string& name) {
     const std::filesystem::path path = OutputFolder() / (name + ".png");
     engine::render::WritePng(path, frame);
@@ -28,10 +27,10 @@ std::string WriteFrame(const Bitmap& frame, const std::string& name) {
 
 void ExpectMatchesReference(const Bitmap& frame, const std::string& name, int tolerance) {
     const std::string framePath = WriteFrame(frame, name);
-    test::ExpectMatchesReference(test::QuarterSize(frame),
-                                 std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/screens/reference" /
-                                     (name + ".png"),
-                                 OutputFolder(), name, tolerance, "\n  frame:     " + framePath);
+    test::ExpectMatchesReference(
+        test::QuarterSize(frame),
+        std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/screens/reference" / (name + ".png"), OutputFolder(), name,
+        tolerance, "\n  frame:     " + framePath);
 }
 
 }  // namespace screens_test

@@ -52,8 +52,7 @@ TEST_F(ScreenshotTest, PauseAndQuitPopups) {
     Step(15);  // the opening animation
     WriteFrame(Frame(), "pause_popup");
     pause->OnClickHome();
-    ASSERT_TRUE(
-        StepUntil([this] { return dynamic_cast<App::UI::GameQuitLayer*>(Current(LayerTag::Popup)); }));
+    ASSERT_TRUE(StepUntil([this] { return dynamic_cast<App::UI::GameQuitLayer*>(Current(LayerTag::Popup)); }));
     Step(2);
     WriteFrame(Frame(), "quit_popup");
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();

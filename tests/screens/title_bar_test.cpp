@@ -31,8 +31,7 @@ protected:
     }
     static int CoinCount(TitleBarLayer& bar) {
         int coins = 0;
-        for (const auto& child : bar.GetNode()->Children())
-            coins += child->Name() == "Coin" && child->ActiveSelf();
+        for (const auto& child : bar.GetNode()->Children()) coins += child->Name() == "Coin" && child->ActiveSelf();
         return coins;
     }
 };
@@ -146,8 +145,7 @@ TEST_F(TitleBarTest, CoinsLeaveTheStartPointSmallAndLandOnTheIcon) {
 
     engine::tween::TweenSequence flightOfCoin = bar->StarAnimationList()[0];
     flightOfCoin.Kill(true);  // straight to the landing
-    const engine::Vector3 icon =
-        bar->GetNode()->FindChild("SafeArea/Bar/GoldIcon")->GetTransform()->Position();
+    const engine::Vector3 icon = bar->GetNode()->FindChild("SafeArea/Bar/GoldIcon")->GetTransform()->Position();
     EXPECT_NEAR(t->Position().x, icon.x, 0.01f);
     EXPECT_NEAR(t->Position().y, icon.y, 0.01f);
     EXPECT_EQ(Gold(*bar), "7");

@@ -36,13 +36,16 @@ INSTANTIATE_TEST_SUITE_P(
     Lambdas, CheckCoAwaitTest,
     testing::Values(
         AwaitCase{"ByValueInsideTheAwait", "    co_await engine::WaitUntil([p] { return *p > 0; });", 1},
-        AwaitCase{"ByValueOnTheNextLine", "    co_await engine::WaitUntil(\n        [p, n] { return *p > n; }, token);", 1},
+        AwaitCase{"ByValueOnTheNextLine", "    co_await engine::WaitUntil(\n        [p, n] { return *p > n; }, token);",
+                  1},
         AwaitCase{"CopyDefaultInsideTheAwait", "    co_await Run([=] { return n; });", 1},
-        AwaitCase{"NamedFirst", "    std::function<bool()> done = [p] { return *p > 0; };\n    co_await engine::WaitUntil(done);", 0},
+        AwaitCase{"NamedFirst",
+                  "    std::function<bool()> done = [p] { return *p > 0; };\n    co_await engine::WaitUntil(done);", 0},
         AwaitCase{"ThisAndReferences", "    co_await engine::WaitUntil([this, &p] { return *p > 0; });", 0},
         AwaitCase{"NoCapture", "    co_await engine::WaitUntil([] { return true; });", 0},
         AwaitCase{"AnIndexIsNoCapture", "    co_await Next(items[n]);", 0},
-        AwaitCase{"InACommentOrString", "    // co_await WaitUntil([p] { ... });\n    Log(\"co_await X([p] {})\");", 0}),
+        AwaitCase{"InACommentOrString", "    // co_await WaitUntil([p] { ... });\n    Log(\"co_await X([p] {})\");",
+                  0}),
     [](const testing::TestParamInfo<AwaitCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 using test_scripts::Output;
 
 Output RunCheckLayers(const fs::path& root) {
-    return test_scripts::RunScript(std::string(FINDSCAPE_SOURCE_DIR) + "/scripts/check-layers --root '" + root.string() + "'");
+    return test_scripts::RunScript(std::string(FINDSCAPE_SOURCE_DIR) + "/scripts/check-layers --root '" +
+                                   root.string() + "'");
 }
 
 struct LayerCase {
@@ -47,23 +48,32 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"src/engine/core/node.h", ""},
                    {"src/content/bundle.h", "#include \"engine/core/node.h\"\n#include <vector>\n"},
                    {"src/startup/loader.cpp", "#include \"content/bundle.h\"\n"}},
-                  0, "every include points down"},
+                  0,
+                  "every include points down"},
         LayerCase{"UpwardInclude",
                   {{"src/startup/loading.h", ""}, {"src/content/update.cpp", "#include \"startup/loading.h\"\n"}},
-                  1, "src/content/update.cpp:1: includes \"startup/loading.h\": content may not include startup"},
-        LayerCase{"EngineIncludesTheGame",
-                  {{"src/foundation/singleton.h", ""}, {"src/engine/ui/canvas.cpp", "\n  #  include \"foundation/singleton.h\"\n"}},
-                  1, "src/engine/ui/canvas.cpp:2: includes \"foundation/singleton.h\": engine/ui may not include foundation"},
+                  1,
+                  "src/content/update.cpp:1: includes \"startup/loading.h\": content may not include startup"},
+        LayerCase{
+            "EngineIncludesTheGame",
+            {{"src/foundation/singleton.h", ""},
+             {"src/engine/ui/canvas.cpp", "\n  #  include \"foundation/singleton.h\"\n"}},
+            1,
+            "src/engine/ui/canvas.cpp:2: includes \"foundation/singleton.h\": engine/ui may not include foundation"},
         LayerCase{"CycleBetweenPeers",
                   {{"src/audio/audio_manager.h", "#include \"services/ads.h\"\n"},
                    {"src/services/ads.h", "#include \"audio/audio_manager.h\"\n"}},
-                  1, "cycle between folders audio -> services -> audio"},
+                  1,
+                  "cycle between folders audio -> services -> audio"},
         LayerCase{"FolderInNoLayer",
                   {{"src/engine/core/node.h", ""}, {"src/minigames/puzzle.cpp", "#include \"engine/core/node.h\"\n"}},
-                  1, "minigames is in no layer"},
-        LayerCase{"ToolIncludesTheCatalogue",
-                  {{"src/content/version_config.h", ""}, {"tools/pack/pack.cpp", "#include \"content/version_config.h\"\n"}},
-                  0, "every include points down"}),
+                  1,
+                  "minigames is in no layer"},
+        LayerCase{
+            "ToolIncludesTheCatalogue",
+            {{"src/content/version_config.h", ""}, {"tools/pack/pack.cpp", "#include \"content/version_config.h\"\n"}},
+            0,
+            "every include points down"}),
     [](const testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -19,8 +19,8 @@ TEST_F(AdTest, RewardedAdWatchedToTheEndRewardsThenCloses) {
     WaitForFill();
     ASSERT_TRUE(ads.IsRewardedAdReady());
     std::vector<std::string> calls;
-    ASSERT_TRUE(ads.ShowRewardedAd("StageClearReward", [&] { calls.push_back("closed"); },
-                                   [&] { calls.push_back("rewarded"); }));
+    ASSERT_TRUE(ads.ShowRewardedAd(
+        "StageClearReward", [&] { calls.push_back("closed"); }, [&] { calls.push_back("rewarded"); }));
     EXPECT_TRUE(Overlay().Showing());
     EXPECT_FALSE(ads.IsRewardedAdReady());  // the shown ad is spent
 
@@ -42,7 +42,8 @@ TEST_F(AdTest, RewardedAdClosedEarlyGrantsNothing) {
     StartAds();
     WaitForFill();
     int closed = 0, rewarded = 0;
-    ASSERT_TRUE(ads.ShowRewardedAd("UseHelp", [&] { ++closed; }, [&] { ++rewarded; }));
+    ASSERT_TRUE(ads.ShowRewardedAd(
+        "UseHelp", [&] { ++closed; }, [&] { ++rewarded; }));
     Step(60);
     Overlay().OnClickClose();
     Step(Frames(TestAdProvider::RewardedSeconds) + 10);
@@ -53,7 +54,8 @@ TEST_F(AdTest, RewardedAdClosedEarlyGrantsNothing) {
 TEST_F(AdTest, RewardedAdBeforeInitialisationIsRefusedWithoutALoad) {
     StartAds();  // initialisation completes a few frames later
     bool called = false;
-    EXPECT_FALSE(ads.ShowRewardedAd("UseHelp", [&] { called = true; }, [&] { called = true; }));
+    EXPECT_FALSE(ads.ShowRewardedAd(
+        "UseHelp", [&] { called = true; }, [&] { called = true; }));
     EXPECT_TRUE(log.Contains(App::Ad::AdManager::NoAdTip));
     EXPECT_TRUE(log.Contains("[IronSource]: Show Rewarded Ad Placement:UseHelp, False, False"));
     Step();
@@ -116,7 +118,8 @@ TEST_F(AdTest, FailingFillRefusesRewardedAdsAndAsksAgain) {
     Step(Frames(TestAdProvider::FailLoadSeconds) * 3);
     EXPECT_FALSE(ads.IsRewardedAdReady());
     bool called = false;
-    EXPECT_FALSE(ads.ShowRewardedAd("GameFailPlayOn", [&] { called = true; }, [&] { called = true; }));
+    EXPECT_FALSE(ads.ShowRewardedAd(
+        "GameFailPlayOn", [&] { called = true; }, [&] { called = true; }));
     int finished = 0;
     ads.ShowInterstitialAd("GameFailRetry", [&] { ++finished; });
     EXPECT_EQ(finished, 1);

@@ -31,9 +31,7 @@ void AdTest::StartAds(const std::string& json) {
     ads.Initialize(adapter, adapter, adapter);
 }
 
-void AdTest::WaitForFill() {
-    Step(Frames(App::SDK::TestAdProvider::OkLoadSeconds) * 2 + 2);
-}
+void AdTest::WaitForFill() { Step(Frames(App::SDK::TestAdProvider::OkLoadSeconds) * 2 + 2); }
 
 App::SDK::TestAdOverlay& AdTest::Overlay() {
     App::SDK::TestAdOverlay* overlay = provider->Overlay();

@@ -31,8 +31,9 @@ TEST(AnalyticsTest, AnInterstitialShownSendsItsPlacement) {
     LogEvent::LogAdInterstitialShown("PauseReturn");
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].dump(),
-              R"({"class":"com.tolmar.firebase.FirebaseSDK","method":"logEvent","args":["Ad_Interstitial",{"Placement":"PauseReturn"}]})");
+    EXPECT_EQ(
+        lines[0].dump(),
+        R"({"class":"com.tolmar.firebase.FirebaseSDK","method":"logEvent","args":["Ad_Interstitial",{"Placement":"PauseReturn"}]})");
 }
 
 TEST(AnalyticsTest, TheFourAdEventsHaveTheirNamesAndParameters) {
@@ -50,7 +51,13 @@ TEST(AnalyticsTest, TheFourAdEventsHaveTheirNamesAndParameters) {
 
 TEST(AnalyticsTest, ParametersKeepTheirOrderAndTypes) {
     LogEvent::Instance().AccountLoginResult("guest", true);
-    LogEvent::Instance().Track("Typed").Add("a", std::optional<double>()).Add("b", int64_t{1} << 40).Add("c", 2.5f).Add("a", 7).Send();
+    LogEvent::Instance()
+        .Track("Typed")
+        .Add("a", std::optional<double>())
+        .Add("b", int64_t{1} << 40)
+        .Add("c", 2.5f)
+        .Add("a", 7)
+        .Send();
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["args"].dump(), R"(["Account_Login_Result",{"login_type":"guest","login_success":true}])");
@@ -59,11 +66,18 @@ TEST(AnalyticsTest, ParametersKeepTheirOrderAndTypes) {
 
 // A float parameter is written as the float's shortest form, not as the digits of its double widening.
 TEST(AnalyticsTest, AFloatParameterIsWrittenInItsShortestForm) {
-    LogEvent::Instance().Track("Floats").Add("tenth", 0.1f).Add("third", 1.f / 3).Add("big", 3.4028235e38f).Add("whole", 3.f).Send();
+    LogEvent::Instance()
+        .Track("Floats")
+        .Add("tenth", 0.1f)
+        .Add("third", 1.f / 3)
+        .Add("big", 3.4028235e38f)
+        .Add("whole", 3.f)
+        .Send();
     std::ifstream in(DesktopAnalyticsPlugin::FilePath());
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
-    EXPECT_NE(line.find(R"({"tenth":0.1,"third":0.33333334,"big":3.4028235e+38,"whole":3.0})"), std::string::npos) << line;
+    EXPECT_NE(line.find(R"({"tenth":0.1,"third":0.33333334,"big":3.4028235e+38,"whole":3.0})"), std::string::npos)
+        << line;
 }
 
 TEST(AnalyticsTest, TrackStartsWithoutTheLastEventsParameters) {
@@ -87,11 +101,13 @@ TEST(AnalyticsTest, SecretsAreNeverWritten) {
 TEST(AnalyticsTest, TheFileRotatesPastOneMebibyte) {
     const std::string padding(1000, 'x');
     int sent = 0;
-    while (!std::filesystem::exists(DesktopAnalyticsPlugin::FilePath().parent_path() / DesktopAnalyticsPlugin::RotatedFileName)) {
+    while (!std::filesystem::exists(DesktopAnalyticsPlugin::FilePath().parent_path() /
+                                    DesktopAnalyticsPlugin::RotatedFileName)) {
         LogEvent::Instance().Track("Padding").Add("n", sent++).Add("text", padding).Send();
         ASSERT_LT(sent, 2000);
     }
-    EXPECT_LE(std::filesystem::file_size(DesktopAnalyticsPlugin::FilePath().parent_path() / DesktopAnalyticsPlugin::RotatedFileName),
+    EXPECT_LE(std::filesystem::file_size(DesktopAnalyticsPlugin::FilePath().parent_path() /
+                                         DesktopAnalyticsPlugin::RotatedFileName),
               DesktopAnalyticsPlugin::MaxFileBytes);
     const auto current = Lines();
     ASSERT_EQ(current.size(), 1u) << "the event that did not fit begins the new file";

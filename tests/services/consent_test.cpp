@@ -150,7 +150,8 @@ TEST(StorePageTest, RatingAndUpdatingOpenTheStorePage) {
 
     test::LogCapture log;
     RateUsUtils::Link("");
-    EXPECT_TRUE(log.Contains("Opening the address " + App::SDK::StorePage::Address())) << "without an opener it is logged";
+    EXPECT_TRUE(log.Contains("Opening the address " + App::SDK::StorePage::Address()))
+        << "without an opener it is logged";
 }
 
 }  // namespace

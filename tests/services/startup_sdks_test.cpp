@@ -21,7 +21,8 @@ class StartupSdksTest : public testing::Test {
 protected:
     void SetUp() override {
         ApplicationLoader::SetSdkInitialized(false);
-        observer_ = JavaBridge::Observers().Connect([this](const JavaCall& call) { calls.push_back(call.className + "." + call.method); });
+        observer_ = JavaBridge::Observers().Connect(
+            [this](const JavaCall& call) { calls.push_back(call.className + "." + call.method); });
     }
     void TearDown() override {
         observer_.Disconnect();
@@ -40,9 +41,9 @@ TEST_F(StartupSdksTest, AnalyticsThenTheConsentQuestionAtTheFirstAdvance) {
     auto step = ApplicationLoader::InitSDKs(watch);
     ASSERT_TRUE(step.Advance());
     EXPECT_FLOAT_EQ(step.Current(), 0.2f);
-    EXPECT_EQ(calls, (std::vector<std::string>{
-                         "com.tolmar.firebase.FirebaseSDK.getInstance", "com.tolmar.firebase.FirebaseSDK.initialize",
-                         "com.tolmar.ads.consent.GoogleMobileAdsConsentWrapper.gatherConsent"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"com.tolmar.firebase.FirebaseSDK.getInstance",
+                                               "com.tolmar.firebase.FirebaseSDK.initialize",
+                                               "com.tolmar.ads.consent.GoogleMobileAdsConsentWrapper.gatherConsent"}));
 
     std::vector<float> values;
     while (step.Advance()) {
@@ -63,7 +64,8 @@ TEST_F(StartupSdksTest, TheAnswerIsRecordedWhenItComes) {
 
 TEST_F(StartupSdksTest, ASecondRunCallsNothing) {
     auto first = ApplicationLoader::InitSDKs(watch);
-    while (first.Advance()) {}
+    while (first.Advance()) {
+    }
     calls.clear();
     auto second = ApplicationLoader::InitSDKs(watch);
     EXPECT_FALSE(second.Advance());

@@ -11,8 +11,8 @@
 #include "events/event_center.h"
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
-#include "startup/application_loader.h"
 #include "loading/loading_events.h"
+#include "startup/application_loader.h"
 
 namespace {
 
@@ -36,7 +36,9 @@ protected:
 
     std::shared_ptr<LoadStepWatch> Watch() {
         return std::make_shared<LoadStepWatch>(
-            [this](const std::string& name, int64_t past, int64_t ms) { timings_.push_back({name, past, ms}); },
+            [this](const std::string& name, int64_t past, int64_t ms) {
+                timings_.push_back({name, past, ms});
+            },
             [this] { return now_; });
     }
 
@@ -134,12 +136,19 @@ protected:
     void UseCatalogue(const std::vector<std::string>& names) {
         nlohmann::json bundles = nlohmann::json::array();
         for (const auto& name : names) {
-            bundles.push_back({{"Name", name}, {"MD5", "0123456789abcdef0123456789abcdef"}, {"Size", 1},
-                               {"Dependency", nlohmann::json::array()}, {"Encrypted", false}, {"_type", 1}});
+            bundles.push_back({{"Name", name},
+                               {"MD5", "0123456789abcdef0123456789abcdef"},
+                               {"Size", 1},
+                               {"Dependency", nlohmann::json::array()},
+                               {"Encrypted", false},
+                               {"_type", 1}});
         }
         const auto file = folder_.Path() / "resources" / "assetpack" / "vc.bytes";
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << nlohmann::json{{"VersionNum", 1}, {"BundleRelativePath", "bundles"}, {"Bundles", bundles}}.dump();
+        std::ofstream(file) << nlohmann::json{
+            {"VersionNum", 1},
+            {"BundleRelativePath", "bundles"},
+            {"Bundles", bundles}}.dump();
         engine::platform::Paths::SetPackagedFolder(folder_.Path());
         Tolmar::ABM::AssetBundleManager::Instance()->Init("assetpack/vc", "");
     }

@@ -4,8 +4,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/template.h"
 #include "engine/platform/culture.h"
-#include "startup/loading_layer.h"
 #include "loading/loading_manager.h"
+#include "startup/loading_layer.h"
 
 namespace {
 
@@ -106,7 +106,8 @@ TEST_P(ProgressTextTest, IsThePercentFormatWithTwoDecimalsOfTheDefaultCulture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ProgressTextTest,
-                         testing::Values(PercentCase{0.0f, "0.00%", "0.00 %"}, PercentCase{1.0f / 30, "3.33%", "3.33 %"},
+                         testing::Values(PercentCase{0.0f, "0.00%", "0.00 %"},
+                                         PercentCase{1.0f / 30, "3.33%", "3.33 %"},
                                          PercentCase{(1.0f / 6) * 1.3f, "21.67%", "21.67 %"},
                                          PercentCase{0.123456f, "12.35%", "12.35 %"},
                                          PercentCase{1.0f, "100.00%", "100.00 %"}));

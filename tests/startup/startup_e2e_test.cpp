@@ -9,9 +9,6 @@
 
 #include "content/asset_bundle_manager.h"
 #include "data/db.h"
-#include "engine/ui/text.h"
-#include "screens/title_bar_layer.h"
-#include "startup/udid.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -21,12 +18,15 @@
 #include "engine/platform/preference_store.h"
 #include "engine/platform/screen_sleep.h"
 #include "engine/platform/temp_folder.h"
+#include "engine/ui/text.h"
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
+#include "screens/title_bar_layer.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
 #include "startup/loading_layer.h"
+#include "startup/udid.h"
 #include "startup_run.h"
 #include "tools/pack/content_fixture.h"
 
@@ -68,10 +68,11 @@ TEST_F(StartupEndToEndTest, ReachesTheMainScreenWithTheTextsAndProgressOfTheSixS
     RunUntilMainScreen();
     ASSERT_TRUE(MainScreenRequested()) << "frames run: " << engine::Time::FrameCount();
 
-    EXPECT_EQ(Infos(), (std::vector<std::string>{"Initialize...", "Load config...", "Load resource...", "Completed..."}));
+    EXPECT_EQ(Infos(),
+              (std::vector<std::string>{"Initialize...", "Load config...", "Load resource...", "Completed..."}));
     EXPECT_EQ(WithoutConfigPending(Progress()), kAnnounced);
     EXPECT_EQ(timedSteps_, (std::vector<std::string>{"InitSDKs", "LoadPreloadAssetBundles", "InitDataCenter",
-                                                      "LoadConfig", "InitManagers", "PostProcessData"}));
+                                                     "LoadConfig", "InitManagers", "PostProcessData"}));
 
     // The texts come with their steps: nothing before the third step, then one per step.
     ASSERT_EQ(infos_.size(), 4u);
@@ -125,7 +126,8 @@ TEST_F(StartupEndToEndTest, TheTitleBarShowsTheSavedGold) {
     App::UI::TitleBarLayer* bar = App::UI::TitleBarLayer::Instance();
     ASSERT_NE(bar, nullptr);
     std::vector<std::string> texts;
-    for (auto* label : bar->GetNode()->GetComponentsInChildren<engine::ui::Text>(true)) texts.push_back(label->GetText());
+    for (auto* label : bar->GetNode()->GetComponentsInChildren<engine::ui::Text>(true))
+        texts.push_back(label->GetText());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "1250"), texts.end()) << testing::PrintToString(texts);
 }
 
@@ -143,7 +145,8 @@ TEST_F(StartupEndToEndTest, AFreshStartSpeaksTheSystemLanguage) {
     setenv("LANG", "C.UTF-8", 1);
     ASSERT_TRUE(MainScreenShown());
     EXPECT_EQ(MainLevelText(), "レベル 1");
-    EXPECT_EQ(Infos(), (std::vector<std::string>{"初期化中...", "設定を読み込み中...", "リソースを読み込み中...", "読み込み完了..."}));
+    EXPECT_EQ(Infos(), (std::vector<std::string>{"初期化中...", "設定を読み込み中...", "リソースを読み込み中...",
+                                                 "読み込み完了..."}));
 }
 
 TEST_F(StartupEndToEndTest, TheStoredChoiceComesBeforeTheSystemLanguage) {
@@ -163,8 +166,9 @@ TEST_F(StartupEndToEndTest, MakesTheSixLayersOfStartUpWithTheirControllers) {
         int32_t layer;
         bool stack;
     };
-    for (Expected e : {Expected{LayerTag::Loading, false}, Expected{LayerTag::Main, true}, Expected{LayerTag::Dialog, true},
-                       Expected{LayerTag::Popup, true}, Expected{LayerTag::Tip, false}, Expected{LayerTag::Guide, false}}) {
+    for (Expected e :
+         {Expected{LayerTag::Loading, false}, Expected{LayerTag::Main, true}, Expected{LayerTag::Dialog, true},
+          Expected{LayerTag::Popup, true}, Expected{LayerTag::Tip, false}, Expected{LayerTag::Guide, false}}) {
         auto* controller = LayerManager::Instance()->GetLayerController(e.layer);
         ASSERT_NE(controller, nullptr) << "layer " << e.layer;
         if (e.stack) {
@@ -197,8 +201,9 @@ TEST_F(StartupEndToEndTest, PreloadsTheShaderAndConfigurationBundlesAsPersistent
     Begin();
     RunUntilMainScreen();
     auto* bundles = AssetBundleManager::Instance();
-    EXPECT_EQ(ApplicationLoader::GetPreloadBundles(),
-              (std::vector<std::string>{"res/shaders", "ui/tmp_shaders", "config/consts", "config/json", "config/tables"}));
+    EXPECT_EQ(
+        ApplicationLoader::GetPreloadBundles(),
+        (std::vector<std::string>{"res/shaders", "ui/tmp_shaders", "config/consts", "config/json", "config/tables"}));
     for (const char* name : {"res/shaders", "ui/tmp_shaders", "config/consts", "config/tables"}) {
         auto* entry = bundles->GetCachedAssetBundle(name);
         ASSERT_NE(entry, nullptr) << name;

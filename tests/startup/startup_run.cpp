@@ -15,9 +15,9 @@
 #include "events/event_center.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
+#include "loading/loading_events.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
-#include "loading/loading_events.h"
 
 namespace startuptest {
 
@@ -33,7 +33,8 @@ std::string SourcePassword() {
 }
 
 bool MainLayerAvailable() {
-    return std::filesystem::exists(std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "assets/bundles/ui/main/MainLayer.template.json");
+    return std::filesystem::exists(std::filesystem::path(FINDSCAPE_SOURCE_DIR) /
+                                   "assets/bundles/ui/main/MainLayer.template.json");
 }
 
 void StartupRun::SetUp() {
@@ -67,10 +68,13 @@ void StartupRun::Begin(const std::filesystem::path& packaged) {
     ASSERT_NE(initializer, nullptr);
     initializer->SetRandomSeed(1234);
 
-    subscriber_.Subscribe(EventHandler<App::Loading::LoadingProgressUpdated>(
-        [this](App::Loading::LoadingProgressUpdated& e) { progress_.push_back({e.Progress(), engine::Time::FrameCount()}); }));
-    subscriber_.Subscribe(EventHandler<App::Loading::LoadingInfoUpdated>(
-        [this](App::Loading::LoadingInfoUpdated& e) { infos_.push_back({e.Info(), engine::Time::FrameCount()}); }));
+    subscriber_.Subscribe(
+        EventHandler<App::Loading::LoadingProgressUpdated>([this](App::Loading::LoadingProgressUpdated& e) {
+            progress_.push_back({e.Progress(), engine::Time::FrameCount()});
+        }));
+    subscriber_.Subscribe(EventHandler<App::Loading::LoadingInfoUpdated>([this](App::Loading::LoadingInfoUpdated& e) {
+        infos_.push_back({e.Info(), engine::Time::FrameCount()});
+    }));
     ApplicationLoader::SetStepTimingListener(
         [this](const std::string& step, int64_t, int64_t) { timedSteps_.push_back(step); });
     // Ahead of the game's own loader: notes each screen asked for and declines, so the game's loader serves it.

@@ -59,8 +59,7 @@ std::string DecodePath(std::string_view target) {
     target = target.substr(0, target.find_first_of("?#"));
     std::string out;
     for (size_t i = 0; i < target.size(); ++i) {
-        if (target[i] == '%' && i + 2 < target.size() && HexDigit(target[i + 1]) >= 0 &&
-            HexDigit(target[i + 2]) >= 0) {
+        if (target[i] == '%' && i + 2 < target.size() && HexDigit(target[i + 1]) >= 0 && HexDigit(target[i + 2]) >= 0) {
             out += static_cast<char>(HexDigit(target[i + 1]) * 16 + HexDigit(target[i + 2]));
             i += 2;
         } else {
@@ -100,15 +99,13 @@ bool SendAll(int fd, std::string_view data) {
 
 HttpServer::HttpServer(std::filesystem::path folder) : folder_(std::move(folder)) {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0)
-        throw std::runtime_error(std::string("test HTTP server: socket: ") + std::strerror(errno));
+    if (listenFd_ < 0) throw std::runtime_error(std::string("test HTTP server: socket: ") + std::strerror(errno));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listenFd_, 64) != 0 ||
+    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listenFd_, 64) != 0 ||
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         int error = errno;
         ::close(listenFd_);
@@ -133,13 +130,9 @@ HttpServer::~HttpServer() {
     ::close(listenFd_);
 }
 
-std::string HttpServer::BaseUrl() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
-}
+std::string HttpServer::BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-std::string HttpServer::Url(std::string_view path) const {
-    return BaseUrl() + std::string(path);
-}
+std::string HttpServer::Url(std::string_view path) const { return BaseUrl() + std::string(path); }
 
 void HttpServer::SetRoute(std::string path, std::string body, int status, std::string contentType) {
     std::lock_guard lock(mutex_);
@@ -287,9 +280,8 @@ void HttpServer::Serve(Connection& connection) {
     }
 
     std::string header = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n" +
-                         "Content-Type: " + contentType + "\r\n" +
-                         "Content-Length: " + std::to_string(body.size()) + "\r\n" +
-                         "Connection: close\r\n\r\n";
+                         "Content-Type: " + contentType + "\r\n" + "Content-Length: " + std::to_string(body.size()) +
+                         "\r\n" + "Connection: close\r\n\r\n";
     if (!SendAll(fd, header) || method == "HEAD") return finish();
 
     std::string_view rest = body;

@@ -37,7 +37,7 @@ struct HttpFault {
 };
 
 class HttpServer {
-  public:
+public:
     // Starts at once. With a folder, a path without a route serves the file at that path under the folder.
     explicit HttpServer(std::filesystem::path folder = {});
     ~HttpServer();
@@ -61,7 +61,7 @@ class HttpServer {
     int RequestCount(const std::string& path) const;
     int TotalRequestCount() const;
 
-  private:
+private:
     struct Route {
         std::string body;
         int status;

@@ -16,8 +16,9 @@ struct LogLine {
 class LogCapture {
 public:
     LogCapture() {
-        id_ = engine::Debug::AddHandler(
-            [this](engine::LogLevel level, std::string_view message) { lines.push_back({level, std::string(message)}); });
+        id_ = engine::Debug::AddHandler([this](engine::LogLevel level, std::string_view message) {
+            lines.push_back({level, std::string(message)});
+        });
     }
     ~LogCapture() { engine::Debug::RemoveHandler(id_); }
     LogCapture(const LogCapture&) = delete;

@@ -15,7 +15,7 @@
 namespace test {
 
 class NginxServer {
-  public:
+public:
     explicit NginxServer(std::filesystem::path root);
     ~NginxServer();
     NginxServer(const NginxServer&) = delete;
@@ -27,7 +27,7 @@ class NginxServer {
     // "http://127.0.0.1:PORT"
     std::string BaseUrl() const;
 
-  private:
+private:
     bool Start(int port);
     void Stop();
 

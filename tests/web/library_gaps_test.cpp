@@ -31,10 +31,33 @@ std::string StdText(F value) {
     return std::string(buffer, result.ptr);
 }
 
-const std::vector<double> kNumbers = {0.0, -0.0, 1.0, -1.5, 0.1, 0.3, 100.0, 1e5, 123456.0, 1e6, 1e15, 1e16, 1e17,
-                                      1e21, 1e22, 1e-5, 1e-7, 0.000123, 3.14159265358979, 2.5e-300, 6.02214076e23,
-                                      1.0 / 3, 2.0 / 3, 5e-324, std::numeric_limits<double>::max(),
-                                      std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+const std::vector<double> kNumbers = {0.0,
+                                      -0.0,
+                                      1.0,
+                                      -1.5,
+                                      0.1,
+                                      0.3,
+                                      100.0,
+                                      1e5,
+                                      123456.0,
+                                      1e6,
+                                      1e15,
+                                      1e16,
+                                      1e17,
+                                      1e21,
+                                      1e22,
+                                      1e-5,
+                                      1e-7,
+                                      0.000123,
+                                      3.14159265358979,
+                                      2.5e-300,
+                                      6.02214076e23,
+                                      1.0 / 3,
+                                      2.0 / 3,
+                                      5e-324,
+                                      std::numeric_limits<double>::max(),
+                                      std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity()};
 
 TEST(LibraryGaps, ShortestDoubleTextIsTheStandardOne) {
     for (double value : kNumbers) EXPECT_EQ(ShimText(value), StdText(value)) << value;
@@ -45,7 +68,8 @@ TEST(LibraryGaps, ShortestFloatTextIsTheStandardOne) {
         const auto value = static_cast<float>(number);
         EXPECT_EQ(ShimText(value), StdText(value)) << value;
     }
-    for (float value : {0.7f, 1.1f, 16777216.f, 3.4e38f, 1e-45f, 0.333333343f}) EXPECT_EQ(ShimText(value), StdText(value));
+    for (float value : {0.7f, 1.1f, 16777216.f, 3.4e38f, 1e-45f, 0.333333343f})
+        EXPECT_EQ(ShimText(value), StdText(value));
 }
 
 TEST(LibraryGaps, ShortestTextReadsBackAsTheSameValue) {
@@ -68,12 +92,14 @@ TEST(LibraryGaps, EveryFormatWritesTheStandardText) {
             char shim[1500], standard[1500];
             auto a = findscape_shims::to_chars(shim, shim + sizeof shim, value, format);
             auto b = std::to_chars(standard, standard + sizeof standard, value, format);
-            EXPECT_EQ(std::string(shim, a.ptr), std::string(standard, b.ptr)) << value << " format " << static_cast<int>(format);
+            EXPECT_EQ(std::string(shim, a.ptr), std::string(standard, b.ptr))
+                << value << " format " << static_cast<int>(format);
             EXPECT_EQ(ShimText(static_cast<float>(value)), StdText(static_cast<float>(value)));
             for (int precision : {0, 3, 17, 1074}) {
                 a = findscape_shims::to_chars(shim, shim + sizeof shim, value, format, precision);
                 b = std::to_chars(standard, standard + sizeof standard, value, format, precision);
-                EXPECT_EQ(std::string(shim, a.ptr), std::string(standard, b.ptr)) << value << " precision " << precision;
+                EXPECT_EQ(std::string(shim, a.ptr), std::string(standard, b.ptr))
+                    << value << " precision " << precision;
             }
         }
     }
@@ -85,11 +111,11 @@ TEST(LibraryGaps, TextTooLongForTheBufferIsRefused) {
     EXPECT_EQ(result.ec, std::errc::value_too_large);
 }
 
-
 TEST(LibraryGaps, ReadingANumberStopsWhereTheStandardOneStops) {
-    const std::vector<std::string> texts = {"1.5", "-2", "0.1", ".5", "5.", "1e3", "1e", "1e+", "2E-2x", "12abc", "-",
-                                            "+1", " 1", "", ".", "-.", "inf", "-infinity", "nan", "nan(0x1)", "INF",
-                                            "0x10", "1e400", "-1e400", "1e-400", "00012", "3.4028236e38", "1.17e-38"};
+    const std::vector<std::string> texts = {
+        "1.5", "-2",   "0.1",   ".5",     "5.",     "1e3",   "1e",           "1e+",       "2E-2x", "12abc",
+        "-",   "+1",   " 1",    "",       ".",      "-.",    "inf",          "-infinity", "nan",   "nan(0x1)",
+        "INF", "0x10", "1e400", "-1e400", "1e-400", "00012", "3.4028236e38", "1.17e-38"};
     for (const std::string& text : texts) {
         const char* first = text.data();
         const char* last = text.data() + text.size();

@@ -137,8 +137,9 @@ void ExpectMatchesReference(const engine::render::Bitmap& frame, const std::stri
     const fs::path output = test::TestOutputFolder("widgets");
     const fs::path framePath = output / (name + ".png");
     engine::render::WritePng(framePath, frame);
-    test::ExpectMatchesReference(test::QuarterSize(frame), fs::path(FINDSCAPE_SOURCE_DIR) / "tests/widgets/reference" / (name + ".png"),
-                                 output, name, tolerance, "\n  frame:     " + framePath.string());
+    test::ExpectMatchesReference(test::QuarterSize(frame),
+                                 fs::path(FINDSCAPE_SOURCE_DIR) / "tests/widgets/reference" / (name + ".png"), output,
+                                 name, tolerance, "\n  frame:     " + framePath.string());
 }
 
 }  // namespace widgets_test

@@ -29,7 +29,12 @@ protected:
         return layer;
     }
     static std::string NextLabel(HowToPlayLayer* layer) {
-        return layer->GetNode()->GetTransform()->Find("Panel/Next/Label")->GetNode()->GetComponent<engine::ui::Text>()->GetText();
+        return layer->GetNode()
+            ->GetTransform()
+            ->Find("Panel/Next/Label")
+            ->GetNode()
+            ->GetComponent<engine::ui::Text>()
+            ->GetText();
     }
 };
 

@@ -44,7 +44,8 @@ class LanguageScreensTest : public GameUiTest {
 protected:
     App::UI::Setting::SettingLayer* OpenSettingsFromMain(App::UI::MainLayer* main) {
         main->OpenSetting();
-        StepUntil([this] { return dynamic_cast<App::UI::Setting::SettingLayer*>(Current(LayerTag::Popup)) != nullptr; });
+        StepUntil(
+            [this] { return dynamic_cast<App::UI::Setting::SettingLayer*>(Current(LayerTag::Popup)) != nullptr; });
         Step(20);
         return dynamic_cast<App::UI::Setting::SettingLayer*>(Current(LayerTag::Popup));
     }
@@ -60,7 +61,8 @@ TEST_F(LanguageScreensTest, SwitchingInTheSettingsUpdatesTheMainPauseAndSettings
     // The settings over the pause screen, which stays alive beneath on the stack layer.
     auto* entrance = pause->GetNode()->GetTransform()->Find("Panel/Settings")->GetNode();
     Tap(*entrance);
-    ASSERT_TRUE(StepUntil([this] { return dynamic_cast<App::UI::Setting::SettingLayer*>(Current(LayerTag::Popup)) != nullptr; }));
+    ASSERT_TRUE(StepUntil(
+        [this] { return dynamic_cast<App::UI::Setting::SettingLayer*>(Current(LayerTag::Popup)) != nullptr; }));
     Step(20);
     auto* settings = Current(LayerTag::Popup);
     EXPECT_EQ(main->LevelText()->GetText(), "Level 12");
@@ -206,9 +208,7 @@ Box TextAreaOf(engine::ui::Image& image, const TextAreas& areas) {
     return WorldBox(*image.GetTransform(), area);
 }
 
-bool Shows(engine::ui::Image* image) {
-    return image && image->IsActiveAndEnabled() && image->GetColor().a > 0.05f;
-}
+bool Shows(engine::ui::Image* image) { return image && image->IsActiveAndEnabled() && image->GetColor().a > 0.05f; }
 
 // The art the label is drawn on: the topmost image under the middle of its text, among the images drawn
 // before it (the earlier siblings of it and of each of its parents, then those parents); none over the bare
@@ -274,7 +274,8 @@ TEST_F(LanguageScreensTest, EveryLocalisedLabelOfEveryScreenFitsInEveryLanguage)
         foundation::FormatArguments values;
     };
     const std::vector<CodeFilled> codeFilled = {
-        {"StartLoading", "TextInfo",
+        {"StartLoading",
+         "TextInfo",
          {"UI_Loading_Initialize", "UI_Loading_LoadConfig", "UI_Loading_LoadResource", "UI_Loading_Completed",
           "UI_Loading_ConfigProblem"},
          {}},
@@ -309,9 +310,9 @@ TEST_F(LanguageScreensTest, EveryLocalisedLabelOfEveryScreenFitsInEveryLanguage)
                     Language::LanguageExtendText::SetLang(label, key, values);
                     ++checked;
                     const std::string why = Misfit(*label, areas);
-                    EXPECT_TRUE(why.empty()) << bundle << "/" << asset << ": "
-                                             << LanguageManager::GetTransPath(*label->GetTransform()) << " in "
-                                             << language << ": \"" << label->GetText() << "\": " << why;
+                    EXPECT_TRUE(why.empty())
+                        << bundle << "/" << asset << ": " << LanguageManager::GetTransPath(*label->GetTransform())
+                        << " in " << language << ": \"" << label->GetText() << "\": " << why;
                 }
             }
             engine::Object::DestroyImmediate(screen);
@@ -353,8 +354,7 @@ TEST_F(LanguageScreensTest, TheDesktopAdsAndConsentLinesFitTheirPanels) {
 
 constexpr int kGlyphTolerance = 40;
 
-class LanguageScreenshotTest : public LanguageScreensTest,
-                               public testing::WithParamInterface<std::string> {
+class LanguageScreenshotTest : public LanguageScreensTest, public testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         LanguageScreensTest::SetUp();

@@ -55,9 +55,7 @@ protected:
     void TearDown() override { WindowInfo::Instance().Destroy(); }
 
     // A node of the root canvas built from a template, as screens are.
-    Node* Make(const std::string& json) {
-        return engine::Template(json, "test/Adaptive").Instantiate(manager_);
-    }
+    Node* Make(const std::string& json) { return engine::Template(json, "test/Adaptive").Instantiate(manager_); }
 
     Node* manager_ = nullptr;
     engine::ui::CanvasScaler* scaler_ = nullptr;
@@ -245,11 +243,8 @@ TEST_F(AdaptationTest, UICameraPublishesItsCameraAndRectangle) {
 }
 
 TEST_F(AdaptationTest, IsIPadReadsTheModelName) {
-    for (auto [model, ipad] : {std::pair{"iPad13,4", true},
-                               {"IPAD Pro", true},
-                               {"Pixel 7", false},
-                               {"", false},
-                               {"my iPad", false}}) {
+    for (auto [model, ipad] :
+         {std::pair{"iPad13,4", true}, {"IPAD Pro", true}, {"Pixel 7", false}, {"", false}, {"my iPad", false}}) {
         Device::SetModel(model);
         EXPECT_EQ(NotchAdaptiveMono::IsIPad(), ipad) << model;
     }

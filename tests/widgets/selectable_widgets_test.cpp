@@ -19,8 +19,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic_raycaster.h"
-#include "engine/ui/ui_system.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/ui_system.h"
 #include "support/engine_fixture.h"
 #include "widgets/animated_button.h"
 #include "widgets/ui_gradient.h"
@@ -44,8 +44,7 @@ protected:
 
     void SetUp() override {
         engine::platform::Device::SetScreenSize(kSize, kSize);
-        engine::render::SetRenderer(
-            std::make_unique<engine::render::SurfaceRenderer>());
+        engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
         Node::Create("Main Camera")->AddComponent<engine::render::Camera>()->SetBackgroundColor(Color(0, 0, 0, 1));
         Node::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
         canvas_ = Node::CreateUI("Canvas");
@@ -72,7 +71,8 @@ protected:
     // A 100 x 100 button at the centre with an image, its fields and children from the arguments.
     Node* MakeButton(const std::string& type, const std::string& fields, const std::string& children = "[]") {
         return Make(R"({"name": "Button", "size": [100, 100], "components": [{"type": "Image"},
-                       {"type": ")" + type + R"(")" + fields + R"(}], "children": )" + children + "}");
+                       {"type": ")" +
+                    type + R"(")" + fields + R"(}], "children": )" + children + "}");
     }
 
     Node* canvas_ = nullptr;
@@ -85,8 +85,9 @@ void ExpectScale(const Vector3& actual, float expected) {
 }
 
 TEST_F(WidgetKitTest, AHeldButtonShrinksItsZoomChildAndReleasingRestoresIt) {
-    Node* button = MakeButton("Veltrin.UI.Widgets.Button", "",
-                              R"([{"name": "Face", "size": [100, 100], "components": [{"type": "SelectableZoomTween"}]}])");
+    Node* button =
+        MakeButton("Veltrin.UI.Widgets.Button", "",
+                   R"([{"name": "Face", "size": [100, 100], "components": [{"type": "SelectableZoomTween"}]}])");
     Node* face = button->FindChild("Face");
     Step();
     Input::FeedPointerDown(1, {100, 100});
@@ -153,7 +154,8 @@ TEST_F(WidgetKitTest, FlipAndMirrorMoveVerticesAboutTheCentre) {
     flip->SetVertical(true);
     EXPECT_EQ(image->GetMesh().GetVertex(0).position, (Vector3{-before.x, -before.y, 0})) << "through the centre point";
 
-    Node* mirrored = Make(R"({"size": [100, 40], "components": [{"type": "Image"}, {"type": "UIMirror", "_horizontal": true}]})");
+    Node* mirrored =
+        Make(R"({"size": [100, 40], "components": [{"type": "Image"}, {"type": "UIMirror", "_horizontal": true}]})");
     const auto& mesh = mirrored->GetComponent<engine::ui::Image>()->GetMesh();
     ASSERT_EQ(mesh.VertexCount(), 8) << "the source squeezed into the left half and its mirror image";
     for (int i = 0; i < 4; ++i) {

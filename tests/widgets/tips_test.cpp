@@ -62,7 +62,8 @@ TEST_F(TipsTest, NoRewardedAdShowsTheNoAdTipInTheCurrentLanguage) {
     SwitchLanguage("Japanese");
     App::Ad::AdManager::Instance().SetTipShower(&TipLayer::Show);
     bool called = false;
-    EXPECT_FALSE(App::Ad::AdManager::Instance().ShowRewardedAd("UseHelp", [&] { called = true; }, [&] { called = true; }));
+    EXPECT_FALSE(App::Ad::AdManager::Instance().ShowRewardedAd(
+        "UseHelp", [&] { called = true; }, [&] { called = true; }));
     ASSERT_TRUE(StepUntil([] { return TipLayer::Instance() != nullptr; }));
     EXPECT_EQ(TipText(), "現在視聴できる広告がありません。しばらくしてからお試しください。");
     EXPECT_FALSE(called);

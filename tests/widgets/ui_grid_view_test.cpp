@@ -62,9 +62,10 @@ protected:
 
     // A grid `size` large whose fields come from `fields` (a JSON object's members).
     UIGridView* Make(Vector2 size, const std::string& fields) {
-        const std::string json = R"({"name": "Grid", "size": [)" + std::to_string(size.x) + "," + std::to_string(size.y) +
-                                 R"(], "components": [{"type": "UIGridView", "content": "#Content:RectTransform", )" +
-                                 fields + R"(}], "children": [{"name": "Content", "anchorMin": [0, 1], "anchorMax": [0, 1],
+        const std::string json =
+            R"({"name": "Grid", "size": [)" + std::to_string(size.x) + "," + std::to_string(size.y) +
+            R"(], "components": [{"type": "UIGridView", "content": "#Content:RectTransform", )" + fields +
+            R"(}], "children": [{"name": "Content", "anchorMin": [0, 1], "anchorMax": [0, 1],
                                  "pivot": [0, 1], "size": [0, 0]}]})";
         grid_ = engine::Template(json, "test/Grid").Instantiate(canvas_)->GetComponent<UIGridView>();
         return grid_;
@@ -90,7 +91,8 @@ TEST_F(GridViewTest, FixedCountLaysOutRowsOfTheGivenCount) {
     EXPECT_EQ(grid->ItemSize(), (Vector2{100, 100})) << "(330 - 2 x 15) / 3 across the row";
     EXPECT_FLOAT_EQ(grid->ContentHeight, 4 * 100 + 3 * 10) << "10 items make 4 rows";
     ASSERT_NE(grid->GetItemByIndex(4), nullptr);
-    EXPECT_EQ(grid->GetItemByIndex(4)->GetRectTransform()->AnchoredPosition(), (Vector2{115, -110})) << "row 1, column 1";
+    EXPECT_EQ(grid->GetItemByIndex(4)->GetRectTransform()->AnchoredPosition(), (Vector2{115, -110}))
+        << "row 1, column 1";
     EXPECT_EQ(grid->GetItemByIndex(9)->GetRectTransform()->AnchoredPosition(), (Vector2{0, -330})) << "row 3, column 0";
     EXPECT_EQ(grid->GetItemByIndex(9)->Name(), "9");
     EXPECT_EQ(controller->shown.size(), 10u);
@@ -109,7 +111,8 @@ TEST_F(GridViewTest, AVerticalGridFillsColumnsAndScrollsSideways) {
     EXPECT_TRUE(grid->Horizontal());
     EXPECT_FALSE(grid->Vertical());
     EXPECT_EQ(grid->ConstraintCount(), 3) << "floor(340 / 110) per column";
-    EXPECT_EQ(grid->GetItemByIndex(4)->GetRectTransform()->AnchoredPosition(), (Vector2{110, -110})) << "column 1, row 1";
+    EXPECT_EQ(grid->GetItemByIndex(4)->GetRectTransform()->AnchoredPosition(), (Vector2{110, -110}))
+        << "column 1, row 1";
 }
 
 TEST_F(GridViewTest, AThousandItemsScrollThroughAFewRecycledCells) {

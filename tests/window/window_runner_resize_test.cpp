@@ -67,8 +67,8 @@ TEST_F(WindowRunnerResizeTest, TheScreenFollowsTheWindowResizedFromOutside) {
     };
     options.finished = [&] {
         if (!resizeAsked || !resizeAccepted) return resizeAsked;
-        const bool wide =
-            engine::platform::Device::ScreenWidth() == kWideWidth && engine::platform::Device::ScreenHeight() == kWideHeight;
+        const bool wide = engine::platform::Device::ScreenWidth() == kWideWidth &&
+                          engine::platform::Device::ScreenHeight() == kWideHeight;
         if (wide && resizedAt < 0) resizedAt = frame;
         // A few frames drawn at the new size, the last of them kept as the picture.
         return (resizedAt >= 0 && frame >= resizedAt + 3) || frame >= kFrameLimit;

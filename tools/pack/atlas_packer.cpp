@@ -15,7 +15,8 @@ int NextPowerOfTwo(int value) {
     return p;
 }
 
-std::optional<std::vector<PackPosition>> TryPack(const std::vector<PackSize>& sizes, int padding, int width, int height) {
+std::optional<std::vector<PackPosition>> TryPack(const std::vector<PackSize>& sizes, int padding, int width,
+                                                 int height) {
     std::vector<stbrp_rect> rects(sizes.size());
     for (size_t i = 0; i < sizes.size(); ++i) {
         rects[i].id = static_cast<int>(i);
@@ -47,7 +48,8 @@ std::optional<PackedAtlas> PackRectangles(const std::vector<PackSize>& sizes, in
     int width = NextPowerOfTwo(widest), height = NextPowerOfTwo(tallest);
     while (static_cast<long long>(width) * height < area) (width <= height ? width : height) *= 2;
     while (width <= maxSize && height <= maxSize) {
-        if (auto positions = TryPack(sizes, padding, width, height)) return PackedAtlas{width, height, std::move(*positions)};
+        if (auto positions = TryPack(sizes, padding, width, height))
+            return PackedAtlas{width, height, std::move(*positions)};
         (width <= height ? width : height) *= 2;
     }
     return std::nullopt;

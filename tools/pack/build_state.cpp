@@ -14,7 +14,8 @@ BuildState ReadBuildState(const std::filesystem::path& file) {
     try {
         const nlohmann::json root = nlohmann::json::parse(in);
         for (const auto& [path, stamp] : root.at("files").items()) {
-            state.files[path] = {stamp.at("size").get<uint64_t>(), stamp.at("mtime").get<int64_t>(), stamp.at("md5").get<std::string>()};
+            state.files[path] = {stamp.at("size").get<uint64_t>(), stamp.at("mtime").get<int64_t>(),
+                                 stamp.at("md5").get<std::string>()};
         }
         for (const auto& [name, bundle] : root.at("bundles").items()) {
             state.bundles[name] = {bundle.at("inputHash").get<std::string>(), bundle.at("md5").get<std::string>(),
@@ -34,7 +35,8 @@ void WriteBuildState(const std::filesystem::path& file, const BuildState& state)
     }
     root["bundles"] = nlohmann::json::object();
     for (const auto& [name, bundle] : state.bundles) {
-        root["bundles"][name] = {{"inputHash", bundle.inputHash}, {"md5", bundle.md5}, {"size", bundle.size}, {"remote", bundle.remote}};
+        root["bundles"][name] = {
+            {"inputHash", bundle.inputHash}, {"md5", bundle.md5}, {"size", bundle.size}, {"remote", bundle.remote}};
     }
     const std::string text = root.dump(1);
     engine::platform::WriteFileAtomically(file, engine::platform::AsBytes(text), engine::platform::FileSharing::Shared);

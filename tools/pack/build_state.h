@@ -27,7 +27,7 @@ struct BundleState {
 };
 
 struct BuildState {
-    std::map<std::string, FileStamp> files;     // by path relative to SRC
+    std::map<std::string, FileStamp> files;      // by path relative to SRC
     std::map<std::string, BundleState> bundles;  // by bundle name
 };
 

@@ -45,10 +45,12 @@ std::vector<engine::Polygon> OutlineOf(const Image& image, const SpriteSettings&
     return TraceOutline(image, options);
 }
 
-engine::SpriteRecord SpriteOf(const std::string& name, const Image& image, const SpriteSettings& settings, int x, int y) {
+engine::SpriteRecord SpriteOf(const std::string& name, const Image& image, const SpriteSettings& settings, int x,
+                              int y) {
     engine::SpriteRecord record;
     record.name = name;
-    record.rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(image.width), static_cast<float>(image.height)};
+    record.rect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(image.width),
+                   static_cast<float>(image.height)};
     record.pivot = settings.pivot;
     record.pixelsPerUnit = settings.pixelsPerUnit;
     record.border = settings.border;
@@ -66,8 +68,12 @@ bool AddPlainAsset(const SourceAsset& source, engine::Manifest& manifest, std::v
     asset.format = source.format;
     bool compress = true;
     switch (source.kind) {
-        case SourceKind::Text: asset.type = engine::AssetType::Text; break;
-        case SourceKind::Template: asset.type = engine::AssetType::Template; break;
+        case SourceKind::Text:
+            asset.type = engine::AssetType::Text;
+            break;
+        case SourceKind::Template:
+            asset.type = engine::AssetType::Template;
+            break;
         case SourceKind::Audio: {
             asset.type = engine::AssetType::AudioClip;
             const auto format = source.format == "wav" ? engine::AudioFormat::Wav : engine::AudioFormat::Ogg;
@@ -87,14 +93,16 @@ bool AddPlainAsset(const SourceAsset& source, engine::Manifest& manifest, std::v
             }
             break;
         }
-        case SourceKind::Image: return false;
+        case SourceKind::Image:
+            return false;
     }
     manifest.assets.push_back(std::move(asset));
     entries.push_back({source.archiveFile, std::move(*bytes), compress});
     return true;
 }
 
-bool AddImage(const SourceAsset& source, const Image& image, engine::Manifest& manifest, std::vector<ZipEntry>& entries) {
+bool AddImage(const SourceAsset& source, const Image& image, engine::Manifest& manifest,
+              std::vector<ZipEntry>& entries) {
     engine::ManifestAsset texture;
     texture.name = source.name;
     texture.type = engine::AssetType::Texture;
@@ -113,7 +121,8 @@ bool AddImage(const SourceAsset& source, const Image& image, engine::Manifest& m
     return true;
 }
 
-bool AddImage(const SourceAsset& source, engine::Manifest& manifest, std::vector<ZipEntry>& entries, Diagnostics& diagnostics) {
+bool AddImage(const SourceAsset& source, engine::Manifest& manifest, std::vector<ZipEntry>& entries,
+              Diagnostics& diagnostics) {
     auto bytes = ReadBytes(source.file, diagnostics);
     if (!bytes) return false;
     auto image = LoadSourceImage(source, *bytes, diagnostics);
@@ -184,8 +193,8 @@ void AddPage(const BundleSource& bundle, std::vector<PagedImage>& images, const 
 }
 
 // Packs the images into pages of kPageSize, in source order, a new page when the next image does not fit.
-bool AddPagedImages(const BundleSource& bundle, const std::vector<const SourceAsset*>& sources, engine::Manifest& manifest,
-                    std::vector<ZipEntry>& entries, Diagnostics& diagnostics) {
+bool AddPagedImages(const BundleSource& bundle, const std::vector<const SourceAsset*>& sources,
+                    engine::Manifest& manifest, std::vector<ZipEntry>& entries, Diagnostics& diagnostics) {
     std::vector<PagedImage> page;
     std::optional<PackedAtlas> packed;
     int pageNumber = 0;
@@ -219,7 +228,8 @@ bool AddPagedImages(const BundleSource& bundle, const std::vector<const SourceAs
     return ok;
 }
 
-bool AddAtlas(const AtlasSource& source, engine::Manifest& manifest, std::vector<ZipEntry>& entries, Diagnostics& diagnostics) {
+bool AddAtlas(const AtlasSource& source, engine::Manifest& manifest, std::vector<ZipEntry>& entries,
+              Diagnostics& diagnostics) {
     std::vector<Image> images;
     bool ok = true;
     for (const SourceAsset& sprite : source.sprites) {
@@ -239,7 +249,8 @@ bool AddAtlas(const AtlasSource& source, engine::Manifest& manifest, std::vector
     if (!packed) {
         diagnostics.Error(source.folder, "the " + std::to_string(images.size()) + " sprites of atlas '" + source.name +
                                              "' do not fit in " + std::to_string(source.maxSize) + "x" +
-                                             std::to_string(source.maxSize) + " (raise \"maxSize\" in atlas.json, or split it)");
+                                             std::to_string(source.maxSize) +
+                                             " (raise \"maxSize\" in atlas.json, or split it)");
         return false;
     }
     Image atlasImage(packed->width, packed->height);

@@ -15,6 +15,7 @@
 namespace pack {
 
 // The zip archive (not enciphered); none when a source fails, with errors naming the files.
-std::optional<engine::platform::Bytes> BuildBundleArchive(const BundleSource& bundle, bool paged, Diagnostics& diagnostics);
+std::optional<engine::platform::Bytes> BuildBundleArchive(const BundleSource& bundle, bool paged,
+                                                          Diagnostics& diagnostics);
 
 }  // namespace pack

@@ -22,9 +22,9 @@ const App::Config::ConfigClass* ClassOf(const std::string& bundle, const std::st
 // The game's error texts go to one settable hook; the check hears them while it reads one file.
 class ErrorTexts {
 public:
-    ErrorTexts() : previous_(std::exchange(Tolmar::CSVConfig::ConfigBase::ErrorLogger, [this](const std::string& text) {
-                       texts.push_back(text);
-                   })) {}
+    ErrorTexts()
+        : previous_(std::exchange(Tolmar::CSVConfig::ConfigBase::ErrorLogger,
+                                  [this](const std::string& text) { texts.push_back(text); })) {}
     ~ErrorTexts() { Tolmar::CSVConfig::ConfigBase::ErrorLogger = std::move(previous_); }
     ErrorTexts(const ErrorTexts&) = delete;
 

@@ -40,11 +40,15 @@ void CheckTemplates(ContentModel& model, Diagnostics& diagnostics) {
             for (AssetReference& reference : FindAssetReferences(*json, *model.Text(asset.file, diagnostics))) {
                 const BundleSource* target = model.Sources().Find(reference.bundle);
                 if (!target) {
-                    diagnostics.Error(asset.file, "reference \"" + reference.text + "\": there is no bundle '" + reference.bundle + "'",
-                                      reference.line);
+                    diagnostics.Error(
+                        asset.file,
+                        "reference \"" + reference.text + "\": there is no bundle '" + reference.bundle + "'",
+                        reference.line);
                 } else if (!target->HasAsset(reference.asset)) {
-                    diagnostics.Error(asset.file, "reference \"" + reference.text + "\": bundle '" + reference.bundle +
-                                                      "' has no asset '" + reference.asset + "'", reference.line);
+                    diagnostics.Error(asset.file,
+                                      "reference \"" + reference.text + "\": bundle '" + reference.bundle +
+                                          "' has no asset '" + reference.asset + "'",
+                                      reference.line);
                 } else if (reference.bundle != bundle.name) {
                     dependencies.insert(reference.bundle);
                 }
@@ -96,7 +100,8 @@ void CheckDependencyCycles(ContentModel& model, Diagnostics& diagnostics) {
 void CheckJsonTexts(ContentModel& model, Diagnostics& diagnostics) {
     for (const BundleSource& bundle : model.Sources().bundles) {
         for (const SourceAsset& asset : bundle.assets) {
-            if (asset.kind == SourceKind::Text && asset.file.extension() == ".json") model.Json(asset.file, diagnostics);
+            if (asset.kind == SourceKind::Text && asset.file.extension() == ".json")
+                model.Json(asset.file, diagnostics);
         }
     }
 }
@@ -106,9 +111,11 @@ void CheckBundleLists(ContentModel& model, Diagnostics& diagnostics) {
     auto check = [&](const std::vector<BundlePattern>& list, const char* key) {
         for (const BundlePattern& pattern : list) {
             bool any = false;
-            for (const BundleSource& bundle : model.Sources().bundles) any = any || MatchesPattern(pattern.pattern, bundle.name);
+            for (const BundleSource& bundle : model.Sources().bundles)
+                any = any || MatchesPattern(pattern.pattern, bundle.name);
             if (any) continue;
-            const std::string message = std::string("\"") + key + "\" names '" + pattern.pattern + "', which matches no bundle";
+            const std::string message =
+                std::string("\"") + key + "\" names '" + pattern.pattern + "', which matches no bundle";
             // A pattern may wait for content to come; a plain name that matches nothing is a mistake.
             if (pattern.pattern.find('*') == std::string::npos) {
                 diagnostics.Error(settings.file, message, pattern.line);

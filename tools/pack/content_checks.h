@@ -6,7 +6,8 @@
 // files read as the game reads them (config_checks.h), the level checks
 // (level_checks.h: scene descriptions and the level table against them), bundle dependencies have no cycle
 // (a cycle would make the bundle manager wait for itself), JSON text assets parse, the bundle lists of
-// content.json name existing bundles, and the sound keys (sound_checks.h). (Names that files share are caught by the scan.)
+// content.json name existing bundles, and the sound keys (sound_checks.h). (Names that files share are caught by the
+// scan.)
 //
 // Adding a check (language keys, ...):
 // write `void CheckSomething(const ContentModel&, Diagnostics&)` in its own file here and add it to the

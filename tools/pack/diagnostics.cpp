@@ -47,7 +47,8 @@ std::string Diagnostics::Format(const Diagnostic& item, const std::filesystem::p
     return text + item.message;
 }
 
-std::optional<nlohmann::json> ParseJson(const std::filesystem::path& file, std::string_view text, Diagnostics& diagnostics) {
+std::optional<nlohmann::json> ParseJson(const std::filesystem::path& file, std::string_view text,
+                                        Diagnostics& diagnostics) {
     try {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& error) {

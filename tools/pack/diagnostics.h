@@ -38,7 +38,8 @@ private:
 };
 
 // Parses JSON text; a parse error becomes an error naming the file and the line. None on error.
-std::optional<nlohmann::json> ParseJson(const std::filesystem::path& file, std::string_view text, Diagnostics& diagnostics);
+std::optional<nlohmann::json> ParseJson(const std::filesystem::path& file, std::string_view text,
+                                        Diagnostics& diagnostics);
 
 // The line of the first occurrence of `value` written as a JSON string ("...") in `text`, or 0.
 size_t LineOfJsonString(std::string_view text, std::string_view value);

@@ -86,10 +86,13 @@ Image RasteriseSvg(engine::platform::ByteView svg, float scale) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             uint32_t pixel;
-            std::memcpy(&pixel, data + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x) * 4, 4);
+            std::memcpy(&pixel,
+                        data + static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x) * 4, 4);
             const uint32_t a = pixel >> 24;
             uint8_t* out = &image.rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-            auto straight = [a](uint32_t c) { return a == 0 ? uint8_t{0} : static_cast<uint8_t>((c * 255 + a / 2) / a); };
+            auto straight = [a](uint32_t c) {
+                return a == 0 ? uint8_t{0} : static_cast<uint8_t>((c * 255 + a / 2) / a);
+            };
             out[0] = straight((pixel >> 16) & 0xFF);
             out[1] = straight((pixel >> 8) & 0xFF);
             out[2] = straight(pixel & 0xFF);
@@ -101,7 +104,8 @@ Image RasteriseSvg(engine::platform::ByteView svg, float scale) {
 
 engine::platform::Bytes EncodePng(const Image& image) {
     int length = 0;
-    unsigned char* png = stbi_write_png_to_mem(image.rgba.data(), image.width * 4, image.width, image.height, 4, &length);
+    unsigned char* png =
+        stbi_write_png_to_mem(image.rgba.data(), image.width * 4, image.width, image.height, 4, &length);
     if (!png) throw std::runtime_error("the image does not encode as PNG");
     engine::platform::Bytes bytes(png, png + length);
     STBIW_FREE(png);
@@ -175,8 +179,10 @@ void Blit(const Image& source, Image& target, int x, int y) {
     }
     const size_t row = static_cast<size_t>(source.width) * 4;
     for (int line = 0; line < source.height; ++line) {
-        std::memcpy(&target.rgba[(static_cast<size_t>(y + line) * static_cast<size_t>(target.width) + static_cast<size_t>(x)) * 4],
-                    &source.rgba[static_cast<size_t>(line) * row], row);
+        std::memcpy(
+            &target.rgba[(static_cast<size_t>(y + line) * static_cast<size_t>(target.width) + static_cast<size_t>(x)) *
+                         4],
+            &source.rgba[static_cast<size_t>(line) * row], row);
     }
 }
 

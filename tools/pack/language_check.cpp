@@ -97,15 +97,17 @@ void CheckLanguageKeys(ContentModel& model, Diagnostics& diagnostics) {
                            entry.contains("name") && entry["name"].is_string() && entry.contains("describe") &&
                            entry["describe"].is_string();
         if (!valid) {
-            diagnostics.Error(list->file, "every language needs \"index\" (integer), \"name\" and \"describe\" (text): " +
-                                              entry.dump(), 1);
+            diagnostics.Error(
+                list->file,
+                "every language needs \"index\" (integer), \"name\" and \"describe\" (text): " + entry.dump(), 1);
             continue;
         }
         const std::string name = entry["name"].get<std::string>();
         hasDefault = hasDefault || entry["index"].get<int>() == 0;
         const SourceAsset* table = assetOf(name);
         if (!table) {
-            diagnostics.Error(list->file, "language '" + name + "' has no table \"" + name + ".json\" in " + kLanguageBundle,
+            diagnostics.Error(list->file,
+                              "language '" + name + "' has no table \"" + name + ".json\" in " + kLanguageBundle,
                               LineOfJsonString(*model.Text(list->file, diagnostics), name));
             continue;
         }
@@ -114,7 +116,8 @@ void CheckLanguageKeys(ContentModel& model, Diagnostics& diagnostics) {
     if (!hasDefault) diagnostics.Error(list->file, "no language has index 0, the default", 1);
 
     std::map<std::string, KeyUse> uses;
-    for (const char* key : Language::Keys::CodeKeys) uses.try_emplace(key, KeyUse{"src/localisation/language_keys.h", 0});
+    for (const char* key : Language::Keys::CodeKeys)
+        uses.try_emplace(key, KeyUse{"src/localisation/language_keys.h", 0});
     for (const BundleSource& source : model.Sources().bundles) {
         for (const SourceAsset& asset : source.assets) {
             if (asset.kind != SourceKind::Template) continue;
@@ -136,7 +139,8 @@ void CheckLanguageKeys(ContentModel& model, Diagnostics& diagnostics) {
         auto& entries = texts[name];
         for (const auto& [key, value] : json->items()) {
             if (!value.is_string()) {
-                diagnostics.Error(table->file, "key \"" + key + "\": the text must be a string", LineOfJsonString(text, key));
+                diagnostics.Error(table->file, "key \"" + key + "\": the text must be a string",
+                                  LineOfJsonString(text, key));
                 continue;
             }
             entries[key] = value.get<std::string>();
@@ -166,8 +170,9 @@ void CheckLanguageKeys(ContentModel& model, Diagnostics& diagnostics) {
                 if (!has.contains(n)) missing.insert(n);
             }
             if (!missing.empty()) {
-                diagnostics.Error(table->file, "key \"" + key + "\": the translation lacks " + Join(missing) +
-                                                   " of the English text \"" + englishText + "\"",
+                diagnostics.Error(table->file,
+                                  "key \"" + key + "\": the translation lacks " + Join(missing) +
+                                      " of the English text \"" + englishText + "\"",
                                   LineOfJsonString(text, key));
             }
         }

@@ -123,7 +123,8 @@ public:
         shape->pixelsPerUnit = source->sprite.pixelsPerUnit;
         if (auto bytes = ReadBytes(source->file)) {
             try {
-                shape->image = source->format == "svg" ? RasteriseSvg(*bytes, source->sprite.scale) : DecodePngImage(*bytes);
+                shape->image =
+                    source->format == "svg" ? RasteriseSvg(*bytes, source->sprite.scale) : DecodePngImage(*bytes);
             } catch (const std::exception&) {
             }
         }
@@ -204,7 +205,8 @@ std::vector<size_t> ElementLines(std::string_view text, std::string_view member)
 }
 
 bool LooksLikeSceneDescription(const nlohmann::json& json) {
-    return json.is_object() && (json.contains("BackgroundPath") || json.contains("AtlasPath") || json.contains("Targets"));
+    return json.is_object() &&
+           (json.contains("BackgroundPath") || json.contains("AtlasPath") || json.contains("Targets"));
 }
 
 // One drawn sprite of the scene in world space.
@@ -218,8 +220,8 @@ struct Drawn {
 
 class DescriptionCheck {
 public:
-    DescriptionCheck(ContentModel& model, Diagnostics& diagnostics, const BundleSource& bundle, const SourceAsset& asset,
-                     const std::string& text)
+    DescriptionCheck(ContentModel& model, Diagnostics& diagnostics, const BundleSource& bundle,
+                     const SourceAsset& asset, const std::string& text)
         : model_(model),
           diagnostics_(diagnostics),
           bundle_(bundle),
@@ -299,7 +301,8 @@ private:
         if (!bundle) return nullptr;
         const AtlasSource* atlas = FindAtlas(*bundle, asset);
         if (!atlas) {
-            Error("AtlasPath " + Quoted(config_.AtlasPath) + ": bundle '" + bundle->name + "' has no atlas '" + asset + "'",
+            Error("AtlasPath " + Quoted(config_.AtlasPath) + ": bundle '" + bundle->name + "' has no atlas '" + asset +
+                      "'",
                   LineOf(config_.AtlasPath));
             return nullptr;
         }
@@ -315,8 +318,8 @@ private:
             const auto& target = config_.Targets[i];
             const SpriteShape* shape = atlas.Find(target.SpritePath);
             if (!shape) continue;  // reported by Validate
-            const engine::Affine2D toWorld = engine::Affine2D::TRS({target.Position.x, target.Position.y, 0}, target.Rotation,
-                                                                   {target.ScaleX, target.ScaleY, 1});
+            const engine::Affine2D toWorld = engine::Affine2D::TRS({target.Position.x, target.Position.y, 0},
+                                                                   target.Rotation, {target.ScaleX, target.ScaleY, 1});
             targetPlacement.emplace(target.Id, toWorld);
             drawn.push_back({shape, toWorld, target.SortingOrder, false, i});
         }
@@ -324,7 +327,8 @@ private:
             const auto& cover = config_.Covers[i];
             const SpriteShape* shape = atlas.Find(cover.SpritePath);
             if (!shape) continue;  // reported by Validate
-            engine::Affine2D toWorld = engine::Affine2D::TRS({cover.LocalPosition.x, cover.LocalPosition.y, 0}, 0, {1, 1, 1});
+            engine::Affine2D toWorld =
+                engine::Affine2D::TRS({cover.LocalPosition.x, cover.LocalPosition.y, 0}, 0, {1, 1, 1});
             if (cover.FollowTargetID >= 1) {
                 auto followed = targetPlacement.find(cover.FollowTargetID);
                 if (followed == targetPlacement.end()) continue;  // never built
@@ -393,7 +397,8 @@ private:
                 }
                 if (!hidden) ++visible;
             }
-            const float fraction = samples.empty() ? 1.f : static_cast<float>(visible) / static_cast<float>(samples.size());
+            const float fraction =
+                samples.empty() ? 1.f : static_cast<float>(visible) / static_cast<float>(samples.size());
             if (fraction >= kMinVisibleOutline) continue;
             Error(where + ": target " + std::to_string(config.Id) + " shows " +
                       std::to_string(static_cast<int>(std::lround(fraction * 100))) +
@@ -437,7 +442,8 @@ std::map<int32_t, RowSource> RowSources(const std::string& text) {
 
 // The rows as the game reads them (a file it refuses is reported by the configuration check), against
 // the scene descriptions they name.
-void CheckLevelRows(ContentModel& model, Diagnostics& diagnostics, const SourceAsset& table, const std::string& bundle) {
+void CheckLevelRows(ContentModel& model, Diagnostics& diagnostics, const SourceAsset& table,
+                    const std::string& bundle) {
     Diagnostics unused;  // the configuration check reports the file's own problems once
     const std::unique_ptr<Tolmar::CSVConfig::ConfigBase> config = ReadConfigurationFile(model, unused, table, bundle);
     const auto* levels = dynamic_cast<const App::Config::LevelConfigTable*>(config.get());
@@ -486,7 +492,8 @@ void CheckLevelRows(ContentModel& model, Diagnostics& diagnostics, const SourceA
             continue;  // reported against the description
         }
         for (int32_t id : config.MissingTargets(sequence)) {
-            error("TargetSequence id " + std::to_string(id) + " is not a target of " + Quoted(scene) + " (its Targets)");
+            error("TargetSequence id " + std::to_string(id) + " is not a target of " + Quoted(scene) +
+                  " (its Targets)");
         }
     }
 }
@@ -507,7 +514,8 @@ void CheckSceneDescriptions(ContentModel& model, Diagnostics& diagnostics) {
 void CheckLevelTable(ContentModel& model, Diagnostics& diagnostics) {
     for (const BundleSource& bundle : model.Sources().bundles) {
         for (const SourceAsset& asset : bundle.assets) {
-            if (asset.kind == SourceKind::Text && asset.name == kLevelTableName) CheckLevelRows(model, diagnostics, asset, bundle.name);
+            if (asset.kind == SourceKind::Text && asset.name == kLevelTableName)
+                CheckLevelRows(model, diagnostics, asset, bundle.name);
         }
     }
 }

@@ -81,11 +81,13 @@ void AddLevelThumbnails(SourceTree& tree, Diagnostics& diagnostics) {
         inputs.push_back(description->file);
         const std::optional<std::string> json = ReadText(description->file);
         const nlohmann::json parsed = json ? nlohmann::json::parse(*json, nullptr, false) : nlohmann::json();
-        if (!parsed.is_object() || !parsed.contains("BackgroundPath") || !parsed["BackgroundPath"].is_string()) continue;
+        if (!parsed.is_object() || !parsed.contains("BackgroundPath") || !parsed["BackgroundPath"].is_string())
+            continue;
         const std::string background = parsed["BackgroundPath"].get<std::string>();
         if (!SplitPath(background, bundleName, assetName)) continue;
         const BundleSource* backgroundBundle = tree.Find(bundleName);
-        const SourceAsset* image = backgroundBundle ? FindOfKind(*backgroundBundle, assetName, SourceKind::Image) : nullptr;
+        const SourceAsset* image =
+            backgroundBundle ? FindOfKind(*backgroundBundle, assetName, SourceKind::Image) : nullptr;
         if (!image) continue;
         if (image->format != "svg") {
             diagnostics.Error(image->file, "level " + id + "'s background must be an SVG to make its thumbnail for " +

@@ -15,7 +15,9 @@ struct Key {
     bool operator==(const Key&) const = default;
 };
 struct KeyHash {
-    size_t operator()(const Key& k) const { return std::hash<int64_t>()((int64_t{k.x2} << 32) ^ static_cast<uint32_t>(k.y2)); }
+    size_t operator()(const Key& k) const {
+        return std::hash<int64_t>()((int64_t{k.x2} << 32) ^ static_cast<uint32_t>(k.y2));
+    }
 };
 
 float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
@@ -96,7 +98,8 @@ Polygon SimplifyClosed(const Polygon& polygon, float tolerance) {
                 best = i;
             }
         }
-        out = best < far ? Polygon{polygon[0], polygon[best], polygon[far]} : Polygon{polygon[0], polygon[far], polygon[best]};
+        out = best < far ? Polygon{polygon[0], polygon[best], polygon[far]}
+                         : Polygon{polygon[0], polygon[far], polygon[best]};
     }
     return out;
 }
@@ -121,21 +124,52 @@ std::vector<Polygon> TraceOutline(const Image& image, const OutlineOptions& opti
                 left{2 * x + 1, 2 * y + 2};
             auto link = [&](Key from, Key to) { next[from] = to; };
             switch (mask) {
-                case 1: link(top, left); break;                 // a
-                case 2: link(right, top); break;                // b
-                case 3: link(right, left); break;               // a b
-                case 4: link(bottom, right); break;             // c
-                case 5: link(top, left); link(bottom, right); break;  // a c apart
-                case 6: link(bottom, top); break;               // b c
-                case 7: link(bottom, left); break;              // a b c
-                case 8: link(left, bottom); break;              // d
-                case 9: link(top, bottom); break;               // a d
-                case 10: link(right, top); link(left, bottom); break;  // b d apart
-                case 11: link(right, bottom); break;            // a b d
-                case 12: link(left, right); break;              // c d
-                case 13: link(top, right); break;               // a c d
-                case 14: link(left, top); break;                // b c d
-                default: break;
+                case 1:
+                    link(top, left);
+                    break;  // a
+                case 2:
+                    link(right, top);
+                    break;  // b
+                case 3:
+                    link(right, left);
+                    break;  // a b
+                case 4:
+                    link(bottom, right);
+                    break;  // c
+                case 5:
+                    link(top, left);
+                    link(bottom, right);
+                    break;  // a c apart
+                case 6:
+                    link(bottom, top);
+                    break;  // b c
+                case 7:
+                    link(bottom, left);
+                    break;  // a b c
+                case 8:
+                    link(left, bottom);
+                    break;  // d
+                case 9:
+                    link(top, bottom);
+                    break;  // a d
+                case 10:
+                    link(right, top);
+                    link(left, bottom);
+                    break;  // b d apart
+                case 11:
+                    link(right, bottom);
+                    break;  // a b d
+                case 12:
+                    link(left, right);
+                    break;  // c d
+                case 13:
+                    link(top, right);
+                    break;  // a c d
+                case 14:
+                    link(left, top);
+                    break;  // b c d
+                default:
+                    break;
             }
         }
     }

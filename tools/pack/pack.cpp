@@ -56,8 +56,9 @@ public:
     // Stamps for the next build. A file changed within the last seconds may change again within the clock's
     // resolution without its time moving, so its digest is not kept (it is hashed again next time).
     std::map<std::string, FileStamp> Stamps() const {
-        const int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                fs::file_time_type::clock::now().time_since_epoch()).count();
+        const int64_t now =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(fs::file_time_type::clock::now().time_since_epoch())
+                .count();
         auto stamps = stamps_;
         for (auto& [key, stamp] : stamps) {
             if (now - stamp.mtime < int64_t{2'000'000'000}) stamp.md5.clear();
@@ -72,9 +73,9 @@ private:
 };
 
 void HashSprite(engine::platform::Md5& md5, const SpriteSettings& s) {
-    md5.Update(std::to_string(s.pivot.x) + "," + std::to_string(s.pivot.y) + "," + std::to_string(s.pixelsPerUnit) + "," +
-               (s.outline ? "1" : "0") + "," + std::to_string(s.outlineTolerance) + "," + std::to_string(s.alphaThreshold) +
-               "," + std::to_string(s.scale) + "\n");
+    md5.Update(std::to_string(s.pivot.x) + "," + std::to_string(s.pivot.y) + "," + std::to_string(s.pixelsPerUnit) +
+               "," + (s.outline ? "1" : "0") + "," + std::to_string(s.outlineTolerance) + "," +
+               std::to_string(s.alphaThreshold) + "," + std::to_string(s.scale) + "\n");
 }
 
 // Everything a bundle's file depends on: the build format, its settings and the digest of every input.
@@ -135,8 +136,9 @@ void BuildAll(std::vector<Work*>& queue, const ContentSettings& settings, unsign
             Work& work = *queue[i];
             auto archive = BuildBundleArchive(*work.bundle, settings.IsPaged(work.bundle->name), diagnostics);
             if (archive) {
-                work.file = settings.IsEncrypted(work.bundle->name) ? engine::XxteaEncipherFramed(*archive, settings.password)
-                                                                    : std::move(*archive);
+                work.file = settings.IsEncrypted(work.bundle->name)
+                                ? engine::XxteaEncipherFramed(*archive, settings.password)
+                                : std::move(*archive);
             }
             progress.Step(work.bundle->name);
         }
@@ -164,8 +166,8 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
             out << "findscape-pack: " << result.catalogue.Bundles.size() << " bundles, " << result.built.size()
                 << (options.check ? " checked" : " built") << ", " << result.unchanged.size() << " unchanged\n";
         } else if (result.exitCode != 0) {
-            err << "findscape-pack: " << diagnostics.ErrorCount() << " content error" << (diagnostics.ErrorCount() == 1 ? "" : "s")
-                << (options.check ? "" : "; nothing was written") << "\n";
+            err << "findscape-pack: " << diagnostics.ErrorCount() << " content error"
+                << (diagnostics.ErrorCount() == 1 ? "" : "s") << (options.check ? "" : "; nothing was written") << "\n";
         }
         return result;
     };
@@ -183,7 +185,8 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
     std::vector<Work> works;
     works.reserve(sources.bundles.size());
     try {
-        for (const BundleSource& bundle : sources.bundles) works.push_back({&bundle, InputHash(bundle, settings, digests), false, std::nullopt});
+        for (const BundleSource& bundle : sources.bundles)
+            works.push_back({&bundle, InputHash(bundle, settings, digests), false, std::nullopt});
     } catch (const fs::filesystem_error& error) {
         diagnostics.Error(error.path1(), std::string("cannot be read: ") + error.code().message());
         return finish(1);
@@ -200,7 +203,8 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
                 AssetBundleInfo entry;
                 entry.Name = name;
                 entry.MD5 = it->second.md5;
-                fresh = !options.serverOut || HasFileOfSize(ServerPath(*options.serverOut, settings, entry), it->second.size);
+                fresh = !options.serverOut ||
+                        HasFileOfSize(ServerPath(*options.serverOut, settings, entry), it->second.size);
             } else {
                 fresh = HasFileOfSize(PackagedPath(options, settings, name), it->second.size);
             }
@@ -229,7 +233,8 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
         entry.SetType(settings.IsRemote(name) ? AssetBundleStoreType::Remote : AssetBundleStoreType::Local);
         if (work.file) {
             if (work.file->size() > UINT32_MAX) {
-                diagnostics.Error(work.bundle->folder, "bundle '" + name + "' is larger than 4 GiB, more than the catalogue can describe");
+                diagnostics.Error(work.bundle->folder,
+                                  "bundle '" + name + "' is larger than 4 GiB, more than the catalogue can describe");
                 continue;
             }
             entry.MD5 = AssetBundleInfo::EncryptMD5(*work.file);
@@ -259,7 +264,7 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
             const AssetBundleInfo& entry = result.catalogue.Bundles[i];
             if (entry.Type() == AssetBundleStoreType::Local) {
                 engine::platform::WriteFileAtomically(PackagedPath(options, settings, entry.Name), *work.file,
-                                                     engine::platform::FileSharing::Shared);
+                                                      engine::platform::FileSharing::Shared);
             } else if (options.serverOut) {
                 WriteIfChanged(ServerPath(*options.serverOut, settings, entry), *work.file);
             }
@@ -275,7 +280,8 @@ PackResult RunPack(const PackOptions& options, std::ostream& out, std::ostream& 
         WriteIfChanged(options.output / "resources" / (settings.cataloguePath + kBundleSuffix),
                        engine::platform::AsBytes(catalogue));
         if (options.serverOut) {
-            WriteIfChanged(*options.serverOut / (settings.cataloguePath + kBundleSuffix), engine::platform::AsBytes(catalogue));
+            WriteIfChanged(*options.serverOut / (settings.cataloguePath + kBundleSuffix),
+                           engine::platform::AsBytes(catalogue));
             const std::string version = std::to_string(settings.versionNum) + "\n";
             WriteIfChanged(*options.serverOut / "version.txt", engine::platform::AsBytes(version));
         }

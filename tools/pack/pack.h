@@ -38,8 +38,8 @@ struct PackOptions {
 };
 
 struct PackResult {
-    int exitCode = 0;                  // 0 done, 1 content errors
-    std::vector<std::string> built;    // bundles built this run
+    int exitCode = 0;                // 0 done, 1 content errors
+    std::vector<std::string> built;  // bundles built this run
     std::vector<std::string> unchanged;
     Tolmar::ABM::VersionConfig catalogue;
     std::vector<Diagnostic> diagnostics;

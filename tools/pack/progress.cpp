@@ -28,8 +28,8 @@ void Progress::Finish() {
 void Progress::DrawBar(const std::string& bundle) {
     constexpr size_t kWidth = 30;
     const size_t filled = total_ == 0 ? kWidth : done_ * kWidth / total_;
-    std::string line = "\r[" + std::string(filled, '#') + std::string(kWidth - filled, '-') + "] " + std::to_string(done_) +
-                       "/" + std::to_string(total_) + " " + bundle;
+    std::string line = "\r[" + std::string(filled, '#') + std::string(kWidth - filled, '-') + "] " +
+                       std::to_string(done_) + "/" + std::to_string(total_) + " " + bundle;
     // Pad over the rest of a longer previous line; \x1b[K clears to the end of the line on terminals.
     out_ << line << "\x1b[K" << std::flush;
     drawn_ = true;

@@ -111,8 +111,9 @@ ContentSettings ReadSettings(const std::filesystem::path& sourceRoot, Diagnostic
             }
             ApplySpriteSettings(value, file, *text, settings.sprites, diagnostics);
         } else {
-            fail(key, "is not a content setting (known: versionNum, bundleRelativePath, cataloguePath, password, "
-                      "encrypted, remote, paged, sprites)");
+            fail(key,
+                 "is not a content setting (known: versionNum, bundleRelativePath, cataloguePath, password, "
+                 "encrypted, remote, paged, sprites)");
         }
     }
     if (!settings.encrypted.empty() && settings.password.empty()) {

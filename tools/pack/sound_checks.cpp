@@ -44,7 +44,8 @@ std::map<std::string, size_t> ReadAudioTable(ContentModel& model, Diagnostics& d
         if (key.empty()) continue;
         keys.emplace(key, number);
         if (!IsAudioClip(model.Sources(), clip)) {
-            diagnostics.Error(file, "sound '" + key + "' names '" + clip + "', which is no audio clip of the content", number);
+            diagnostics.Error(file, "sound '" + key + "' names '" + clip + "', which is no audio clip of the content",
+                              number);
         }
     }
     return keys;
@@ -54,7 +55,8 @@ std::map<std::string, size_t> ReadAudioTable(ContentModel& model, Diagnostics& d
 void CollectClickSounds(const nlohmann::json& node, std::vector<std::string>& sounds) {
     if (node.is_object()) {
         auto it = node.find(kClickSoundField);
-        if (it != node.end() && it->is_string() && !it->get<std::string>().empty()) sounds.push_back(it->get<std::string>());
+        if (it != node.end() && it->is_string() && !it->get<std::string>().empty())
+            sounds.push_back(it->get<std::string>());
         for (const auto& [name, value] : node.items()) CollectClickSounds(value, sounds);
     } else if (node.is_array()) {
         for (const auto& value : node) CollectClickSounds(value, sounds);
@@ -83,7 +85,8 @@ void CheckSoundKeys(ContentModel& model, Diagnostics& diagnostics) {
             std::vector<std::string> sounds;
             CollectClickSounds(*json, sounds);
             for (const std::string& sound : sounds) {
-                if (!keys.count(sound)) diagnostics.Error(asset.file, "click sound '" + sound + "' is no key of the audio table");
+                if (!keys.count(sound))
+                    diagnostics.Error(asset.file, "click sound '" + sound + "' is no key of the audio table");
             }
         }
     }

@@ -47,10 +47,18 @@ struct Kind {
 
 // Longer suffixes first, so ".template.json" wins over ".json".
 constexpr Kind kKinds[] = {
-    {".template.json", SourceKind::Template, ""}, {".txt", SourceKind::Text, ""},   {".csv", SourceKind::Text, ""},
-    {".tsv", SourceKind::Text, ""},               {".json", SourceKind::Text, ""},  {".xml", SourceKind::Text, ""},
-    {".bytes", SourceKind::Text, ""},             {".png", SourceKind::Image, "png"}, {".svg", SourceKind::Image, "svg"},
-    {".wav", SourceKind::Audio, "wav"},           {".ogg", SourceKind::Audio, "ogg"}, {".ttf", SourceKind::Font, "ttf"},
+    {".template.json", SourceKind::Template, ""},
+    {".txt", SourceKind::Text, ""},
+    {".csv", SourceKind::Text, ""},
+    {".tsv", SourceKind::Text, ""},
+    {".json", SourceKind::Text, ""},
+    {".xml", SourceKind::Text, ""},
+    {".bytes", SourceKind::Text, ""},
+    {".png", SourceKind::Image, "png"},
+    {".svg", SourceKind::Image, "svg"},
+    {".wav", SourceKind::Audio, "wav"},
+    {".ogg", SourceKind::Audio, "ogg"},
+    {".ttf", SourceKind::Font, "ttf"},
     {".otf", SourceKind::Font, "otf"},
 };
 
@@ -95,7 +103,8 @@ void ApplySidecar(const fs::path& file, SpriteSettings& settings, Diagnostics& d
     if (!json) return;
     for (const auto& [key, value] : json->items()) {
         (void)value;
-        if (!IsSpriteSettingKey(key)) diagnostics.Error(file, "\"" + key + "\" is not a sprite setting", LineOfJsonString(text, key));
+        if (!IsSpriteSettingKey(key))
+            diagnostics.Error(file, "\"" + key + "\" is not a sprite setting", LineOfJsonString(text, key));
     }
     ApplySpriteSettings(*json, file, text, settings, diagnostics);
 }
@@ -125,7 +134,8 @@ void AttachSidecars(std::vector<SourceAsset>& images, const std::map<std::string
                 found = true;
             }
         }
-        if (!found) diagnostics.Error(sidecar, "gives sprite settings for '" + name + "', but there is no image of that name");
+        if (!found)
+            diagnostics.Error(sidecar, "gives sprite settings for '" + name + "', but there is no image of that name");
     }
 }
 
@@ -151,14 +161,18 @@ std::optional<AtlasSource> ScanAtlas(const fs::path& folder, const std::string& 
             for (const auto& [key, value] : json->items()) {
                 if (key == "padding" || key == "maxSize") {
                     const int64_t low = key == "padding" ? 0 : 1;
-                    if (!value.is_number_integer() || value.get<int64_t>() < low || value.get<int64_t>() > engine::kMaxTextureSide) {
-                        diagnostics.Error(file, "\"" + key + "\" must be an integer from " + std::to_string(low) + " to " +
-                                                    std::to_string(engine::kMaxTextureSide), LineOfJsonString(text, key));
+                    if (!value.is_number_integer() || value.get<int64_t>() < low ||
+                        value.get<int64_t>() > engine::kMaxTextureSide) {
+                        diagnostics.Error(file,
+                                          "\"" + key + "\" must be an integer from " + std::to_string(low) + " to " +
+                                              std::to_string(engine::kMaxTextureSide),
+                                          LineOfJsonString(text, key));
                         continue;
                     }
                     (key == "padding" ? atlas.padding : atlas.maxSize) = value.get<int>();
                 } else if (!IsSpriteSettingKey(key)) {
-                    diagnostics.Error(file, "\"" + key + "\" is not an atlas or sprite setting", LineOfJsonString(text, key));
+                    diagnostics.Error(file, "\"" + key + "\" is not an atlas or sprite setting",
+                                      LineOfJsonString(text, key));
                 }
             }
             ApplySpriteSettings(*json, file, text, defaults, diagnostics);
@@ -229,7 +243,8 @@ void ScanBundle(BundleSource& bundle, const std::vector<fs::path>& files, const 
             continue;
         }
         if (!claim("atlas", name, folder)) continue;
-        if (auto atlas = ScanAtlas(folder, name, settings, bundle, diagnostics)) bundle.atlases.push_back(std::move(*atlas));
+        if (auto atlas = ScanAtlas(folder, name, settings, bundle, diagnostics))
+            bundle.atlases.push_back(std::move(*atlas));
     }
     std::sort(bundle.inputs.begin(), bundle.inputs.end());
 }
@@ -257,7 +272,8 @@ SourceTree ScanSources(const fs::path& root, const ContentSettings& settings, Di
         const std::string name = fs::relative(folder, bundlesRoot).generic_string();
         if (folder == bundlesRoot) {
             for (const fs::path& file : files) diagnostics.Error(file, "lies directly in bundles/ and so in no bundle");
-            for (const fs::path& atlas : atlasFolders) diagnostics.Error(atlas, "lies directly in bundles/ and so in no bundle");
+            for (const fs::path& atlas : atlasFolders)
+                diagnostics.Error(atlas, "lies directly in bundles/ and so in no bundle");
             continue;
         }
         if (auto problem = engine::ArchivePathProblem(name)) {

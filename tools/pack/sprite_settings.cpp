@@ -5,8 +5,8 @@
 namespace pack {
 namespace {
 
-constexpr std::string_view kKeys[] = {"pivot", "pixelsPerUnit", "outline", "outlineTolerance", "alphaThreshold",
-                                      "scale", "border", "textArea"};
+constexpr std::string_view kKeys[] = {"pivot",          "pixelsPerUnit", "outline", "outlineTolerance",
+                                      "alphaThreshold", "scale",         "border",  "textArea"};
 
 bool FiniteNumber(const nlohmann::json& value) { return value.is_number() && std::isfinite(value.get<double>()); }
 

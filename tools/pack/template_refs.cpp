@@ -7,7 +7,8 @@
 namespace pack {
 namespace {
 
-void Walk(const nlohmann::json& value, std::string_view text, std::set<std::string>& seen, std::vector<AssetReference>& out) {
+void Walk(const nlohmann::json& value, std::string_view text, std::set<std::string>& seen,
+          std::vector<AssetReference>& out) {
     if (value.is_string()) {
         const std::string& s = value.get_ref<const std::string&>();
         if (s.size() < 2 || s[0] != '@') return;

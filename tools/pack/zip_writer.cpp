@@ -44,7 +44,8 @@ engine::platform::Bytes WriteZip(const std::vector<ZipEntry>& entries) {
             abandon("cannot add '" + entry.name + "'");
         }
         const auto at = static_cast<zip_uint64_t>(index);
-        if (zip_set_file_compression(archive, at, entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, entry.compress ? 9 : 0) != 0 ||
+        if (zip_set_file_compression(archive, at, entry.compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                     entry.compress ? 9 : 0) != 0 ||
             zip_file_set_dostime(archive, at, 0, (1 << 5) | 1, 0) != 0 ||  // 1980-01-01 00:00
             zip_file_set_external_attributes(archive, at, 0, ZIP_OPSYS_UNIX, 0100644u << 16) != 0) {
             abandon("cannot set up '" + entry.name + "'");
@@ -63,7 +64,8 @@ engine::platform::Bytes WriteZip(const std::vector<ZipEntry>& entries) {
     const zip_int64_t read = zip_source_read(buffer, bytes.data(), bytes.size());
     zip_source_close(buffer);
     zip_source_free(buffer);
-    if (read < 0 || static_cast<size_t>(read) != bytes.size()) throw std::runtime_error("cannot read the written archive back");
+    if (read < 0 || static_cast<size_t>(read) != bytes.size())
+        throw std::runtime_error("cannot read the written archive back");
     return bytes;
 }
 

@@ -71,9 +71,8 @@ F Parse(const char* text, char** end) {
 }  // namespace detail
 
 template <class F>
-    requires std::is_floating_point_v<F>
-std::from_chars_result from_chars(const char* first, const char* last, F& value,
-                                  std::chars_format format = std::chars_format::general) {
+requires std::is_floating_point_v<F> std::from_chars_result from_chars(
+    const char* first, const char* last, F& value, std::chars_format format = std::chars_format::general) {
     if (format != std::chars_format::general) return {first, std::errc::invalid_argument};
     const size_t length = detail::PatternLength(first, last);
     if (length == 0) return {first, std::errc::invalid_argument};
@@ -151,23 +150,25 @@ inline std::to_chars_result Copy(char* first, char* last, const std::string& tex
 }  // namespace detail
 
 template <class F>
-    requires std::is_floating_point_v<F>
-std::to_chars_result to_chars(char* first, char* last, F value) {
+requires std::is_floating_point_v<F> std::to_chars_result to_chars(char* first, char* last, F value) {
     return detail::Copy(first, last, detail::Shortest(value, std::chars_format::general, true));
 }
 
 template <class F>
-    requires std::is_floating_point_v<F>
-std::to_chars_result to_chars(char* first, char* last, F value, std::chars_format format) {
+requires std::is_floating_point_v<F> std::to_chars_result to_chars(char* first, char* last, F value,
+                                                                   std::chars_format format) {
     return detail::Copy(first, last, detail::Shortest(value, format, false));
 }
 
 // With a precision: exactly printf's %.*f, %.*e or %.*g.
 template <class F>
-    requires std::is_floating_point_v<F>
-std::to_chars_result to_chars(char* first, char* last, F value, std::chars_format format, int precision) {
-    if (std::isnan(value) || std::isinf(value)) return detail::Copy(first, last, detail::Shortest(value, format, false));
-    const char* pattern = format == std::chars_format::fixed ? "%.*f" : format == std::chars_format::scientific ? "%.*e" : "%.*g";
+requires std::is_floating_point_v<F> std::to_chars_result to_chars(char* first, char* last, F value,
+                                                                   std::chars_format format, int precision) {
+    if (std::isnan(value) || std::isinf(value))
+        return detail::Copy(first, last, detail::Shortest(value, format, false));
+    const char* pattern = format == std::chars_format::fixed        ? "%.*f"
+                          : format == std::chars_format::scientific ? "%.*e"
+                                                                    : "%.*g";
     const int length = std::snprintf(nullptr, 0, pattern, precision, static_cast<double>(value));
     std::string text(static_cast<size_t>(length) + 1, '\0');
     std::snprintf(text.data(), text.size(), pattern, precision, static_cast<double>(value));

@@ -10,7 +10,9 @@ namespace engine::audio {
 namespace {
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
 uint64_t Le64(const uint8_t* p) { return uint64_t{Le32(p)} | uint64_t{Le32(p + 4)} << 32; }
 
 bool Tag(const uint8_t* p, const char (&tag)[5]) { return std::memcmp(p, tag, 4) == 0; }
@@ -25,7 +27,8 @@ bool FixedFrameFormat(uint16_t tag) { return tag == 1 || tag == 3 || tag == 6 ||
 ClipInfo ReadWavInfo(platform::ByteView bytes) {
     const uint8_t* data = bytes.data();
     const size_t size = bytes.size();
-    if (size < 12 || !Tag(data, "RIFF") || !Tag(data + 8, "WAVE")) Fail("the data is not a WAV file (no RIFF/WAVE header)");
+    if (size < 12 || !Tag(data, "RIFF") || !Tag(data + 8, "WAVE"))
+        Fail("the data is not a WAV file (no RIFF/WAVE header)");
 
     bool haveFormat = false;
     uint16_t formatTag = 0, channels = 0, blockAlign = 0;

@@ -13,9 +13,9 @@
 namespace engine::audio {
 
 struct ClipInfo {
-    int frequency = 0;    // frames per second
+    int frequency = 0;  // frames per second
     int channels = 0;
-    int64_t frames = 0;   // samples per channel
+    int64_t frames = 0;  // samples per channel
 
     double Length() const { return frequency > 0 ? static_cast<double>(frames) / frequency : 0; }
 };

@@ -43,9 +43,9 @@ public:
 private:
     struct Voice {
         bool open = false;
-        uint64_t clip = 0;              // instance id of the clip it plays, 0 when silent
-        Mix_Chunk* partial = nullptr;   // the view used for a start part-way in
-        bool loopsFromStart = false;    // the whole chunk loops, so wrapping needs nothing
+        uint64_t clip = 0;             // instance id of the clip it plays, 0 when silent
+        Mix_Chunk* partial = nullptr;  // the view used for a start part-way in
+        bool loopsFromStart = false;   // the whole chunk loops, so wrapping needs nothing
     };
 
     SdlMixerBackend(int frequency, int frameBytes, bool ownsSubsystem);
@@ -57,7 +57,7 @@ private:
     int frameBytes_;  // bytes per sample frame of the output format
     bool ownsSubsystem_;
     std::unordered_map<uint64_t, Mix_Chunk*> chunks_;  // by clip instance id; null for data that did not decode
-    std::vector<Voice> voices_;                         // by channel
+    std::vector<Voice> voices_;                        // by channel
     std::vector<int> freeVoices_;
 };
 

@@ -16,7 +16,8 @@ std::optional<std::string> ArchivePathProblem(std::string_view path, bool direct
     size_t start = 0;
     while (true) {
         size_t slash = path.find('/', start);
-        std::string_view part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty()) return "the path has an empty part";
         if (part == "..") return "the path leaves the archive through \"..\"";
         if (part == ".") return "the path has a \".\" part";

@@ -44,7 +44,8 @@ std::shared_ptr<AssetBundle> AssetBundle::LoadFromFile(const std::filesystem::pa
         throw BundleError(label, {}, "cannot read the file");
     }
     std::optional<platform::Bytes> plain = decipher(std::move(bytes));
-    if (!plain) throw BundleError(label, {}, "the file does not decipher (wrong password, or not an enciphered bundle)");
+    if (!plain)
+        throw BundleError(label, {}, "the file does not decipher (wrong password, or not an enciphered bundle)");
     return LoadFromMemory(std::move(*plain), label);
 }
 
@@ -86,8 +87,10 @@ std::shared_ptr<Object> AssetBundle::Cached(size_t index) const {
     const std::shared_ptr<Object>& object = loaded_[index];
     if (!object || object->IsDestroyed()) return nullptr;
     // A sprite or atlas whose texture was destroyed on its own is made again with a fresh texture.
-    if (auto* sprite = dynamic_cast<Sprite*>(object.get()); sprite && sprite->GetTexture()->IsDestroyed()) return nullptr;
-    if (auto* atlas = dynamic_cast<SpriteAtlas*>(object.get()); atlas && atlas->GetTexture()->IsDestroyed()) return nullptr;
+    if (auto* sprite = dynamic_cast<Sprite*>(object.get()); sprite && sprite->GetTexture()->IsDestroyed())
+        return nullptr;
+    if (auto* atlas = dynamic_cast<SpriteAtlas*>(object.get()); atlas && atlas->GetTexture()->IsDestroyed())
+        return nullptr;
     return object;
 }
 
@@ -117,7 +120,8 @@ DecodedImage DecodeFor(const std::string& bundle, const ManifestAsset& asset, co
     }
 }
 
-void CheckInside(const std::string& bundle, const std::string& asset, const SpriteRecord& sprite, const Texture& texture) {
+void CheckInside(const std::string& bundle, const std::string& asset, const SpriteRecord& sprite,
+                 const Texture& texture) {
     const Rect& r = sprite.rect;
     if (r.xMax() > static_cast<float>(texture.Width()) || r.yMax() > static_cast<float>(texture.Height())) {
         throw BundleError(bundle, asset,
@@ -156,7 +160,8 @@ std::shared_ptr<Object> AssetBundle::Install(size_t index, DecodedImage image) {
     if (asset.type == AssetType::SpriteAtlas) {
         std::vector<std::shared_ptr<Sprite>> sprites;
         sprites.reserve(asset.sprites.size());
-        for (const SpriteRecord& record : asset.sprites) sprites.push_back(MakeSprite(Name(), asset.name, record, texture));
+        for (const SpriteRecord& record : asset.sprites)
+            sprites.push_back(MakeSprite(Name(), asset.name, record, texture));
         object = std::make_shared<SpriteAtlas>(texture, std::move(sprites));
         object->SetName(asset.name);
     }
@@ -234,7 +239,8 @@ AssetBundle::ObjectList AssetBundle::LoadAssetWithSubAssets(std::string_view nam
     const ManifestAsset& asset = manifest_.assets[*index];
     ObjectList objects{LoadAsset(name, type)};
     if (asset.type == AssetType::SpriteAtlas) {
-        for (const auto& sprite : std::static_pointer_cast<SpriteAtlas>(LoadIndex(*index))->Sprites()) objects.push_back(sprite);
+        for (const auto& sprite : std::static_pointer_cast<SpriteAtlas>(LoadIndex(*index))->Sprites())
+            objects.push_back(sprite);
     } else if (asset.type == AssetType::Texture) {
         for (size_t i = 0; i < manifest_.assets.size(); ++i) {
             const ManifestAsset& other = manifest_.assets[i];
@@ -248,7 +254,8 @@ std::vector<size_t> AssetBundle::Matching(AssetType type) const {
     std::vector<size_t> indices;
     for (size_t i = 0; i < manifest_.assets.size(); ++i) {
         const AssetType own = manifest_.assets[i].type;
-        const bool atlasPart = own == AssetType::SpriteAtlas && (type == AssetType::Sprite || type == AssetType::Texture);
+        const bool atlasPart =
+            own == AssetType::SpriteAtlas && (type == AssetType::Sprite || type == AssetType::Texture);
         if (AssetTypeMatches(type, own) || atlasPart) indices.push_back(i);
     }
     return indices;

@@ -52,14 +52,38 @@ class ZipReader;
 
 template <class T>
 struct AssetTypeFor;
-template <> struct AssetTypeFor<Object> { static constexpr AssetType value = AssetType::Any; };
-template <> struct AssetTypeFor<TextAsset> { static constexpr AssetType value = AssetType::Text; };
-template <> struct AssetTypeFor<Texture> { static constexpr AssetType value = AssetType::Texture; };
-template <> struct AssetTypeFor<Sprite> { static constexpr AssetType value = AssetType::Sprite; };
-template <> struct AssetTypeFor<SpriteAtlas> { static constexpr AssetType value = AssetType::SpriteAtlas; };
-template <> struct AssetTypeFor<AudioClipData> { static constexpr AssetType value = AssetType::AudioClip; };
-template <> struct AssetTypeFor<Template> { static constexpr AssetType value = AssetType::Template; };
-template <> struct AssetTypeFor<FontAsset> { static constexpr AssetType value = AssetType::Font; };
+template <>
+struct AssetTypeFor<Object> {
+    static constexpr AssetType value = AssetType::Any;
+};
+template <>
+struct AssetTypeFor<TextAsset> {
+    static constexpr AssetType value = AssetType::Text;
+};
+template <>
+struct AssetTypeFor<Texture> {
+    static constexpr AssetType value = AssetType::Texture;
+};
+template <>
+struct AssetTypeFor<Sprite> {
+    static constexpr AssetType value = AssetType::Sprite;
+};
+template <>
+struct AssetTypeFor<SpriteAtlas> {
+    static constexpr AssetType value = AssetType::SpriteAtlas;
+};
+template <>
+struct AssetTypeFor<AudioClipData> {
+    static constexpr AssetType value = AssetType::AudioClip;
+};
+template <>
+struct AssetTypeFor<Template> {
+    static constexpr AssetType value = AssetType::Template;
+};
+template <>
+struct AssetTypeFor<FontAsset> {
+    static constexpr AssetType value = AssetType::Font;
+};
 
 class AssetBundle : public Object {
 public:
@@ -74,7 +98,8 @@ public:
     static std::shared_ptr<AssetBundle> LoadFromMemory(platform::Bytes bytes, std::string label = "<memory>");
     // The same, read, deciphered and opened on a background thread; the task faults with BundleError.
     static Task<std::shared_ptr<AssetBundle>> LoadFromFileAsync(std::filesystem::path path, Decipher decipher = {});
-    static Task<std::shared_ptr<AssetBundle>> LoadFromMemoryAsync(platform::Bytes bytes, std::string label = "<memory>");
+    static Task<std::shared_ptr<AssetBundle>> LoadFromMemoryAsync(platform::Bytes bytes,
+                                                                  std::string label = "<memory>");
 
     ~AssetBundle() override;
 

@@ -47,7 +47,8 @@ void RunInBackground(Work work, Finish finish) {
 Task<std::shared_ptr<AssetBundle>> OpenInBackground(std::function<std::shared_ptr<AssetBundle>()> open) {
     TaskCompletionSource<std::shared_ptr<AssetBundle>> source;
     auto task = source.Task();
-    RunInBackground<std::shared_ptr<AssetBundle>>(std::move(open),
+    RunInBackground<std::shared_ptr<AssetBundle>>(
+        std::move(open),
         [source](std::optional<std::shared_ptr<AssetBundle>> bundle, std::exception_ptr error) mutable {
             if (error) {
                 source.SetException(error);
@@ -140,7 +141,7 @@ Task<std::shared_ptr<Object>> AssetBundle::LoadAssetAsync(std::string name, Asse
 }
 
 Task<AssetBundle::ObjectList> AssetBundle::LoadAssetWithSubAssetsAsync(std::string name, AssetType type,
-                                                                      CancellationToken token) {
+                                                                       CancellationToken token) {
     auto keepAlive = std::static_pointer_cast<AssetBundle>(shared_from_this());
     RequireOpen();
     auto index = Find(name, type);

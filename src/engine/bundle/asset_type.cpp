@@ -15,8 +15,8 @@ struct TypeName {
 };
 
 constexpr TypeName kNames[] = {
-    {AssetType::Any, "any"},         {AssetType::Text, "text"},         {AssetType::Texture, "texture"},
-    {AssetType::Sprite, "sprite"},   {AssetType::SpriteAtlas, "atlas"}, {AssetType::AudioClip, "audio"},
+    {AssetType::Any, "any"},           {AssetType::Text, "text"},         {AssetType::Texture, "texture"},
+    {AssetType::Sprite, "sprite"},     {AssetType::SpriteAtlas, "atlas"}, {AssetType::AudioClip, "audio"},
     {AssetType::Template, "template"}, {AssetType::Font, "font"},
 };
 

@@ -42,8 +42,8 @@ std::string AudioSignatureProblem(platform::ByteView bytes, AudioFormat format) 
 
 std::string FontSignatureProblem(platform::ByteView bytes, FontFormat format) {
     static constexpr char kTrueType[] = {0, 1, 0, 0};
-    const bool trueType = StartsWith(bytes, std::string_view(kTrueType, 4)) || StartsWith(bytes, "true") ||
-                          StartsWith(bytes, "ttcf");
+    const bool trueType =
+        StartsWith(bytes, std::string_view(kTrueType, 4)) || StartsWith(bytes, "true") || StartsWith(bytes, "ttcf");
     const bool openType = StartsWith(bytes, "OTTO");
     // OpenType files with TrueType outlines carry the TrueType signature, so either is fine for "otf".
     if (format == FontFormat::TrueType ? trueType : (trueType || openType)) return {};

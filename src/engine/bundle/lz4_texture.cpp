@@ -58,7 +58,8 @@ DecodedImage DecodeLz4Texture(platform::ByteView data) {
     size_t offset = static_cast<size_t>(tableEnd);
     for (size_t i = 0; i < sliceCount; ++i) {
         const uint32_t size = LittleEndian32(data.data() + kLz4TextureHeaderBytes + i * 4);
-        if (size > data.size() - offset || size > INT32_MAX) throw std::runtime_error("slice " + std::to_string(i) + " runs past the data");
+        if (size > data.size() - offset || size > INT32_MAX)
+            throw std::runtime_error("slice " + std::to_string(i) + " runs past the data");
         const size_t firstRow = i * sliceRows;
         const size_t rows = std::min<size_t>(sliceRows, height - firstRow);
         slices[i] = {data.data() + offset, size, image.rgba.Data() + firstRow * rowBytes, rows * rowBytes};
@@ -67,12 +68,14 @@ DecodedImage DecodeLz4Texture(platform::ByteView data) {
     if (offset != data.size()) throw std::runtime_error("the texture has data after its last slice");
 
     std::atomic<size_t> next{0};
-    std::atomic<size_t> failed{static_cast<size_t>(sliceCount)};  // the first slice that does not decode; sliceCount when none
+    std::atomic<size_t> failed{
+        static_cast<size_t>(sliceCount)};  // the first slice that does not decode; sliceCount when none
     auto work = [&] {
         for (size_t i = next++; i < sliceCount; i = next++) {
             const Slice& s = slices[i];
-            const int written = LZ4_decompress_safe(reinterpret_cast<const char*>(s.source), reinterpret_cast<char*>(s.target),
-                                                    static_cast<int>(s.sourceBytes), static_cast<int>(s.targetBytes));
+            const int written =
+                LZ4_decompress_safe(reinterpret_cast<const char*>(s.source), reinterpret_cast<char*>(s.target),
+                                    static_cast<int>(s.sourceBytes), static_cast<int>(s.targetBytes));
             if (written < 0 || static_cast<size_t>(written) != s.targetBytes) {
                 size_t expected = sliceCount;
                 failed.compare_exchange_strong(expected, i);
@@ -81,7 +84,8 @@ DecodedImage DecodeLz4Texture(platform::ByteView data) {
         }
     };
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const size_t wanted = std::min<size_t>({kMaxDecodeThreads, hardware, static_cast<size_t>(sliceCount), image.rgba.Size() / kParallelFromBytes + 1});
+    const size_t wanted = std::min<size_t>(
+        {kMaxDecodeThreads, hardware, static_cast<size_t>(sliceCount), image.rgba.Size() / kParallelFromBytes + 1});
     std::vector<std::thread> helpers;
     try {
         for (size_t t = 1; t < wanted; ++t) helpers.emplace_back(work);
@@ -90,7 +94,8 @@ DecodedImage DecodeLz4Texture(platform::ByteView data) {
     }
     work();
     for (std::thread& helper : helpers) helper.join();
-    if (failed != sliceCount) throw std::runtime_error("slice " + std::to_string(failed.load()) + " does not decompress");
+    if (failed != sliceCount)
+        throw std::runtime_error("slice " + std::to_string(failed.load()) + " does not decompress");
     return image;
 }
 

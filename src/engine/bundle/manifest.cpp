@@ -172,12 +172,14 @@ ManifestAsset ReadAsset(const json& value, size_t index, const std::string& labe
         case AssetType::AudioClip:
             asset.file = reader.File("file");
             asset.format = reader.String("format");
-            if (asset.format != "wav" && asset.format != "ogg") reader.Fail("has the unknown audio format \"" + asset.format + "\"");
+            if (asset.format != "wav" && asset.format != "ogg")
+                reader.Fail("has the unknown audio format \"" + asset.format + "\"");
             break;
         case AssetType::Font:
             asset.file = reader.File("file");
             asset.format = reader.String("format");
-            if (asset.format != "ttf" && asset.format != "otf") reader.Fail("has the unknown font format \"" + asset.format + "\"");
+            if (asset.format != "ttf" && asset.format != "otf")
+                reader.Fail("has the unknown font format \"" + asset.format + "\"");
             break;
         default:
             asset.file = reader.File("file");
@@ -222,8 +224,9 @@ Manifest ParseManifest(std::string_view text, const std::string& label) {
     } catch (const json::exception& error) {
         // Bad syntax and numbers past a double ("1e400") alike.
         const size_t line = JsonErrorLine(text, error);
-        throw BundleError(label, {}, std::string(kManifestEntryName) + " is not JSON (line " + std::to_string(line) +
-                                         "): " + error.what());
+        throw BundleError(
+            label, {},
+            std::string(kManifestEntryName) + " is not JSON (line " + std::to_string(line) + "): " + error.what());
     }
     Reader reader(root, label, {}, std::string(kManifestEntryName));
     const json& format = reader.Require("format");

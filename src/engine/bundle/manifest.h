@@ -54,11 +54,11 @@ struct SpriteRecord {
 struct ManifestAsset {
     std::string name;
     AssetType type = AssetType::Text;
-    std::string file;                   // every type but sprite
-    std::string format;                 // audio: "wav" or "ogg"; font: "ttf" or "otf"
-    std::string texture;                // sprite: the texture asset it cuts from
-    SpriteRecord sprite;                // sprite: its rectangle, pivot, scale and outline
-    std::vector<SpriteRecord> sprites;  // atlas: its sprites, in order
+    std::string file;                                 // every type but sprite
+    std::string format;                               // audio: "wav" or "ogg"; font: "ttf" or "otf"
+    std::string texture;                              // sprite: the texture asset it cuts from
+    SpriteRecord sprite;                              // sprite: its rectangle, pivot, scale and outline
+    std::vector<SpriteRecord> sprites;                // atlas: its sprites, in order
     TextureEncoding encoding = TextureEncoding::Png;  // texture and atlas: how "file" stores the pixels
     bool opaque = false;                              // texture and atlas: every alpha is 255
 };

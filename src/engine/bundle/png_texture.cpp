@@ -77,7 +77,8 @@ bool ReadInto(Reader& reader, uint8_t* pixels, png_bytep* rows, uint32_t width, 
 DecodedImage DecodePng(platform::ByteView png) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     // Signature, then the IHDR chunk: length, "IHDR", width, height.
-    if (png.size() < 24 || std::memcmp(png.data(), kSignature, 8) != 0 || std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
+    if (png.size() < 24 || std::memcmp(png.data(), kSignature, 8) != 0 ||
+        std::memcmp(png.data() + 12, "IHDR", 4) != 0) {
         throw std::runtime_error("the data is not a PNG image");
     }
     const uint32_t width = BigEndian32(png.data() + 16);

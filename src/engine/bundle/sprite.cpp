@@ -6,7 +6,11 @@ namespace engine {
 
 Sprite::Sprite(std::shared_ptr<engine::Texture> texture, Rect rect, Vector2 pivot, float pixelsPerUnit,
                std::vector<Polygon> outline)
-    : texture_(std::move(texture)), rect_(rect), pivot_(pivot), pixelsPerUnit_(pixelsPerUnit), outline_(std::move(outline)) {
+    : texture_(std::move(texture)),
+      rect_(rect),
+      pivot_(pivot),
+      pixelsPerUnit_(pixelsPerUnit),
+      outline_(std::move(outline)) {
     if (!(pixelsPerUnit_ > 0)) throw std::invalid_argument("a sprite's pixels per unit must be positive");
 }
 

@@ -38,7 +38,8 @@ std::unique_ptr<ZipReader> ZipReader::OpenFile(const std::filesystem::path& path
     return reader;
 }
 
-std::unique_ptr<ZipReader> ZipReader::OpenMemory(std::shared_ptr<const platform::Bytes> data, const std::string& label) {
+std::unique_ptr<ZipReader> ZipReader::OpenMemory(std::shared_ptr<const platform::Bytes> data,
+                                                 const std::string& label) {
     if (!data || data->empty()) throw BundleError(label, {}, "the bundle data is empty");
     EnsureZipLibraryReady();
     zip_error_t error;
@@ -83,7 +84,9 @@ platform::Bytes ZipReader::Read(const std::string& name, const std::string& asse
         throw BundleError(label_, asset, "cannot read the size of '" + name + "': " + zip_strerror(archive_));
     }
     if (stat.size > kMaxEntrySize) {
-        throw BundleError(label_, asset, "file '" + name + "' is " + std::to_string(stat.size) + " bytes, more than a bundle entry may hold");
+        throw BundleError(
+            label_, asset,
+            "file '" + name + "' is " + std::to_string(stat.size) + " bytes, more than a bundle entry may hold");
     }
     zip_file_t* file = zip_fopen_index(archive_, it->second, 0);
     if (!file) throw BundleError(label_, asset, "cannot open '" + name + "': " + zip_strerror(archive_));
@@ -106,8 +109,10 @@ platform::Bytes ZipReader::Read(const std::string& name, const std::string& asse
     if (failure.empty()) {
         uint8_t extra;
         const zip_int64_t more = zip_fread(file, &extra, 1);
-        if (more < 0) failure = zip_file_strerror(file);
-        else if (more > 0) failure = "the entry is longer than its recorded size";
+        if (more < 0)
+            failure = zip_file_strerror(file);
+        else if (more > 0)
+            failure = "the entry is longer than its recorded size";
     }
     zip_fclose(file);
     if (!failure.empty()) throw BundleError(label_, asset, "file '" + name + "' is damaged: " + failure);

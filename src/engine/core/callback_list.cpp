@@ -14,7 +14,7 @@ namespace engine {
 struct CallbackList::Entry {
     Ptr<Component> target;
     const MethodInfo* method = nullptr;
-    std::string component;   // the type name the entry gave, for messages
+    std::string component;  // the type name the entry gave, for messages
     std::string methodName;
     nlohmann::json args;
 };

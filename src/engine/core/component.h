@@ -65,8 +65,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;           // OnEnable ran and OnDisable has not
-    int32_t updateSlot_ = -1;     // index in the engine's update list, or -1
+    bool live_ = false;        // OnEnable ran and OnDisable has not
+    int32_t updateSlot_ = -1;  // index in the engine's update list, or -1
     int32_t lateUpdateSlot_ = -1;
     int32_t startSlot_ = -1;
 };

@@ -36,8 +36,8 @@ struct MethodInfo {
 struct ComponentType {
     std::string name;
     std::type_index type;
-    std::shared_ptr<Component> (*create)() = nullptr;                  // null: not default-constructible
-    std::shared_ptr<Component> (*clone)(const Component&) = nullptr;   // null: not copyable
+    std::shared_ptr<Component> (*create)() = nullptr;                 // null: not default-constructible
+    std::shared_ptr<Component> (*clone)(const Component&) = nullptr;  // null: not copyable
     const ComponentType* base = nullptr;  // the registered base class whose fields and methods it inherits
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;

@@ -86,9 +86,8 @@ void Engine::RunHooks(FramePhase phase) {
             Debug::LogException(std::current_exception(), hook.slot.name);
         }
     }
-    if (--runningHooks_ == 0 && (!addedHooks_.empty() || std::any_of(hooks_.begin(), hooks_.end(), [](const auto& h) {
-                                     return h->removed;
-                                 }))) {
+    if (--runningHooks_ == 0 &&
+        (!addedHooks_.empty() || std::any_of(hooks_.begin(), hooks_.end(), [](const auto& h) { return h->removed; }))) {
         MergeAddedHooks();
     }
 }

@@ -95,8 +95,10 @@ Color ParseColor(const nlohmann::json& value) {
     uint8_t bytes[4] = {0, 0, 0, 255};
     for (size_t i = 1; shaped && i < text.size(); i += 2) {
         int hi = HexDigit(text[i]), lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0) shaped = false;
-        else bytes[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
+        if (hi < 0 || lo < 0)
+            shaped = false;
+        else
+            bytes[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
     }
     if (!shaped) {
         throw std::invalid_argument("bad colour " + Shown(value) + "; expected \"#RRGGBB\" or \"#RRGGBBAA\"");
@@ -111,8 +113,9 @@ void UnknownEnumMember(std::string_view enumName, const nlohmann::json& value,
         if (!list.empty()) list += ", ";
         list += name;
     }
-    std::string what = value.is_string() ? "unknown member " + Shown(value) + " of " + std::string(enumName)
-                                         : "expected a member name of " + std::string(enumName) + ", got " + Shown(value);
+    std::string what = value.is_string()
+                           ? "unknown member " + Shown(value) + " of " + std::string(enumName)
+                           : "expected a member name of " + std::string(enumName) + ", got " + Shown(value);
     throw std::invalid_argument(what + " (members: " + list + ")");
 }
 

@@ -96,8 +96,7 @@ struct ValueCodec<bool> {
 };
 
 template <std::integral V>
-    requires(!std::same_as<V, bool>)
-struct ValueCodec<V> {
+requires(!std::same_as<V, bool>) struct ValueCodec<V> {
     static V Parse(const nlohmann::json& j) {
         if (j.is_number_unsigned()) {
             if (auto u = j.get<uint64_t>(); std::in_range<V>(u)) return static_cast<V>(u);
@@ -145,11 +144,12 @@ struct ValueCodec<Color> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ValueCodec<E> {
     static E Parse(const nlohmann::json& j) {
-        static_assert(requires { EnumNames<E>::members; },
-                      "an enumeration field needs its member names: specialise engine::EnumNames<E>");
+        static_assert(
+            requires { EnumNames<E>::members; },
+            "an enumeration field needs its member names: specialise engine::EnumNames<E>");
         if (j.is_string()) {
             const auto& text = j.get_ref<const std::string&>();
             for (const auto& [name, value] : EnumNames<E>::members) {
@@ -183,8 +183,7 @@ struct FieldCodec {
                 ctx.Fail(e.what());
             }
         } else {
-            static_assert(std::is_class_v<V> && std::is_default_constructible_v<V>,
-                          "no codec for this field type");
+            static_assert(std::is_class_v<V> && std::is_default_constructible_v<V>, "no codec for this field type");
             detail::ReadRecord(&out, RecordType::Of<V>(), j, ctx);
         }
     }

@@ -87,7 +87,8 @@ Component& FieldContext::ResolveComponent(std::string_view reference, std::strin
     if (r.hasType) {
         Component* c = FindComponentNamed(node, r.type);
         if (!c) Fail("no component " + std::string(r.type) + " on " + at);
-        if (!fits(*c)) Fail("'" + std::string(reference) + "' is a " + c->Type().name + ", not a " + std::string(wanted));
+        if (!fits(*c))
+            Fail("'" + std::string(reference) + "' is a " + c->Type().name + ", not a " + std::string(wanted));
         return *c;
     }
     for (const auto& c : node.Components()) {

@@ -269,8 +269,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         Vector3 parentScale = parent ? parent->transform_->LossyScale() : Vector3::One();
         auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
-        transform_->SetLocalScale({safeDiv(lossy.x, parentScale.x), safeDiv(lossy.y, parentScale.y),
-                                   safeDiv(lossy.z, parentScale.z)});
+        transform_->SetLocalScale(
+            {safeDiv(lossy.x, parentScale.x), safeDiv(lossy.y, parentScale.y), safeDiv(lossy.z, parentScale.z)});
         transform_->SetRotation(worldRot);
         transform_->SetPosition(worldPos);
     } else {

@@ -58,7 +58,7 @@ template <class T>
 class Ptr {
 public:
     Ptr() = default;
-    Ptr(std::nullptr_t) {}  // NOLINT
+    Ptr(std::nullptr_t) {}                                                       // NOLINT
     Ptr(const std::shared_ptr<T>& object) : ref_(object), raw_(object.get()) {}  // NOLINT
     Ptr(T* object) {  // NOLINT: a raw object pointer converts, as a handle is what callers store
         if (object) {
@@ -100,7 +100,9 @@ public:
     T* Raw() const { return raw_; }
 
     template <class U>
-    bool operator==(const Ptr<U>& o) const { return static_cast<const void*>(raw_) == static_cast<const void*>(o.Raw()); }
+    bool operator==(const Ptr<U>& o) const {
+        return static_cast<const void*>(raw_) == static_cast<const void*>(o.Raw());
+    }
     bool operator==(std::nullptr_t) const { return IsNull(); }
 
 private:

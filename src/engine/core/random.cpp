@@ -24,9 +24,7 @@ int64_t Random::UniformInt(std::mt19937_64& generator, int64_t minInclusive, int
     return static_cast<int64_t>(static_cast<uint64_t>(minInclusive) + draw % count);
 }
 
-double Random::UniformUnit(std::mt19937_64& generator) {
-    return static_cast<double>(generator() >> 11) * 0x1.0p-53;
-}
+double Random::UniformUnit(std::mt19937_64& generator) { return static_cast<double>(generator() >> 11) * 0x1.0p-53; }
 
 float Random::UniformFloat(std::mt19937_64& generator, float minInclusive, float maxExclusive) {
     if (!(maxExclusive > minInclusive)) return minInclusive;

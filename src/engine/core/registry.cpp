@@ -87,13 +87,15 @@ void AddField(ComponentType& type, FieldInfo field) {
 
 void AddMethod(ComponentType& type, MethodInfo method) {
     for (const auto& m : type.methods) {
-        if (m.name == method.name) throw std::logic_error(type.name + " registers the method '" + method.name + "' twice");
+        if (m.name == method.name)
+            throw std::logic_error(type.name + " registers the method '" + method.name + "' twice");
     }
     type.methods.push_back(std::move(method));
 }
 
 void AddRecordField(RecordType& type, RecordField field) {
-    if (type.FindField(field.name)) throw std::logic_error(type.name + " registers the field '" + field.name + "' twice");
+    if (type.FindField(field.name))
+        throw std::logic_error(type.name + " registers the field '" + field.name + "' twice");
     type.fields.push_back(std::move(field));
 }
 

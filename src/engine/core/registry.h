@@ -128,7 +128,9 @@ public:
         auto read = detail::MemberReader<T>(member);
         f.read = [read](Component& c, const nlohmann::json& j, FieldContext& ctx) { read(static_cast<T&>(c), j, ctx); };
         if constexpr (FieldCodec<V>::kReferences) {
-            f.remap = [member](Component& c, const RemapFn& map) { FieldCodec<V>::Remap(static_cast<T&>(c).*member, map); };
+            f.remap = [member](Component& c, const RemapFn& map) {
+                FieldCodec<V>::Remap(static_cast<T&>(c).*member, map);
+            };
         }
         detail::AddField(type_, std::move(f));
         return *this;
@@ -169,7 +171,8 @@ public:
             };
         } else {
             using A = std::remove_cvref_t<std::tuple_element_t<0, Args>>;
-            static_assert(detail::HasValueCodec<A>, "a method's argument must be a plain value (int, float, bool, string...)");
+            static_assert(detail::HasValueCodec<A>,
+                          "a method's argument must be a plain value (int, float, bool, string...)");
             m.check = [name](const nlohmann::json& args) {
                 detail::CheckArgCount(name, args, 1);
                 (void)detail::ParseArg<A>(name, args);
@@ -217,8 +220,7 @@ namespace detail {
 
 template <class T>
 struct ComponentRegistrar {
-    ComponentRegistrar()
-        requires requires(Registration<T>& r) { T::Register(r); }
+    ComponentRegistrar() requires requires(Registration<T>& r) { T::Register(r); }
     {
         Run([](Registration<T>& r) { T::Register(r); });
     }
@@ -239,8 +241,7 @@ private:
 
 template <class R>
 struct RecordRegistrar {
-    RecordRegistrar()
-        requires requires(RecordRegistration<R>& r) { R::Register(r); }
+    RecordRegistrar() requires requires(RecordRegistration<R>& r) { R::Register(r); }
     {
         Run([](RecordRegistration<R>& r) { R::Register(r); });
     }
@@ -267,14 +268,14 @@ private:
 #define ENGINE_DETAIL_CONCAT(a, b) ENGINE_DETAIL_CONCAT2(a, b)
 
 // ENGINE_REGISTER_COMPONENT(Type) uses Type::Register; ENGINE_REGISTER_COMPONENT(Type, describe) a callable.
-#define ENGINE_REGISTER_COMPONENT(Type, ...)                                                  \
+#define ENGINE_REGISTER_COMPONENT(Type, ...)                                                       \
     [[maybe_unused]] static const ::engine::detail::ComponentRegistrar<Type> ENGINE_DETAIL_CONCAT( \
-        engineComponentRegistrar_, __COUNTER__) {                                             \
-        __VA_ARGS__                                                                           \
+        engineComponentRegistrar_, __COUNTER__) {                                                  \
+        __VA_ARGS__                                                                                \
     }
 
-#define ENGINE_REGISTER_RECORD(Type, ...)                                                  \
-    [[maybe_unused]] static const ::engine::detail::RecordRegistrar<Type> ENGINE_DETAIL_CONCAT( \
-        engineRecordRegistrar_, __COUNTER__) {                                             \
-        __VA_ARGS__                                                                        \
+#define ENGINE_REGISTER_RECORD(Type, ...)                                                                              \
+    [[maybe_unused]] static const ::engine::detail::RecordRegistrar<Type> ENGINE_DETAIL_CONCAT(engineRecordRegistrar_, \
+                                                                                               __COUNTER__) {          \
+        __VA_ARGS__                                                                                                    \
     }

@@ -25,8 +25,7 @@ inline float SmoothDamp(float current, float target, float& velocity, float smoo
     return output;
 }
 
-inline Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
-                          float deltaTime) {
+inline Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime) {
     return {SmoothDamp(current.x, target.x, velocity.x, smoothTime, deltaTime),
             SmoothDamp(current.y, target.y, velocity.y, smoothTime, deltaTime),
             SmoothDamp(current.z, target.z, velocity.z, smoothTime, deltaTime)};

@@ -14,8 +14,9 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::string_view kNodeKeys[] = {"name",      "active",    "layer", "rect", "pos",        "rot",      "scale",
-                                          "anchorMin", "anchorMax", "pivot", "size", "components", "children", "template"};
+constexpr std::string_view kNodeKeys[] = {"name", "active",     "layer",     "rect",      "pos",
+                                          "rot",  "scale",      "anchorMin", "anchorMax", "pivot",
+                                          "size", "components", "children",  "template"};
 constexpr std::string_view kRectKeys[] = {"anchorMin", "anchorMax", "pivot", "size"};
 
 template <size_t N>
@@ -59,7 +60,9 @@ private:
         if (!j.is_object()) ctx_.Fail("a node is a JSON object, got " + detail::Shown(j));
         bool nested = j.contains("template");
         // A nesting entry without a name takes the nested root's.
-        std::string name = nameOverride ? *nameOverride : (nested && !j.contains("name")) ? "" : NameOf(j, templateRoot);
+        std::string name = nameOverride                      ? *nameOverride
+                           : (nested && !j.contains("name")) ? ""
+                                                             : NameOf(j, templateRoot);
         auto pathOf = [&parentPath](const std::string& n) { return parentPath.empty() ? n : parentPath + "/" + n; };
         const json* ref = nested ? &j["template"] : nullptr;
         std::string path = pathOf(!name.empty() ? name : ref->is_string() ? ref->get<std::string>() : "?");
@@ -129,7 +132,8 @@ private:
                       const std::string* rename) {
         ctx_.field = "template";
         const json& ref = j["template"];
-        if (!ref.is_string() || ref.get_ref<const std::string&>().size() < 2 || ref.get_ref<const std::string&>()[0] != '@') {
+        if (!ref.is_string() || ref.get_ref<const std::string&>().size() < 2 ||
+            ref.get_ref<const std::string&>()[0] != '@') {
             ctx_.Fail("expected a template reference \"@bundle/asset\", got " + detail::Shown(ref));
         }
         auto nested = std::dynamic_pointer_cast<Template>(
@@ -283,7 +287,8 @@ Template::~Template() = default;
 
 Node* Template::Instantiate(Node* parent) const {
     if (parent && parent->IsDestroyed()) {
-        throw MissingReferenceError("Instantiate of '" + source_ + "' under the destroyed node '" + parent->Name() + "'");
+        throw MissingReferenceError("Instantiate of '" + source_ + "' under the destroyed node '" + parent->Name() +
+                                    "'");
     }
     Builder builder(ComponentRegistry::GetAssetResolver());
     try {

@@ -39,9 +39,15 @@ struct State {
     bool installed = false;
     WheelPinch pinch{[](WheelPinch::Action action, int id, Vector2 at) {
         switch (action) {
-            case WheelPinch::Action::Down: Input::FeedPointerDown(id, at); break;
-            case WheelPinch::Action::Move: Input::FeedPointerMove(id, at); break;
-            case WheelPinch::Action::Up: Input::FeedPointerUp(id, at); break;
+            case WheelPinch::Action::Down:
+                Input::FeedPointerDown(id, at);
+                break;
+            case WheelPinch::Action::Move:
+                Input::FeedPointerMove(id, at);
+                break;
+            case WheelPinch::Action::Up:
+                Input::FeedPointerUp(id, at);
+                break;
         }
     }};
 

@@ -58,16 +58,28 @@ Vector2 ToScreen(Vector2 written) {
 void Feed(const ScriptEvent& e) {
     const Vector2 at = ToScreen(e.position);
     switch (e.action) {
-        case Action::Down: Input::FeedPointerDown(e.pointerId, at); break;
-        case Action::Move: Input::FeedPointerMove(e.pointerId, at); break;
-        case Action::Up: Input::FeedPointerUp(e.pointerId, at); break;
-        case Action::Cancel: Input::FeedPointerCancel(e.pointerId); break;
+        case Action::Down:
+            Input::FeedPointerDown(e.pointerId, at);
+            break;
+        case Action::Move:
+            Input::FeedPointerMove(e.pointerId, at);
+            break;
+        case Action::Up:
+            Input::FeedPointerUp(e.pointerId, at);
+            break;
+        case Action::Cancel:
+            Input::FeedPointerCancel(e.pointerId);
+            break;
         case Action::Tap:
             Input::FeedPointerDown(e.pointerId, at);
             GetPlayer().tapsToLift.push_back(e);
             break;
-        case Action::Hover: Input::FeedMouseMove(at); break;
-        case Action::Wheel: Input::FeedWheel(at, e.notches); break;
+        case Action::Hover:
+            Input::FeedMouseMove(at);
+            break;
+        case Action::Wheel:
+            Input::FeedWheel(at, e.notches);
+            break;
         case Action::Back:
             Input::FeedKey(KeyCode::Escape, true);
             Input::FeedKey(KeyCode::Escape, false);
@@ -119,7 +131,8 @@ InputScript InputScript::Parse(std::string_view text, const std::string& source)
             e.inFrames = when.back() == 'f';
             when.pop_back();
         }
-        if (!ParseDouble(when, e.at) || e.at < 0) throw fail("'" + w[0] + "' is not a time (seconds like 1.5 or frames like 90f)");
+        if (!ParseDouble(when, e.at) || e.at < 0)
+            throw fail("'" + w[0] + "' is not a time (seconds like 1.5 or frames like 90f)");
         if (e.inFrames && std::floor(e.at) != e.at) throw fail("a frame number is whole: '" + w[0] + "'");
         if (w.size() < 2) throw fail("an action is missing after the time");
 
@@ -142,7 +155,7 @@ InputScript InputScript::Parse(std::string_view text, const std::string& source)
             pointer(2);
             number(3, e.position.x);
             number(4, e.position.y);
-            e.action = action == "down" ? Action::Down
+            e.action = action == "down"   ? Action::Down
                        : action == "move" ? Action::Move
                        : action == "up"   ? Action::Up
                                           : Action::Tap;

@@ -44,8 +44,8 @@ bool HandleSdlEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
-            const Vector2 at = render::WindowToScreenPoint(static_cast<float>(event.button.x),
-                                                           static_cast<float>(event.button.y));
+            const Vector2 at =
+                render::WindowToScreenPoint(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             if (event.type == SDL_MOUSEBUTTONDOWN) {
                 Input::FeedPointerDown(kMousePointerId, at);
             } else {
@@ -55,8 +55,8 @@ bool HandleSdlEvent(const SDL_Event& event) {
         }
         case SDL_MOUSEMOTION: {
             if (event.motion.which == SDL_TOUCH_MOUSEID) return false;
-            const Vector2 at = render::WindowToScreenPoint(static_cast<float>(event.motion.x),
-                                                           static_cast<float>(event.motion.y));
+            const Vector2 at =
+                render::WindowToScreenPoint(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
             if (event.motion.state & SDL_BUTTON_LMASK) {
                 Input::FeedPointerMove(kMousePointerId, at);
             } else {

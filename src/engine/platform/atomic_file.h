@@ -17,8 +17,7 @@ namespace engine::platform {
 // Player data stays the user's own (Private, 0600); built content must be readable by everyone who runs the
 // game (Shared, 0644 less the umask).
 enum class FileSharing { Private, Shared };
-void WriteFileAtomically(const std::filesystem::path& path, ByteView data,
-                         FileSharing sharing = FileSharing::Private);
+void WriteFileAtomically(const std::filesystem::path& path, ByteView data, FileSharing sharing = FileSharing::Private);
 
 // For tests of a full disk: with a budget set, the writes of WriteFileAtomically together take at most that
 // many more bytes and then fail as a full disk does (ENOSPC, inside the write); none lifts it.

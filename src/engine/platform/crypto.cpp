@@ -157,14 +157,11 @@ Md5::Md5() : state_(std::make_unique<State>()) {
     }
 }
 
-Md5::~Md5() {
-    EVP_MD_CTX_free(state_->ctx);
-}
+Md5::~Md5() { EVP_MD_CTX_free(state_->ctx); }
 
 void Md5::Update(ByteView data) {
     if (state_->finished) throw CryptoError("MD5 updated after its digest was taken");
-    if (!data.empty() && EVP_DigestUpdate(state_->ctx, data.data(), data.size()) != 1)
-        ThrowOpenSsl("MD5 failed");
+    if (!data.empty() && EVP_DigestUpdate(state_->ctx, data.data(), data.size()) != 1) ThrowOpenSsl("MD5 failed");
 }
 
 std::string Md5::FinalHex() {
@@ -182,9 +179,7 @@ std::string Md5Hex(ByteView data) {
     return md5.FinalHex();
 }
 
-std::string Md5Hex(std::string_view text) {
-    return Md5Hex(AsBytes(text));
-}
+std::string Md5Hex(std::string_view text) { return Md5Hex(AsBytes(text)); }
 
 std::string Md5HexOfFile(const std::filesystem::path& path) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
@@ -230,8 +225,8 @@ std::array<uint8_t, 32> HmacSha256(ByteView key, ByteView data) {
     std::array<uint8_t, 32> out{};
     unsigned int size = 0;
     static const uint8_t kNoKey = 0;  // OpenSSL reads a null key as "keep the previous key"
-    if (!HMAC(EVP_sha256(), key.empty() ? &kNoKey : key.data(), CheckedInt(key.size(), "An HMAC key"),
-              data.data(), data.size(), out.data(), &size) ||
+    if (!HMAC(EVP_sha256(), key.empty() ? &kNoKey : key.data(), CheckedInt(key.size(), "An HMAC key"), data.data(),
+              data.size(), out.data(), &size) ||
         size != out.size()) {
         ThrowOpenSsl("HMAC-SHA256 failed");
     }
@@ -268,10 +263,9 @@ Bytes AesGcmEncrypt(ByteView key, ByteView iv, ByteView plaintext, ByteView aad,
     Bytes out(plaintext.size());
     int written = 0, last = 0;
     if (EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key.data(), iv.data()) != 1 ||
-        (!aad.empty() &&
-         EVP_EncryptUpdate(c.ctx, nullptr, &written, aad.data(), CheckedInt(aad.size(), "AAD")) != 1) ||
-        EVP_EncryptUpdate(c.ctx, out.data(), &written, plaintext.data(),
-                          CheckedInt(plaintext.size(), "Plaintext")) != 1 ||
+        (!aad.empty() && EVP_EncryptUpdate(c.ctx, nullptr, &written, aad.data(), CheckedInt(aad.size(), "AAD")) != 1) ||
+        EVP_EncryptUpdate(c.ctx, out.data(), &written, plaintext.data(), CheckedInt(plaintext.size(), "Plaintext")) !=
+            1 ||
         EVP_EncryptFinal_ex(c.ctx, out.data() + written, &last) != 1 ||
         EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, static_cast<int>(tag.size()), tag.data()) != 1) {
         ThrowOpenSsl("AES-256-GCM encryption failed");
@@ -279,8 +273,7 @@ Bytes AesGcmEncrypt(ByteView key, ByteView iv, ByteView plaintext, ByteView aad,
     return out;
 }
 
-std::optional<Bytes> AesGcmDecrypt(ByteView key, ByteView iv, ByteView ciphertext, ByteView aad,
-                                   const GcmTag& tag) {
+std::optional<Bytes> AesGcmDecrypt(ByteView key, ByteView iv, ByteView ciphertext, ByteView aad, const GcmTag& tag) {
     CheckSize(key, kAesKeySize, "An AES-256 key");
     CheckSize(iv, kGcmIvSize, "A GCM IV");
     CipherCtx c;
@@ -288,12 +281,10 @@ std::optional<Bytes> AesGcmDecrypt(ByteView key, ByteView iv, ByteView ciphertex
     int written = 0, last = 0;
     GcmTag expected = tag;
     if (EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr, key.data(), iv.data()) != 1 ||
-        (!aad.empty() &&
-         EVP_DecryptUpdate(c.ctx, nullptr, &written, aad.data(), CheckedInt(aad.size(), "AAD")) != 1) ||
+        (!aad.empty() && EVP_DecryptUpdate(c.ctx, nullptr, &written, aad.data(), CheckedInt(aad.size(), "AAD")) != 1) ||
         EVP_DecryptUpdate(c.ctx, out.data(), &written, ciphertext.data(),
                           CheckedInt(ciphertext.size(), "Ciphertext")) != 1 ||
-        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(expected.size()),
-                            expected.data()) != 1) {
+        EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, static_cast<int>(expected.size()), expected.data()) != 1) {
         ThrowOpenSsl("AES-256-GCM decryption failed");
     }
     if (EVP_DecryptFinal_ex(c.ctx, out.data() + written, &last) != 1) {
@@ -306,13 +297,9 @@ std::optional<Bytes> AesGcmDecrypt(ByteView key, ByteView iv, ByteView ciphertex
 
 // ---- DES-CBC ----
 
-Bytes DesCbcEncrypt(ByteView key, ByteView iv, ByteView plaintext) {
-    return DesCbc(key, iv, plaintext, true);
-}
+Bytes DesCbcEncrypt(ByteView key, ByteView iv, ByteView plaintext) { return DesCbc(key, iv, plaintext, true); }
 
-Bytes DesCbcDecrypt(ByteView key, ByteView iv, ByteView ciphertext) {
-    return DesCbc(key, iv, ciphertext, false);
-}
+Bytes DesCbcDecrypt(ByteView key, ByteView iv, ByteView ciphertext) { return DesCbc(key, iv, ciphertext, false); }
 
 // ---- Base64 ----
 
@@ -340,8 +327,7 @@ std::string Base64Encode(ByteView data) {
 
 Bytes Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) {
-        throw CryptoError("Invalid Base64: length " + std::to_string(text.size()) +
-                          " is not a multiple of 4");
+        throw CryptoError("Invalid Base64: length " + std::to_string(text.size()) + " is not a multiple of 4");
     }
     size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
@@ -356,8 +342,7 @@ Bytes Base64Decode(std::string_view text) {
             if (j < digits) {
                 value = Base64Value(text[i + j]);
                 if (value < 0) {
-                    throw CryptoError("Invalid Base64: unexpected character at offset " +
-                                      std::to_string(i + j));
+                    throw CryptoError("Invalid Base64: unexpected character at offset " + std::to_string(i + j));
                 }
             }
             quad = quad << 6 | static_cast<uint32_t>(value);

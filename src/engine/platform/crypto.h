@@ -75,8 +75,7 @@ using GcmTag = std::array<uint8_t, kGcmTagSize>;
 // Enciphers `plaintext` and authenticates it together with `aad`. Never reuse an IV with the same key.
 Bytes AesGcmEncrypt(ByteView key, ByteView iv, ByteView plaintext, ByteView aad, GcmTag& tag);
 // Gives none when the tag does not authenticate the ciphertext and `aad` (wrong key or altered data).
-std::optional<Bytes> AesGcmDecrypt(ByteView key, ByteView iv, ByteView ciphertext, ByteView aad,
-                                   const GcmTag& tag);
+std::optional<Bytes> AesGcmDecrypt(ByteView key, ByteView iv, ByteView ciphertext, ByteView aad, const GcmTag& tag);
 
 // ---- DES-CBC with PKCS#7 padding (legacy short-text cipher) ----
 // DES lives in OpenSSL's legacy provider; when it cannot be loaded these raise CryptoError saying so.
@@ -91,9 +90,7 @@ Bytes DesCbcDecrypt(ByteView key, ByteView iv, ByteView ciphertext);
 // ---- Base64, standard alphabet with padding ----
 
 std::string Base64Encode(ByteView data);
-inline std::string Base64Encode(std::string_view text) {
-    return Base64Encode(AsBytes(text));
-}
+inline std::string Base64Encode(std::string_view text) { return Base64Encode(AsBytes(text)); }
 // Strict: raises CryptoError for characters outside the alphabet (whitespace included), a length that is not
 // a multiple of four, misplaced padding, or non-zero unused bits.
 Bytes Base64Decode(std::string_view text);

@@ -66,8 +66,8 @@ void WriteIdentifier(const std::filesystem::path& file, const std::string& ident
     try {
         WriteFileAtomically(file, AsBytes(identifier + " " + Check(identifier) + "\n"));
     } catch (const std::filesystem::filesystem_error& e) {
-        Debug::LogError("Device identifier file \"" + file.string() + "\" cannot be written (" +
-                        e.code().message() + "); the identifier lasts only for this run");
+        Debug::LogError("Device identifier file \"" + file.string() + "\" cannot be written (" + e.code().message() +
+                        "); the identifier lasts only for this run");
     }
 }
 
@@ -99,8 +99,7 @@ std::string ReadOrMakeIdentifier(const std::filesystem::path& file, const Device
     std::string identifier = recovered ? *recovered : ToHex(RandomBytes(16));
     WriteIdentifier(file, identifier);
     if (recovered) {
-        Debug::LogWarning((message.empty() ? "Device identifier file \"" + file.string() + "\" is missing"
-                                           : message) +
+        Debug::LogWarning((message.empty() ? "Device identifier file \"" + file.string() + "\" is missing" : message) +
                           "; the identifier " + identifier + " is taken back from the player's data");
     } else if (!message.empty()) {
         Debug::LogError(message + "; no player data names an identifier, so a new one is made");
@@ -193,17 +192,17 @@ std::string Device::SystemLanguageName() { return LanguageNameFromTag(SystemLang
 
 std::string Device::LanguageNameFromTag(std::string_view tag) {
     static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
-        {"af", "Afrikaans"}, {"ar", "Arabic"},     {"eu", "Basque"},      {"be", "Belarusian"},
-        {"bg", "Bulgarian"}, {"ca", "Catalan"},    {"cs", "Czech"},       {"da", "Danish"},
-        {"nl", "Dutch"},     {"en", "English"},    {"et", "Estonian"},    {"fo", "Faroese"},
-        {"fi", "Finnish"},   {"fr", "French"},     {"de", "German"},      {"el", "Greek"},
-        {"he", "Hebrew"},    {"hu", "Hungarian"},  {"is", "Icelandic"},   {"id", "Indonesian"},
-        {"it", "Italian"},   {"ja", "Japanese"},   {"ko", "Korean"},      {"lv", "Latvian"},
-        {"lt", "Lithuanian"}, {"nb", "Norwegian"}, {"nn", "Norwegian"},   {"no", "Norwegian"},
-        {"pl", "Polish"},    {"pt", "Portuguese"}, {"ro", "Romanian"},    {"ru", "Russian"},
-        {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"}, {"sl", "Slovenian"},
-        {"es", "Spanish"},   {"sv", "Swedish"},    {"th", "Thai"},        {"tr", "Turkish"},
-        {"uk", "Ukrainian"}, {"vi", "Vietnamese"},
+        {"af", "Afrikaans"},     {"ar", "Arabic"},        {"eu", "Basque"},    {"be", "Belarusian"},
+        {"bg", "Bulgarian"},     {"ca", "Catalan"},       {"cs", "Czech"},     {"da", "Danish"},
+        {"nl", "Dutch"},         {"en", "English"},       {"et", "Estonian"},  {"fo", "Faroese"},
+        {"fi", "Finnish"},       {"fr", "French"},        {"de", "German"},    {"el", "Greek"},
+        {"he", "Hebrew"},        {"hu", "Hungarian"},     {"is", "Icelandic"}, {"id", "Indonesian"},
+        {"it", "Italian"},       {"ja", "Japanese"},      {"ko", "Korean"},    {"lv", "Latvian"},
+        {"lt", "Lithuanian"},    {"nb", "Norwegian"},     {"nn", "Norwegian"}, {"no", "Norwegian"},
+        {"pl", "Polish"},        {"pt", "Portuguese"},    {"ro", "Romanian"},  {"ru", "Russian"},
+        {"sr", "SerboCroatian"}, {"hr", "SerboCroatian"}, {"sk", "Slovak"},    {"sl", "Slovenian"},
+        {"es", "Spanish"},       {"sv", "Swedish"},       {"th", "Thai"},      {"tr", "Turkish"},
+        {"uk", "Ukrainian"},     {"vi", "Vietnamese"},
     };
     const std::string_view language = tag.substr(0, tag.find('-'));
     if (language == "zh") {

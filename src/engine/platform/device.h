@@ -49,7 +49,6 @@ public:
     static std::string Model();
     static void SetModel(std::optional<std::string> model);
 
-
     // The defaults above, and forgets the identifier read from disk (tests change the writable folder).
     static void Reset();
 };

@@ -33,7 +33,8 @@ JavaValue JavaBridge::Dispatch(JavaCall call) {
     Observers().Invoke(call);
     auto found = Handlers().find(call.className);
     if (found == Handlers().end()) {
-        throw JavaBridgeError("The Java class '" + call.className + "' is not available (calling '" + call.method + "')");
+        throw JavaBridgeError("The Java class '" + call.className + "' is not available (calling '" + call.method +
+                              "')");
     }
     return found->second(call);
 }

@@ -34,9 +34,9 @@ struct JavaCall {
     enum class Kind { Static, Instance, New };
     Kind kind = Kind::Static;
     std::string className;
-    std::string method;           // "<init>" for New
-    JavaValue args;          // a JSON array
-    JavaValue instance;      // the object's value for instance calls
+    std::string method;  // "<init>" for New
+    JavaValue args;      // a JSON array
+    JavaValue instance;  // the object's value for instance calls
 };
 
 class JavaBridge {
@@ -48,9 +48,8 @@ public:
     static void Register(const std::string& className, Handler handler);
 
     static JavaValue CallStatic(const std::string& className, const std::string& method,
-                                     JavaValue args = JavaValue::array());
-    static JavaValue Call(const JavaObject& object, const std::string& method,
-                               JavaValue args = JavaValue::array());
+                                JavaValue args = JavaValue::array());
+    static JavaValue Call(const JavaObject& object, const std::string& method, JavaValue args = JavaValue::array());
     // A static call whose result is an object of `resultClass`.
     static JavaObject CallStaticObject(const std::string& className, const std::string& method,
                                        const std::string& resultClass, JavaValue args = JavaValue::array());

@@ -58,9 +58,7 @@ std::filesystem::path Paths::WritableFolder() {
     return HomeFolder() / ".local" / "share" / "findscape";
 }
 
-std::filesystem::path Paths::ResourcesFolder() {
-    return PackagedFolder() / "resources";
-}
+std::filesystem::path Paths::ResourcesFolder() { return PackagedFolder() / "resources"; }
 
 void Paths::SetPackagedFolder(const std::filesystem::path& folder) {
     std::filesystem::path absolute = AbsoluteOrEmpty(folder);

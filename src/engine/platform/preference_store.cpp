@@ -9,9 +9,7 @@
 namespace engine::platform {
 namespace {
 
-std::string Quoted(const std::filesystem::path& path) {
-    return "Preference file \"" + path.string() + "\"";
-}
+std::string Quoted(const std::filesystem::path& path) { return "Preference file \"" + path.string() + "\""; }
 
 // Keeps a damaged file for inspection under the first free "<name>.damaged-<n>".
 void MoveAside(const std::filesystem::path& file) {
@@ -42,9 +40,7 @@ PreferenceStore& PreferenceStore::Default() {
     return *store;
 }
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) {
-    Load();
-}
+PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { Load(); }
 
 void PreferenceStore::Load() {
     std::optional<Bytes> data;
@@ -92,25 +88,15 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     values_[std::string(key)] = std::string(value);
 }
 
-void PreferenceStore::SetInt(std::string_view key, int value) {
-    values_[std::string(key)] = value;
-}
+void PreferenceStore::SetInt(std::string_view key, int value) { values_[std::string(key)] = value; }
 
-void PreferenceStore::SetFloat(std::string_view key, float value) {
-    values_[std::string(key)] = value;
-}
+void PreferenceStore::SetFloat(std::string_view key, float value) { values_[std::string(key)] = value; }
 
-bool PreferenceStore::HasKey(std::string_view key) const {
-    return Find(key) != nullptr;
-}
+bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
-void PreferenceStore::DeleteKey(std::string_view key) {
-    values_.erase(std::string(key));
-}
+void PreferenceStore::DeleteKey(std::string_view key) { values_.erase(std::string(key)); }
 
-void PreferenceStore::DeleteAll() {
-    values_ = nlohmann::json::object();
-}
+void PreferenceStore::DeleteAll() { values_ = nlohmann::json::object(); }
 
 bool PreferenceStore::Save() {
     std::string text;

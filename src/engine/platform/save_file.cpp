@@ -36,9 +36,7 @@ void WriteLe(uint8_t* p, uint32_t v, size_t size) {
     for (size_t i = 0; i < size; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-std::string Quoted(const std::filesystem::path& path) {
-    return "Save file \"" + path.string() + "\"";
-}
+std::string Quoted(const std::filesystem::path& path) { return "Save file \"" + path.string() + "\""; }
 
 }  // namespace
 
@@ -48,8 +46,7 @@ struct SaveFile::Keys {
     std::array<uint8_t, kCheckSize> check{};
     std::array<uint8_t, kAesKeySize> aes{};
 
-    Keys(std::string_view password, ByteView saltBytes, uint32_t iterationCount)
-        : iterations(iterationCount) {
+    Keys(std::string_view password, ByteView saltBytes, uint32_t iterationCount) : iterations(iterationCount) {
         std::memcpy(salt.data(), saltBytes.data(), kSaltSize);
         Bytes master = Pbkdf2HmacSha256(password, salt, iterations, 32);
         auto aesKey = HmacSha256(master, AsBytes("findscape save aes"));
@@ -107,8 +104,8 @@ bool SaveFile::Exists(const std::filesystem::path& path) {
 SaveFile SaveFile::Create(const std::filesystem::path& path, const SaveFileSettings& settings) {
     const std::filesystem::path full = Resolve(path);
     if (settings.iterations < 1 || settings.iterations > kMaxIterations) {
-        throw SaveFileError(full, Quoted(full) + ": iteration count " + std::to_string(settings.iterations) +
-                                      " is out of range");
+        throw SaveFileError(
+            full, Quoted(full) + ": iteration count " + std::to_string(settings.iterations) + " is out of range");
     }
     Bytes salt = RandomBytes(kSaltSize);
     return SaveFile(full, DeriveKeys(settings.password, salt, settings.iterations), nlohmann::json::object());
@@ -124,9 +121,7 @@ SaveFile SaveFile::Open(const std::filesystem::path& path, const SaveFileSetting
     }
     if (!read) throw SaveFileMissing(full, Quoted(full) + " does not exist");
     const Bytes& data = *read;
-    auto damaged = [&](const std::string& why) {
-        return SaveFileDamaged(full, Quoted(full) + " is damaged: " + why);
-    };
+    auto damaged = [&](const std::string& why) { return SaveFileDamaged(full, Quoted(full) + " is damaged: " + why); };
 
     if (data.size() < kOverhead) {
         throw damaged("truncated to " + std::to_string(data.size()) + " bytes (a save file has at least " +
@@ -145,8 +140,7 @@ SaveFile SaveFile::Open(const std::filesystem::path& path, const SaveFileSetting
         throw damaged(kOverhead + length > data.size()
                           ? "truncated to " + std::to_string(data.size()) + " of " +
                                 std::to_string(kOverhead + length) + " bytes"
-                          : std::to_string(data.size() - kOverhead - length) +
-                                " unexpected bytes at the end");
+                          : std::to_string(data.size() - kOverhead - length) + " unexpected bytes at the end");
     }
 
     auto keys = DeriveKeys(settings.password, ByteView(data).subspan(kSaltOffset, kSaltSize), iterations);
@@ -175,9 +169,7 @@ SaveFile SaveFile::OpenOrCreate(const std::filesystem::path& path, const SaveFil
     }
 }
 
-bool SaveFile::Has(std::string_view key) const {
-    return Find(key) != nullptr;
-}
+bool SaveFile::Has(std::string_view key) const { return Find(key) != nullptr; }
 
 const nlohmann::json* SaveFile::Find(std::string_view key) const {
     auto it = document_.find(std::string(key));
@@ -189,13 +181,9 @@ const nlohmann::json& SaveFile::Get(std::string_view key) const {
     throw SaveFileKeyMissing(path_, Quoted(path_) + " has no key \"" + std::string(key) + "\"");
 }
 
-void SaveFile::Set(std::string_view key, nlohmann::json value) {
-    document_[std::string(key)] = std::move(value);
-}
+void SaveFile::Set(std::string_view key, nlohmann::json value) { document_[std::string(key)] = std::move(value); }
 
-bool SaveFile::Delete(std::string_view key) {
-    return document_.erase(std::string(key)) > 0;
-}
+bool SaveFile::Delete(std::string_view key) { return document_.erase(std::string(key)) > 0; }
 
 void SaveFile::Save() {
     std::string text;
@@ -204,8 +192,7 @@ void SaveFile::Save() {
     } catch (const nlohmann::json::exception& e) {
         throw SaveFileError(path_, Quoted(path_) + " cannot be written: " + e.what());
     }
-    if (text.size() > UINT32_MAX - kOverhead)
-        throw SaveFileError(path_, Quoted(path_) + ": document too large");
+    if (text.size() > UINT32_MAX - kOverhead) throw SaveFileError(path_, Quoted(path_) + ": document too large");
 
     Bytes file(kOverhead + text.size());
     std::memcpy(file.data(), kMagic, sizeof kMagic);

@@ -122,8 +122,7 @@ public:
 private:
     struct Keys;
     // Remembers derived keys for the process, so reopening a file (whose salt stays) skips PBKDF2.
-    static std::shared_ptr<const Keys> DeriveKeys(std::string_view password, ByteView salt,
-                                                  uint32_t iterations);
+    static std::shared_ptr<const Keys> DeriveKeys(std::string_view password, ByteView salt, uint32_t iterations);
     SaveFile(std::filesystem::path path, std::shared_ptr<const Keys> keys, nlohmann::json document);
 
     std::filesystem::path path_;

@@ -108,8 +108,8 @@ void Decrypt(Memory v, size_t count, const XxteaKey& key) {
 
 void CheckWholeWords(std::span<uint8_t> data) {
     if (data.size() % 4 != 0) {
-        throw std::invalid_argument("XXTEA data must be whole 32-bit words, not " +
-                                    std::to_string(data.size()) + " bytes");
+        throw std::invalid_argument("XXTEA data must be whole 32-bit words, not " + std::to_string(data.size()) +
+                                    " bytes");
     }
 }
 

@@ -24,9 +24,7 @@ using XxteaKey = std::array<uint32_t, 4>;
 
 // The key as the xxtea library forms it: the first 16 bytes, padded with zero bytes when shorter.
 XxteaKey MakeXxteaKey(ByteView key);
-inline XxteaKey MakeXxteaKey(std::string_view key) {
-    return MakeXxteaKey(AsBytes(key));
-}
+inline XxteaKey MakeXxteaKey(std::string_view key) { return MakeXxteaKey(AsBytes(key)); }
 
 // In place. Like the published cipher, a block of fewer than two words is left as it is.
 void XxteaEncrypt(std::span<uint32_t> words, const XxteaKey& key);

@@ -20,8 +20,9 @@ void WritePng(const std::filesystem::path& path, const Bitmap& bitmap) {
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     // The surface only borrows the pixels; SDL_image needs no SDL_Init for this.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bitmap.rgba.data()), bitmap.width,
-                                                              bitmap.height, 32, bitmap.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(bitmap.rgba.data()), bitmap.width, bitmap.height, 32,
+                                           bitmap.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) throw std::runtime_error("cannot write " + path.string() + ": " + SDL_GetError());
     const int result = IMG_SavePNG(surface, path.string().c_str());
     SDL_FreeSurface(surface);

@@ -49,7 +49,9 @@ Camera* Camera::Main() {
 
 int Camera::PixelWidth() const { return platform::Device::ScreenWidth(); }
 int Camera::PixelHeight() const { return platform::Device::ScreenHeight(); }
-float Camera::Aspect() const { return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight())); }
+float Camera::Aspect() const {
+    return static_cast<float>(PixelWidth()) / static_cast<float>(std::max(1, PixelHeight()));
+}
 float Camera::PixelsPerUnit() const {
     return static_cast<float>(PixelHeight()) / (2.f * std::max(orthographicSize_, 1e-6f));
 }
@@ -77,8 +79,8 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
-    return ScreenToWorldPoint({viewport.x * static_cast<float>(PixelWidth()),
-                               viewport.y * static_cast<float>(PixelHeight()), viewport.z});
+    return ScreenToWorldPoint(
+        {viewport.x * static_cast<float>(PixelWidth()), viewport.y * static_cast<float>(PixelHeight()), viewport.z});
 }
 
 Ray Camera::ScreenPointToRay(Vector3 screen) const { return {ScreenToWorldPoint({screen.x, screen.y, 0}), {0, 0, 1}}; }

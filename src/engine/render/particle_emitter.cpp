@@ -54,7 +54,8 @@ void ParticleEmitter::Emit(int count) {
     particles_.reserve(particles_.size() + static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const float angle = (direction + turn + Random::Range(-spread * 0.5f, spread * 0.5f)) * mathf::Deg2Rad;
-        const float speed = Random::Range(std::min(startSpeedMin, startSpeedMax), std::max(startSpeedMin, startSpeedMax));
+        const float speed =
+            Random::Range(std::min(startSpeedMin, startSpeedMax), std::max(startSpeedMin, startSpeedMax));
         particles_.push_back({origin, Vector2{std::cos(angle), std::sin(angle)} * speed, 0.f, lifetime});
     }
 }

@@ -45,7 +45,9 @@ void RenderComponent::OnDisable() {
     enabledSlot_ = -1;
 }
 
-void RenderComponent::Register(Registration<RenderComponent>& r) { r.Field("sortingOrder", &RenderComponent::sortingOrder_); }
+void RenderComponent::Register(Registration<RenderComponent>& r) {
+    r.Field("sortingOrder", &RenderComponent::sortingOrder_);
+}
 
 }  // namespace engine::render
 

@@ -149,8 +149,9 @@ void Renderer::Append(const Texture* texture, std::span<const Vertex> vertices, 
         bounds.Add({d.position.x, d.position.y, d.position.x, d.position.y});
         scratch_.push_back(d);
     }
-    const bool outside = !(bounds.maxX > static_cast<float>(clip.x) && bounds.minX < static_cast<float>(clip.x + clip.width) &&
-                           bounds.maxY > static_cast<float>(clip.y) && bounds.minY < static_cast<float>(clip.y + clip.height));
+    const bool outside =
+        !(bounds.maxX > static_cast<float>(clip.x) && bounds.minX < static_cast<float>(clip.x + clip.width) &&
+          bounds.maxY > static_cast<float>(clip.y) && bounds.minY < static_cast<float>(clip.y + clip.height));
     if (outside) {
         ++stats_.culled;
         return;

@@ -145,7 +145,9 @@ private:
     // The bounds of device pixels a batch's draws may touch.
     struct Bounds {
         float minX, minY, maxX, maxY;
-        bool Overlaps(const Bounds& o) const { return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY; }
+        bool Overlaps(const Bounds& o) const {
+            return minX < o.maxX && o.minX < maxX && minY < o.maxY && o.minY < maxY;
+        }
         void Add(const Bounds& o);
     };
     // A batch being gathered; it keeps its texture alive until it is sent.

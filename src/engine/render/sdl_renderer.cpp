@@ -137,7 +137,8 @@ bool SdlRenderer::MakeTile(const Texture& texture, Cached& cached) {
         return false;
     }
     Tile& tile = cached.tiles[cached.made];
-    tile.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tile.gwidth, tile.gheight);
+    tile.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, tile.gwidth, tile.gheight);
     if (!tile.texture) {
         Debug::LogError(std::string("SdlRenderer: cannot make a texture: ") + SDL_GetError());
         return false;
@@ -145,12 +146,14 @@ bool SdlRenderer::MakeTile(const Texture& texture, Cached& cached) {
     SDL_SetTextureBlendMode(tile.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tile.texture, SDL_ScaleModeLinear);
     const size_t pitch = static_cast<size_t>(texture.Width()) * 4;
-    SDL_UpdateTexture(tile.texture, nullptr, pixels.data() + pitch * static_cast<size_t>(tile.gy) + static_cast<size_t>(tile.gx) * 4,
+    SDL_UpdateTexture(tile.texture, nullptr,
+                      pixels.data() + pitch * static_cast<size_t>(tile.gy) + static_cast<size_t>(tile.gx) * 4,
                       static_cast<int>(pitch));
     ++cached.made;
     // Nothing reads this texture's pixels again: the GPU copy is the one that counts. (Textures are never
     // const objects; the renderer only sees them through const pointers.)
-    if (cached.Complete() && !texture.IsReadable() && !keepUploadedPixels_) const_cast<Texture&>(texture).ReleasePixels();
+    if (cached.Complete() && !texture.IsReadable() && !keepUploadedPixels_)
+        const_cast<Texture&>(texture).ReleasePixels();
     return true;
 }
 
@@ -304,12 +307,13 @@ struct ClipVertex {
 
 ClipVertex Lerp(const ClipVertex& p, const ClipVertex& q, float t) {
     auto mix = [t](float a, float b) { return a + (b - a) * t; };
-    return {mix(p.x, q.x), mix(p.y, q.y), mix(p.r, q.r), mix(p.g, q.g), mix(p.b, q.b), mix(p.a, q.a), mix(p.u, q.u),
-            mix(p.v, q.v)};
+    return {mix(p.x, q.x), mix(p.y, q.y), mix(p.r, q.r), mix(p.g, q.g),
+            mix(p.b, q.b), mix(p.a, q.a), mix(p.u, q.u), mix(p.v, q.v)};
 }
 
 // Keeps the part of the polygon whose coordinate (u, or v) lies on the side of `limit` that `below` says.
-void ClipPolygon(std::vector<ClipVertex>& polygon, std::vector<ClipVertex>& scratch, bool onU, float limit, bool below) {
+void ClipPolygon(std::vector<ClipVertex>& polygon, std::vector<ClipVertex>& scratch, bool onU, float limit,
+                 bool below) {
     scratch.clear();
     auto inside = [&](const ClipVertex& p) {
         const float c = onU ? p.u : p.v;
@@ -340,9 +344,9 @@ void SdlRenderer::SubmitTiled(const Batch& batch, const Cached& cached) {
             polygon.clear();
             for (size_t k = 0; k < 3; ++k) {
                 const Vertex& v = batch.vertices[batch.indices[i + k]];
-                polygon.push_back({v.position.x, v.position.y, static_cast<float>(v.color.r), static_cast<float>(v.color.g),
-                                   static_cast<float>(v.color.b), static_cast<float>(v.color.a), v.uv.x * width,
-                                   v.uv.y * height});
+                polygon.push_back({v.position.x, v.position.y, static_cast<float>(v.color.r),
+                                   static_cast<float>(v.color.g), static_cast<float>(v.color.b),
+                                   static_cast<float>(v.color.a), v.uv.x * width, v.uv.y * height});
             }
             ClipPolygon(polygon, scratch, true, static_cast<float>(tile.x), false);
             ClipPolygon(polygon, scratch, true, static_cast<float>(tile.x + tile.width), true);
@@ -364,7 +368,8 @@ void SdlRenderer::SubmitTiled(const Batch& batch, const Cached& cached) {
         }
         if (tileIndices_.empty()) continue;
         if (SDL_RenderGeometry(renderer_, tile.texture, reinterpret_cast<const SDL_Vertex*>(tileVertices_.data()),
-                               static_cast<int>(tileVertices_.size()), reinterpret_cast<const int*>(tileIndices_.data()),
+                               static_cast<int>(tileVertices_.size()),
+                               reinterpret_cast<const int*>(tileIndices_.data()),
                                static_cast<int>(tileIndices_.size())) != 0) {
             Debug::LogError(std::string("SdlRenderer: SDL_RenderGeometry failed: ") + SDL_GetError());
         }
@@ -411,8 +416,8 @@ void SdlRenderer::OnEndFrame() {
     if (keepLastFrame_) {
         // The back buffer is undefined once shown, so the copy is taken before.
         if (lastFrame_.width != Width() || lastFrame_.height != Height()) lastFrame_ = Bitmap(Width(), Height());
-        hasLastFrame_ = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.rgba.data(),
-                                             Width() * 4) == 0;
+        hasLastFrame_ =
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, lastFrame_.rgba.data(), Width() * 4) == 0;
         if (!hasLastFrame_) Debug::LogError(std::string("SdlRenderer: cannot read the frame back: ") + SDL_GetError());
     }
     SDL_RenderPresent(renderer_);

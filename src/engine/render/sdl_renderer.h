@@ -69,7 +69,7 @@ private:
     // texture would.
     struct Tile {
         SDL_Texture* texture = nullptr;
-        int x = 0, y = 0, width = 0, height = 0;   // the core
+        int x = 0, y = 0, width = 0, height = 0;      // the core
         int gx = 0, gy = 0, gwidth = 0, gheight = 0;  // the SDL texture's part of the texture
     };
     struct Cached {
@@ -105,7 +105,7 @@ private:
     std::vector<const Texture*> staged_;  // textures made a tile a drawn frame, in the order they were prepared
     bool keepLastFrame_ = false;
     bool keepUploadedPixels_ = false;
-    bool software_ = false;                // SDL's software renderer: quads are prepared for it
+    bool software_ = false;                 // SDL's software renderer: quads are prepared for it
     std::vector<Vertex> softwareVertices_;  // the batch in that order
     std::vector<uint32_t> softwareIndices_;
     std::vector<Vertex> tileVertices_;  // one tile's share of a batch

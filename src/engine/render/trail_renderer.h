@@ -69,7 +69,7 @@ private:
     Ptr<engine::Sprite> sprite_;
 
     std::deque<Point> points_;
-    std::vector<Vector2> line_;       // reused while drawing
+    std::vector<Vector2> line_;  // reused while drawing
     std::vector<Vertex> vertices_;
     std::vector<uint32_t> indices_;
 };

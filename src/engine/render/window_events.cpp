@@ -33,7 +33,8 @@ int AddWindowEventHandler(WindowEventHandler handler, int order) {
     State& s = GetState();
     const int id = s.nextId++;
     s.handlers.push_back({id, order, std::move(handler)});
-    std::stable_sort(s.handlers.begin(), s.handlers.end(), [](const Handler& a, const Handler& b) { return a.order < b.order; });
+    std::stable_sort(s.handlers.begin(), s.handlers.end(),
+                     [](const Handler& a, const Handler& b) { return a.order < b.order; });
     return id;
 }
 

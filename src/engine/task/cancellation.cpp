@@ -65,8 +65,7 @@ struct CancellationRegistration::Entry {
 };
 
 CancellationRegistration::CancellationRegistration() noexcept = default;
-CancellationRegistration::CancellationRegistration(std::unique_ptr<Entry> entry) noexcept
-    : entry_(std::move(entry)) {}
+CancellationRegistration::CancellationRegistration(std::unique_ptr<Entry> entry) noexcept : entry_(std::move(entry)) {}
 CancellationRegistration::CancellationRegistration(CancellationRegistration&&) noexcept = default;
 
 CancellationRegistration& CancellationRegistration::operator=(CancellationRegistration&& other) noexcept {

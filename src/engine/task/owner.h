@@ -35,7 +35,9 @@ private:
 };
 
 template <class T>
-concept CompleteType = requires { sizeof(T); };
+concept CompleteType = requires {
+    sizeof(T);
+};
 
 template <class T>
 constexpr bool IsOwnerReference() {

@@ -103,9 +103,12 @@ void WaitNode::WaitAtEndOfFrame(std::coroutine_handle<> handle) {
 
 void WaitNode::Finish() {
     switch (outcome_) {
-        case WaitOutcome::Canceled: throw OperationCanceled();
-        case WaitOutcome::Failed: std::rethrow_exception(error_);
-        default: return;
+        case WaitOutcome::Canceled:
+            throw OperationCanceled();
+        case WaitOutcome::Failed:
+            std::rethrow_exception(error_);
+        default:
+            return;
     }
 }
 

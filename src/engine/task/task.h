@@ -111,9 +111,9 @@ decltype(auto) GetAwaiter(Awaitable&& awaitable) {
 // Awaiters returned by value are held by value; an lvalue awaiter by reference; a temporary awaiter is moved
 // in when it can be (else referenced: it lives to the end of the co_await's full expression).
 template <class Awaitable, class Awaiter = decltype(GetAwaiter(std::declval<Awaitable>()))>
-using AwaiterStorage =
-    std::conditional_t<std::is_rvalue_reference_v<Awaiter> && std::is_move_constructible_v<std::remove_cvref_t<Awaiter>>,
-                       std::remove_cvref_t<Awaiter>, Awaiter>;
+using AwaiterStorage = std::conditional_t<std::is_rvalue_reference_v<Awaiter> &&
+                                              std::is_move_constructible_v<std::remove_cvref_t<Awaiter>>,
+                                          std::remove_cvref_t<Awaiter>, Awaiter>;
 
 class TaskPromiseBase {
 public:

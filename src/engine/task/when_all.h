@@ -11,8 +11,8 @@
 // unobserved-failure handler.
 
 #include <array>
-#include <stdexcept>
 #include <cstddef>
+#include <stdexcept>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -98,15 +98,15 @@ constexpr bool IsWhenAllArguments() {
 
 // Variadic: tasks given by value (calls or std::move), optionally followed by a CancellationToken.
 template <class... Args>
-    requires(sizeof...(Args) > 0 && detail::IsWhenAllArguments<Args...>())
-auto WhenAll(Args&&... args) {
+requires(sizeof...(Args) > 0 && detail::IsWhenAllArguments<Args...>()) auto WhenAll(Args&&... args) {
     constexpr size_t count = sizeof...(Args);
     using Last = std::tuple_element_t<count - 1, std::tuple<Args...>>;
     if constexpr (detail::IsTokenArgument<Last>) {
         auto all = std::forward_as_tuple(std::forward<Args>(args)...);
         return [&]<size_t... I>(std::index_sequence<I...>) {
             return detail::WhenAllOf(std::get<count - 1>(all), std::move(std::get<I>(all))...);
-        }(std::make_index_sequence<count - 1>{});
+        }
+        (std::make_index_sequence<count - 1>{});
     } else {
         return detail::WhenAllOf(CancellationToken{}, std::move(args)...);
     }

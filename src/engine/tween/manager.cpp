@@ -87,9 +87,8 @@ void Manager::Complete(Core& tween) {
 }
 
 int Manager::Count() const {
-    return static_cast<int>(std::count_if(active_.begin(), active_.end(), [](const std::shared_ptr<Core>& t) {
-        return !t->killed && !t->parent;
-    }));
+    return static_cast<int>(std::count_if(active_.begin(), active_.end(),
+                                          [](const std::shared_ptr<Core>& t) { return !t->killed && !t->parent; }));
 }
 
 }  // namespace engine::tween::detail

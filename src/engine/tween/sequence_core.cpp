@@ -19,7 +19,8 @@ SequenceCore::~SequenceCore() {
 
 bool SequenceCore::CanBuild(const char* what) const {
     if (!started && !parent && !killed) return true;
-    Debug::LogError(std::string("Sequence: cannot ") + what + " once the sequence has started, is killed or "
+    Debug::LogError(std::string("Sequence: cannot ") + what +
+                    " once the sequence has started, is killed or "
                     "belongs to another sequence");
     return false;
 }

@@ -33,7 +33,7 @@ protected:
 private:
     struct Item {
         float at;
-        std::shared_ptr<Core> tween;    // or null for a callback
+        std::shared_ptr<Core> tween;  // or null for a callback
         std::function<void()> callback;
     };
 
@@ -44,8 +44,8 @@ private:
 
     std::vector<Item> items_;
     float lastInsert_ = 0;
-    float at_ = 0;          // the sequence time shown last
-    bool atStart_ = true;   // at_ is a fresh start: a callback at 0 is still to come
+    float at_ = 0;         // the sequence time shown last
+    bool atStart_ = true;  // at_ is a fresh start: a callback at 0 is still to come
 };
 
 }  // namespace engine::tween::detail

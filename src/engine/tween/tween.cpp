@@ -99,11 +99,21 @@ void TweenHandle::ApplyPlaying(bool playing) {
 void TweenHandle::ApplyCallback(Callback which, std::function<void()> fn) {
     if (!core_) return;
     switch (which) {
-        case Callback::Start: core_->onStart = std::move(fn); break;
-        case Callback::Update: core_->onUpdate = std::move(fn); break;
-        case Callback::Complete: core_->onComplete = std::move(fn); break;
-        case Callback::Kill: core_->onKill = std::move(fn); break;
-        case Callback::StepComplete: core_->onStepComplete = std::move(fn); break;
+        case Callback::Start:
+            core_->onStart = std::move(fn);
+            break;
+        case Callback::Update:
+            core_->onUpdate = std::move(fn);
+            break;
+        case Callback::Complete:
+            core_->onComplete = std::move(fn);
+            break;
+        case Callback::Kill:
+            core_->onKill = std::move(fn);
+            break;
+        case Callback::StepComplete:
+            core_->onStepComplete = std::move(fn);
+            break;
     }
 }
 

@@ -131,7 +131,7 @@ class ValueCore : public Core {
 public:
     ValueCore() : Core(Ease::OutQuad) {}
 
-    T given{};      // the end value asked for (relative: the change)
+    T given{};  // the end value asked for (relative: the change)
     T start{}, end{};
 
     bool SupportsFrom() const override { return true; }

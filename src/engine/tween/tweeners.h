@@ -58,8 +58,17 @@ private:
 
 // A property of a transform, written directly (no function call per frame). Every property fits a Vector3:
 // rotation and single axes use x, rectangle properties x and y.
-enum class TransformProperty { Position, LocalPosition, LocalX, LocalY, Scale, Rotation, LocalRotation,
-                               AnchoredPosition, SizeDelta };
+enum class TransformProperty {
+    Position,
+    LocalPosition,
+    LocalX,
+    LocalY,
+    Scale,
+    Rotation,
+    LocalRotation,
+    AnchoredPosition,
+    SizeDelta
+};
 
 class TransformCore final : public ValueCore<Vector3> {
 public:

@@ -15,8 +15,12 @@ float CanvasScaler::ScaleFactorFor(Vector2 screen) const {
             case ScreenMatchMode::MatchWidthOrHeight:
                 factor = std::pow(2.f, mathf::Lerp(std::log2(wide), std::log2(high), matchWidthOrHeight_));
                 break;
-            case ScreenMatchMode::Expand: factor = std::min(wide, high); break;
-            case ScreenMatchMode::Shrink: factor = std::max(wide, high); break;
+            case ScreenMatchMode::Expand:
+                factor = std::min(wide, high);
+                break;
+            case ScreenMatchMode::Shrink:
+                factor = std::max(wide, high);
+                break;
         }
     }
     return factor > 0 && std::isfinite(factor) ? factor : 1.f;

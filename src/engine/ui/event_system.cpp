@@ -96,7 +96,8 @@ void EventSystem::HandleEnterExit(PointerEventData& data, Node* entered) {
         std::vector<Ptr<Node>> hovered = std::move(data.hovered);
         data.hovered.clear();
         for (const Ptr<Node>& h : hovered) {
-            ExecuteEvents::Execute<IPointerExitHandler>(Alive(h), [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
+            ExecuteEvents::Execute<IPointerExitHandler>(Alive(h),
+                                                        [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
         }
         data.pointerEnter.Reset();
         if (!entered) return;
@@ -118,7 +119,8 @@ void EventSystem::HandleEnterExit(PointerEventData& data, Node* entered) {
     std::vector<Ptr<Node>> chain;
     for (Node* n = entered; n && n != common; n = n->Parent()) chain.emplace_back(n);
     for (const Ptr<Node>& n : chain) {
-        ExecuteEvents::Execute<IPointerEnterHandler>(Alive(n), [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
+        ExecuteEvents::Execute<IPointerEnterHandler>(Alive(n),
+                                                     [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
     }
     // Nearest first, before the ones kept from the old chain (which lie above).
     data.hovered.insert(data.hovered.begin(), chain.begin(), chain.end());
@@ -138,8 +140,8 @@ void EventSystem::ProcessPress(PointerEventData& data) {
     HandleEnterExit(data, hit);
     hit = Alive(data.pointerCurrentRaycast.node);  // an enter handler may have destroyed it
 
-    Ptr<Node> pressed =
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    Ptr<Node> pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
     hit = Alive(data.pointerCurrentRaycast.node);
     if (pressed.IsNull()) pressed = Ptr<Node>(ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit));
 
@@ -171,7 +173,8 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
     }
     if (!data.dragging) return;
     if (Alive(data.pointerPress) != Alive(data.pointerDrag)) {
-        ExecuteEvents::Execute<IPointerUpHandler>(Alive(data.pointerPress), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+        ExecuteEvents::Execute<IPointerUpHandler>(Alive(data.pointerPress),
+                                                  [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         data.eligibleForClick = false;
         data.pointerPress.Reset();
         data.rawPointerPress.Reset();
@@ -180,7 +183,8 @@ void EventSystem::ProcessDrag(PointerEventData& data) {
 }
 
 void EventSystem::ProcessRelease(PointerEventData& data, bool canceled, bool finger) {
-    ExecuteEvents::Execute<IPointerUpHandler>(Alive(data.pointerPress), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    ExecuteEvents::Execute<IPointerUpHandler>(Alive(data.pointerPress),
+                                              [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     Node* hit = Alive(data.pointerCurrentRaycast.node);
     Node* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     Node* pressed = Alive(data.pointerPress);
@@ -194,7 +198,8 @@ void EventSystem::ProcessRelease(PointerEventData& data, bool canceled, bool fin
     data.pointerPress.Reset();
     data.rawPointerPress.Reset();
     if (Alive(data.pointerDrag) && data.dragging) {
-        ExecuteEvents::Execute<IEndDragHandler>(Alive(data.pointerDrag), [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+        ExecuteEvents::Execute<IEndDragHandler>(Alive(data.pointerDrag),
+                                                [&](IEndDragHandler& h) { h.OnEndDrag(data); });
     }
     data.dragging = false;
     data.pointerDrag.Reset();
@@ -265,7 +270,9 @@ void EventSystem::Process() {
     }
 }
 
-void EventSystem::Register(Registration<EventSystem>& r) { r.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold_); }
+void EventSystem::Register(Registration<EventSystem>& r) {
+    r.Field("pixelDragThreshold", &EventSystem::pixelDragThreshold_);
+}
 
 }  // namespace engine::ui
 

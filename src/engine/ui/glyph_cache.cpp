@@ -43,8 +43,8 @@ GlyphCache::Page& GlyphCache::Allocate(int w, int h, int& x, int& y) {
     }
     if (!fits) {
         Page page;
-        page.texture = std::make_shared<Texture>(kPageSize, kPageSize,
-                                                 std::vector<uint8_t>(static_cast<size_t>(kPageSize) * kPageSize * 4, 0));
+        page.texture = std::make_shared<Texture>(
+            kPageSize, kPageSize, std::vector<uint8_t>(static_cast<size_t>(kPageSize) * kPageSize * 4, 0));
         page.texture->SetName("glyph page " + std::to_string(pages_.size()));
         pages_.push_back(std::move(page));
     }
@@ -61,9 +61,11 @@ Glyph GlyphCache::Rasterise(const Font& font, int pixelSize, int style, char32_t
     TTF_Font* face = font.Face(pixelSize, style);
     if (!face) return glyph;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(face, static_cast<Uint32>(character), &minx, &maxx, &miny, &maxy, &advance) != 0) return glyph;
+    if (TTF_GlyphMetrics32(face, static_cast<Uint32>(character), &minx, &maxx, &miny, &maxy, &advance) != 0)
+        return glyph;
     glyph.advance = static_cast<float>(advance);
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(character), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered =
+        TTF_RenderGlyph32_Blended(face, static_cast<Uint32>(character), SDL_Color{255, 255, 255, 255});
     if (!rendered) return glyph;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
@@ -90,14 +92,16 @@ Glyph GlyphCache::Rasterise(const Font& font, int pixelSize, int style, char32_t
             std::span<uint8_t> out = page.texture->MutablePixels();
             for (int y = 0; y < h; ++y) {
                 for (int x = 0; x < w; ++x) {
-                    uint8_t* p = out.data() + (static_cast<size_t>(py + y) * kPageSize + static_cast<size_t>(px + x)) * 4;
+                    uint8_t* p =
+                        out.data() + (static_cast<size_t>(py + y) * kPageSize + static_cast<size_t>(px + x)) * 4;
                     p[0] = p[1] = p[2] = 255;
                     p[3] = pixels[(y0 + y) * surface->pitch + (x0 + x) * 4 + 3];
                 }
             }
             page.dirty = true;
             glyph.page = page.texture;
-            glyph.source = {static_cast<float>(px), static_cast<float>(py), static_cast<float>(w), static_cast<float>(h)};
+            glyph.source = {static_cast<float>(px), static_cast<float>(py), static_cast<float>(w),
+                            static_cast<float>(h)};
             glyph.left = static_cast<float>(x0 + std::min(0, minx));
             glyph.top = static_cast<float>(TTF_FontAscent(face) - y0);
         }

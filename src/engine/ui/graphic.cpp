@@ -12,7 +12,11 @@
 namespace engine::ui {
 
 Graphic::Graphic(const Graphic& other)
-    : UIBehaviour(other), color_(other.color_), raycastTarget_(other.raycastTarget_), tint_(other.tint_), material_(other.material_) {}
+    : UIBehaviour(other),
+      color_(other.color_),
+      raycastTarget_(other.raycastTarget_),
+      tint_(other.tint_),
+      material_(other.material_) {}
 
 Graphic::~Graphic() = default;
 

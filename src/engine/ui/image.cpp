@@ -109,7 +109,9 @@ void Image::OnPopulateMesh(VertexHelper& vh) {
     const Rect rect = DrawRect(sprite);
     const image_mesh::UVRect uv = sprite ? SpriteUV(*sprite) : image_mesh::UVRect{};
     switch (type_) {
-        case ImageType::Simple: image_mesh::Simple(vh, rect, uv, color_); break;
+        case ImageType::Simple:
+            image_mesh::Simple(vh, rect, uv, color_);
+            break;
         case ImageType::Sliced: {
             if (!sprite) {
                 image_mesh::Simple(vh, rect, uv, color_);

@@ -92,7 +92,8 @@ void Radial(VertexHelper& vh, const Rect& rect, const UVRect& uv, FillMethod met
     const int centre = vh.VertexCount();
     vh.AddVert(Vector3(PointOnRect(rect, s.centre)), color, uv.At(s.centre.x, s.centre.y));
     for (const Point& p : points) vh.AddVert(Vector3(PointOnRect(rect, p.f)), color, uv.At(p.f.x, p.f.y));
-    for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i) vh.AddTriangle(centre, centre + 1 + i, centre + 2 + i);
+    for (int i = 0; i + 1 < static_cast<int>(points.size()); ++i)
+        vh.AddTriangle(centre, centre + 1 + i, centre + 2 + i);
 }
 
 }  // namespace

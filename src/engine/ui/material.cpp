@@ -37,7 +37,8 @@ std::shared_ptr<const Texture> MakeGrey(int width, int height, std::span<const u
 
 }  // namespace
 
-std::shared_ptr<const Texture> GrayscaleTwin(render::Renderer& renderer, const std::shared_ptr<const Texture>& texture) {
+std::shared_ptr<const Texture> GrayscaleTwin(render::Renderer& renderer,
+                                             const std::shared_ptr<const Texture>& texture) {
     static std::unordered_map<const Texture*, Twin> twins;
     if (!texture) return nullptr;
     auto it = twins.find(texture.get());

@@ -28,7 +28,7 @@ struct PointerEventData {
     Ptr<Node> pointerPress;     // the node that took the press (or will take the click)
     Ptr<Node> rawPointerPress;  // the node hit when it went down, handler or not
     Ptr<Node> lastPress;
-    Ptr<Node> pointerDrag;      // the node that takes the drag
+    Ptr<Node> pointerDrag;           // the node that takes the drag
     std::vector<Ptr<Node>> hovered;  // the entered nodes, from the one under the pointer up
 
     bool eligibleForClick = false;

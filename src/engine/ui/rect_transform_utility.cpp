@@ -12,7 +12,8 @@ Affine2D RectTransformUtility::CanvasToScreen(const Transform& t) {
     return canvas ? canvas->CanvasToScreen() : Affine2D{};
 }
 
-bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen, Vector2& local) {
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screen,
+                                                              Vector2& local) {
     const Affine2D m = CanvasToScreen(rect) * rect.LocalToWorld();
     if (std::fabs(m.a * m.d - m.b * m.c) < 1e-12f) return false;
     local = Vector2(m.Inverse().MultiplyPoint(screen));

@@ -25,7 +25,8 @@ std::string Lower(std::string_view s) {
 }
 
 std::string_view Unquote(std::string_view v) {
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
     return v;
 }
 
@@ -163,18 +164,23 @@ std::optional<Color> ParseTagColor(std::string_view text) {
         auto two = [&](size_t i) { return static_cast<uint8_t>(HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])); };
         auto one = [&](size_t i) { return static_cast<uint8_t>(HexDigit(hex[i]) * 17); };
         switch (hex.size()) {
-            case 3: return Color::FromBytes(one(0), one(1), one(2));
-            case 4: return Color::FromBytes(one(0), one(1), one(2), one(3));
-            case 6: return Color::FromBytes(two(0), two(2), two(4));
-            case 8: return Color::FromBytes(two(0), two(2), two(4), two(6));
-            default: return std::nullopt;
+            case 3:
+                return Color::FromBytes(one(0), one(1), one(2));
+            case 4:
+                return Color::FromBytes(one(0), one(1), one(2), one(3));
+            case 6:
+                return Color::FromBytes(two(0), two(2), two(4));
+            case 8:
+                return Color::FromBytes(two(0), two(2), two(4), two(6));
+            default:
+                return std::nullopt;
         }
     }
     static constexpr std::pair<std::string_view, Color> kNames[] = {
-        {"black", Color::FromBytes(0, 0, 0)},        {"blue", Color::FromBytes(0, 0, 255)},
-        {"green", Color::FromBytes(0, 255, 0)},      {"orange", Color::FromBytes(255, 128, 0)},
-        {"purple", Color::FromBytes(160, 32, 240)},  {"red", Color::FromBytes(255, 0, 0)},
-        {"white", Color::FromBytes(255, 255, 255)},  {"yellow", Color::FromBytes(255, 255, 0)},
+        {"black", Color::FromBytes(0, 0, 0)},       {"blue", Color::FromBytes(0, 0, 255)},
+        {"green", Color::FromBytes(0, 255, 0)},     {"orange", Color::FromBytes(255, 128, 0)},
+        {"purple", Color::FromBytes(160, 32, 240)}, {"red", Color::FromBytes(255, 0, 0)},
+        {"white", Color::FromBytes(255, 255, 255)}, {"yellow", Color::FromBytes(255, 255, 0)},
     };
     const std::string name = Lower(text);
     for (const auto& [n, c] : kNames) {
@@ -192,7 +198,8 @@ std::vector<TextItem> ParseRichText(std::string_view utf8, const RichTextOptions
         const char32_t c = chars[i];
         if (c == U'<' && options.richText) {
             size_t close = i + 1;
-            while (close < chars.size() && chars[close] != U'>' && chars[close] != U'<' && chars[close] != U'\n') ++close;
+            while (close < chars.size() && chars[close] != U'>' && chars[close] != U'<' && chars[close] != U'\n')
+                ++close;
             if (close < chars.size() && chars[close] == U'>') {
                 std::string tag;
                 bool ascii = true;

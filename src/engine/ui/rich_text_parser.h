@@ -40,11 +40,11 @@ struct TextItem {
 };
 
 struct RichTextOptions {
-    float size = 14;        // the label's size
-    bool bold = false;      // the label's own style
+    float size = 14;    // the label's size
+    bool bold = false;  // the label's own style
     bool italic = false;
-    bool richText = true;   // parse tags at all
-    bool sprites = false;   // accept <sprite>
+    bool richText = true;  // parse tags at all
+    bool sprites = false;  // accept <sprite>
 };
 
 std::vector<TextItem> ParseRichText(std::string_view utf8, const RichTextOptions& options);

@@ -69,8 +69,12 @@ SelectionState Selectable::CurrentSelectionState() const {
     return SelectionState::Normal;
 }
 
-bool Selectable::IsPressed() const { return IsActiveAndEnabled() && IsInteractable() && pointerDown_ && pointerInside_; }
-bool Selectable::IsHighlighted() const { return IsActiveAndEnabled() && IsInteractable() && pointerInside_ && !pointerDown_; }
+bool Selectable::IsPressed() const {
+    return IsActiveAndEnabled() && IsInteractable() && pointerDown_ && pointerInside_;
+}
+bool Selectable::IsHighlighted() const {
+    return IsActiveAndEnabled() && IsInteractable() && pointerInside_ && !pointerDown_;
+}
 
 void Selectable::OnPointerDown(PointerEventData&) {
     if (!IsInteractable()) return;
@@ -111,17 +115,28 @@ void Selectable::EvaluateAndTransition(bool instant) {
 
 void Selectable::DoStateTransition(SelectionState state, bool instant) {
     switch (transition_) {
-        case Transition::None: return;
+        case Transition::None:
+            return;
         case Transition::ColorTint: {
             Graphic* g = targetGraphic_.TryGet();
             if (!g) return;
             Color tint;
             switch (state) {
-                case SelectionState::Normal: tint = colors_.normalColor; break;
-                case SelectionState::Highlighted: tint = colors_.highlightedColor; break;
-                case SelectionState::Pressed: tint = colors_.pressedColor; break;
-                case SelectionState::Selected: tint = colors_.selectedColor; break;
-                case SelectionState::Disabled: tint = colors_.disabledColor; break;
+                case SelectionState::Normal:
+                    tint = colors_.normalColor;
+                    break;
+                case SelectionState::Highlighted:
+                    tint = colors_.highlightedColor;
+                    break;
+                case SelectionState::Pressed:
+                    tint = colors_.pressedColor;
+                    break;
+                case SelectionState::Selected:
+                    tint = colors_.selectedColor;
+                    break;
+                case SelectionState::Disabled:
+                    tint = colors_.disabledColor;
+                    break;
             }
             const float m = colors_.colorMultiplier;
             g->CrossFadeColor(Color(tint.r * m, tint.g * m, tint.b * m, tint.a * m), instant ? 0 : colors_.fadeDuration,
@@ -133,11 +148,20 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
             if (!image) return;
             Ptr<Sprite> sprite;
             switch (state) {
-                case SelectionState::Highlighted: sprite = spriteState_.highlightedSprite; break;
-                case SelectionState::Pressed: sprite = spriteState_.pressedSprite; break;
-                case SelectionState::Selected: sprite = spriteState_.selectedSprite; break;
-                case SelectionState::Disabled: sprite = spriteState_.disabledSprite; break;
-                default: break;
+                case SelectionState::Highlighted:
+                    sprite = spriteState_.highlightedSprite;
+                    break;
+                case SelectionState::Pressed:
+                    sprite = spriteState_.pressedSprite;
+                    break;
+                case SelectionState::Selected:
+                    sprite = spriteState_.selectedSprite;
+                    break;
+                case SelectionState::Disabled:
+                    sprite = spriteState_.disabledSprite;
+                    break;
+                default:
+                    break;
             }
             image->SetOverrideSprite(sprite);
             return;

@@ -7,11 +7,11 @@ namespace engine::ui {
 bool IsBreakingSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 bool IsCjk(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) ||   // radicals, kana, CJK unified ideographs, punctuation
-           (c >= 0xAC00 && c <= 0xD7AF) ||   // Hangul syllables
-           (c >= 0xF900 && c <= 0xFAFF) ||   // compatibility ideographs
-           (c >= 0xFF00 && c <= 0xFFEF) ||   // full-width forms
-           (c >= 0x20000 && c <= 0x2FFFF);   // extension planes
+    return (c >= 0x2E80 && c <= 0x9FFF) ||  // radicals, kana, CJK unified ideographs, punctuation
+           (c >= 0xAC00 && c <= 0xD7AF) ||  // Hangul syllables
+           (c >= 0xF900 && c <= 0xFAFF) ||  // compatibility ideographs
+           (c >= 0xFF00 && c <= 0xFFEF) ||  // full-width forms
+           (c >= 0x20000 && c <= 0x2FFFF);  // extension planes
 }
 
 namespace {
@@ -104,8 +104,8 @@ TextLayout LayoutText(const std::vector<TextItem>& items, const TextMetrics& met
     std::vector<LineInfo> lines;
     for (size_t li = 0; li < b.lines.size(); ++li) {
         std::vector<Pending> line = b.lines[li];
-        const bool wrapped = li > 0 && !b.lines[li - 1].empty() &&
-                             items[b.lines[li - 1].back().item].kind != TextItem::Kind::LineBreak;
+        const bool wrapped =
+            li > 0 && !b.lines[li - 1].empty() && items[b.lines[li - 1].back().item].kind != TextItem::Kind::LineBreak;
         if (wrapped) {
             size_t lead = 0;
             while (lead < line.size() && b.IsSpace(line[lead].item)) ++lead;

@@ -13,9 +13,15 @@
 namespace engine::ui {
 
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 class TextMetrics {
@@ -36,8 +42,8 @@ struct LayoutSettings {
 };
 
 struct PlacedItem {
-    size_t item;    // index into the laid-out items
-    float x;        // pen position
+    size_t item;  // index into the laid-out items
+    float x;      // pen position
     float baseline;
 };
 

@@ -21,7 +21,7 @@ class Graphic;
 
 struct DrawItem {
     Graphic* graphic = nullptr;
-    float alpha = 1;       // the canvas groups' product
+    float alpha = 1;        // the canvas groups' product
     bool clipped = false;   // `clip` applies
     bool inverted = false;  // the graphic shows only outside `clip` (a hole in the masks above it)
     Rect clip{};            // screen space
@@ -43,10 +43,10 @@ struct CanvasLayer {
 const std::vector<CanvasLayer>& CollectCanvasLayers();
 
 struct RaycastResult {
-    Ptr<Node> node;         // the node of the graphic hit
+    Ptr<Node> node;  // the node of the graphic hit
     Ptr<Graphic> graphic;
-    Ptr<Canvas> canvas;     // the graphic's sorting canvas
-    int depth = -1;         // drawing position over all canvases: higher is on top
+    Ptr<Canvas> canvas;  // the graphic's sorting canvas
+    int depth = -1;      // drawing position over all canvases: higher is on top
     int sortingOrder = 0;
     Vector2 screenPosition;
 

@@ -9,12 +9,14 @@ namespace engine::ui {
 
 tween::Tween DoColor(Graphic* graphic, Color to, float duration) {
     Ptr<Graphic> g(graphic);
-    return tween::DoColor(graphic, [g] { return g->GetColor(); }, [g](Color c) { g->SetColor(c); }, to, duration);
+    return tween::DoColor(
+        graphic, [g] { return g->GetColor(); }, [g](Color c) { g->SetColor(c); }, to, duration);
 }
 
 tween::Tween DoFade(Graphic* graphic, float to, float duration) {
     Ptr<Graphic> g(graphic);
-    return tween::DoAlpha(graphic, [g] { return g->GetColor(); }, [g](Color c) { g->SetColor(c); }, to, duration);
+    return tween::DoAlpha(
+        graphic, [g] { return g->GetColor(); }, [g](Color c) { g->SetColor(c); }, to, duration);
 }
 
 tween::Tween DoFade(CanvasGroup* group, float to, float duration) {
@@ -25,8 +27,8 @@ tween::Tween DoFade(CanvasGroup* group, float to, float duration) {
 
 tween::Tween DoFillAmount(Image* image, float to, float duration) {
     Ptr<Image> i(image);
-    return tween::DoFillAmount(image, [i] { return i->FillAmount(); }, [i](float v) { i->SetFillAmount(v); }, to,
-                               duration);
+    return tween::DoFillAmount(
+        image, [i] { return i->FillAmount(); }, [i](float v) { i->SetFillAmount(v); }, to, duration);
 }
 
 }  // namespace engine::ui

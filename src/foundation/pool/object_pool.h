@@ -110,7 +110,9 @@ public:
     // The pool for the type, made on first use (the constructor's error propagates; nothing is registered).
     IObjectPool& GetPool(const ReusableType& type);
     template <class T>
-    IObjectPool& GetPool() { return GetPool(ReusableType::Of<T>()); }
+    IObjectPool& GetPool() {
+        return GetPool(ReusableType::Of<T>());
+    }
 
     std::unique_ptr<IReusable> Get(const ReusableType& type) { return GetPool(type).Get(); }
     template <class T>

@@ -29,7 +29,9 @@ inline void Put32(engine::platform::Bytes& out, uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
-inline void PutTag(engine::platform::Bytes& out, const std::string& tag) { out.insert(out.end(), tag.begin(), tag.end()); }
+inline void PutTag(engine::platform::Bytes& out, const std::string& tag) {
+    out.insert(out.end(), tag.begin(), tag.end());
+}
 
 // A WAV file of a quiet 440 Hz tone (PCM) or of zeros (other formats).
 inline engine::platform::Bytes MakeWav(const WavShape& shape) {
@@ -71,7 +73,9 @@ inline engine::platform::Bytes MakeWav(const WavShape& shape) {
             } else {
                 for (int b = 0; b < shape.bits / 8; ++b) {
                     const auto sample = static_cast<uint32_t>(static_cast<int32_t>(std::lround(wave * 32767)));
-                    body.push_back(b == 0 ? static_cast<uint8_t>(sample) : b == 1 ? static_cast<uint8_t>(sample >> 8) : 0);
+                    body.push_back(b == 0   ? static_cast<uint8_t>(sample)
+                                   : b == 1 ? static_cast<uint8_t>(sample >> 8)
+                                            : 0);
                 }
             }
         }

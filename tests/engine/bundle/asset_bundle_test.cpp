@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/bundle/bundle_error.h"
-#include "engine/bundle/zip_reader.h"
 #include "engine/bundle/bundle_test_support.h"
+#include "engine/bundle/zip_reader.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ TEST_F(AssetBundleTest, RoundTripsEveryKindOfAsset) {
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->Width(), 40);
     EXPECT_EQ(texture->Height(), 30);
-    EXPECT_EQ(texture->Pixels()[0], 0xFF);                 // red at the left
+    EXPECT_EQ(texture->Pixels()[0], 0xFF);                      // red at the left
     EXPECT_EQ(texture->Pixels()[(30 * 40 - 1) * 4 + 1], 0xFF);  // green at the bottom right
 
     auto sprite = bundle->LoadAsset<engine::Sprite>("Bg");
@@ -42,7 +42,7 @@ TEST_F(AssetBundleTest, RoundTripsEveryKindOfAsset) {
     EXPECT_EQ(sprite->TextureRect(), (engine::Rect{0, 0, 40, 30}));
     EXPECT_EQ(sprite->Pivot(), (engine::Vector2{0, 1}));
     EXPECT_EQ(sprite->PixelsPerUnit(), 10);
-    ASSERT_EQ(sprite->Outline().size(), 1u);  // an opaque image: one polygon around it
+    ASSERT_EQ(sprite->Outline().size(), 1u);                        // an opaque image: one polygon around it
     EXPECT_EQ(sprite->LocalBounds(), (engine::Rect{0, -3, 4, 3}));  // pivot at the top-left corner
 
     auto tmpl = bundle->LoadAsset<engine::Template>("Panel");
@@ -93,8 +93,11 @@ TEST_F(AssetBundleTest, AtlasSpritesAreSubAssetsCutFromOneTexture) {
 
     // The pixels of each sprite are its source's: the disc's centre is blue, the key green, the star's square red.
     auto pixel = [&](const engine::Sprite& s, int x, int y) {
-        const size_t at = ((static_cast<size_t>(s.TextureRect().y) + y) * texture.Width() + static_cast<size_t>(s.TextureRect().x) + x) * 4;
-        return std::array<uint8_t, 4>{texture.Pixels()[at], texture.Pixels()[at + 1], texture.Pixels()[at + 2], texture.Pixels()[at + 3]};
+        const size_t at = ((static_cast<size_t>(s.TextureRect().y) + y) * texture.Width() +
+                           static_cast<size_t>(s.TextureRect().x) + x) *
+                          4;
+        return std::array<uint8_t, 4>{texture.Pixels()[at], texture.Pixels()[at + 1], texture.Pixels()[at + 2],
+                                      texture.Pixels()[at + 3]};
     };
     EXPECT_EQ(pixel(*sprites[0], 16, 16), (std::array<uint8_t, 4>{0, 0, 255, 255}));
     EXPECT_EQ(pixel(*sprites[0], 0, 0)[3], 0);

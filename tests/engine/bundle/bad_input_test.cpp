@@ -59,24 +59,42 @@ INSTANTIATE_TEST_SUITE_P(
                     return bytes;
                 },
                 {"Bundle 'bad.bytes'", "not a bundle archive"}},
-        BadCase{"NoManifest", [] { return test::HandMadeBundle("", {{"a.txt", "text"}}, false); }, {"lacks manifest.json"}},
-        BadCase{"ManifestNotJson", [] { return test::HandMadeBundle("{\n\"format\": 1,\n oops"); },
+        BadCase{"NoManifest",
+                [] {
+                    return test::HandMadeBundle("", {{"a.txt", "text"}}, false);
+                },
+                {"lacks manifest.json"}},
+        BadCase{"ManifestNotJson",
+                [] { return test::HandMadeBundle("{\n\"format\": 1,\n oops"); },
                 {"manifest.json is not JSON (line 3)"}},
         BadCase{"ManifestNumberPastADouble",
                 [] { return test::HandMadeBundle("{\n\"format\": 1e400,\n \"assets\": []}"); },
                 {"Bundle 'bad.bytes'", "manifest.json is not JSON (line 2)", "number overflow"}},
-        BadCase{"ManifestLacksAssets", [] { return test::HandMadeBundle(R"({"format": 1, "bundle": "t/x"})"); },
+        BadCase{"ManifestLacksAssets",
+                [] { return test::HandMadeBundle(R"({"format": 1, "bundle": "t/x"})"); },
                 {"lacks the member \"assets\""}},
-        BadCase{"ManifestNewerFormat", [] { return test::HandMadeBundle(R"({"format": 9, "bundle": "t/x", "assets": []})"); },
+        BadCase{"ManifestNewerFormat",
+                [] { return test::HandMadeBundle(R"({"format": 9, "bundle": "t/x", "assets": []})"); },
                 {"format 9"}},
-        BadCase{"AssetLacksType", [] { return test::HandMadeBundle(ManifestWith(R"({"name": "A", "file": "a.txt"})"), {{"a.txt", "x"}}); },
+        BadCase{"AssetLacksType",
+                [] {
+                    return test::HandMadeBundle(ManifestWith(R"({"name": "A", "file": "a.txt"})"), {{"a.txt", "x"}});
+                },
                 {"asset 'A'", "lacks the member \"type\""}},
-        BadCase{"UnknownType", [] { return test::HandMadeBundle(ManifestWith(R"({"name": "A", "type": "mesh", "file": "a"})"), {{"a", "x"}}); },
+        BadCase{"UnknownType",
+                [] {
+                    return test::HandMadeBundle(ManifestWith(R"({"name": "A", "type": "mesh", "file": "a"})"),
+                                                {{"a", "x"}});
+                },
                 {"asset 'A'", "unknown type \"mesh\""}},
-        BadCase{"EntryMissing", [] { return test::HandMadeBundle(kTextManifest); },
+        BadCase{"EntryMissing",
+                [] { return test::HandMadeBundle(kTextManifest); },
                 {"Bundle 't/x', asset 'A'", "file 'a.txt' is not in the archive"}},
         BadCase{"SpriteOfUnknownTexture",
-                [] { return test::HandMadeBundle(ManifestWith(R"({"name": "S", "type": "sprite", "texture": "T", "rect": [0, 0, 1, 1]})")); },
+                [] {
+                    return test::HandMadeBundle(
+                        ManifestWith(R"({"name": "S", "type": "sprite", "texture": "T", "rect": [0, 0, 1, 1]})"));
+                },
                 {"asset 'S'", "texture 'T'"}},
         BadCase{"SpriteBorderNegative",
                 [] {
@@ -84,16 +102,31 @@ INSTANTIATE_TEST_SUITE_P(
                         {"name": "S", "type": "sprite", "texture": "T", "rect": [0, 0, 1, 1], "border": [0, -1, 0, 0]})"));
                 },
                 {"asset 'S'", "\"border\" must hold four numbers, 0 or more"}},
-        BadCase{"EntryEscapesWithDotDot", [] { return test::HandMadeBundle(kTextManifest, {{"a.txt", "x"}, {"../evil.txt", "x"}}); },
+        BadCase{"EntryEscapesWithDotDot",
+                [] {
+                    return test::HandMadeBundle(kTextManifest, {{"a.txt", "x"}, {"../evil.txt", "x"}});
+                },
                 {"archive entry '../evil.txt' is refused", "\"..\""}},
-        BadCase{"EntryAbsolute", [] { return test::HandMadeBundle(kTextManifest, {{"a.txt", "x"}, {"/etc/evil", "x"}}); },
+        BadCase{"EntryAbsolute",
+                [] {
+                    return test::HandMadeBundle(kTextManifest, {{"a.txt", "x"}, {"/etc/evil", "x"}});
+                },
                 {"archive entry '/etc/evil' is refused", "absolute"}},
-        BadCase{"EntryBackslash", [] { return test::HandMadeBundle(kTextManifest, {{"a.txt", "x"}, {"sub\\evil.txt", "x"}}); },
+        BadCase{"EntryBackslash",
+                [] {
+                    return test::HandMadeBundle(kTextManifest, {{"a.txt", "x"}, {"sub\\evil.txt", "x"}});
+                },
                 {"archive entry 'sub\\evil.txt' is refused", "backslash"}},
-        BadCase{"EntryEmptyPart", [] { return test::HandMadeBundle(kTextManifest, {{"a.txt", "x"}, {"sub//evil.txt", "x"}}); },
+        BadCase{"EntryEmptyPart",
+                [] {
+                    return test::HandMadeBundle(kTextManifest, {{"a.txt", "x"}, {"sub//evil.txt", "x"}});
+                },
                 {"archive entry 'sub//evil.txt' is refused", "empty part"}},
         BadCase{"ManifestPathEscapes",
-                [] { return test::HandMadeBundle(ManifestWith(R"({"name": "A", "type": "text", "file": "x/../../a.txt"})")); },
+                [] {
+                    return test::HandMadeBundle(
+                        ManifestWith(R"({"name": "A", "type": "text", "file": "x/../../a.txt"})"));
+                },
                 {"asset 'A'", "file 'x/../../a.txt' is refused"}},
         BadCase{"ManifestPathAbsolute",
                 [] { return test::HandMadeBundle(ManifestWith(R"({"name": "A", "type": "text", "file": "/a.txt"})")); },
@@ -110,15 +143,16 @@ TEST(BadBundle, PngThatDoesNotDecodeNamesBundleAndAsset) {
     } catch (const BundleError& error) {
         EXPECT_EQ(error.Bundle(), "t/x");
         EXPECT_EQ(error.Asset(), "Bg");
-        EXPECT_NE(std::string(error.what()).find("the PNG 'Bg.png' does not decode"), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("the PNG 'Bg.png' does not decode"), std::string::npos)
+            << error.what();
     }
 }
 
 TEST(BadBundle, ForgedHugePngIsRefusedBeforeDecoding) {
     // A valid signature and IHDR claiming 100000 x 100000 pixels.
     std::string png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x01\x86\xa0\x00\x01\x86\xa0\x08\x06\x00\x00\x00", 29);
-    auto bundle = AssetBundle::LoadFromMemory(
-        test::HandMadeBundle(ManifestWith(R"({"name": "Bg", "type": "texture", "file": "Bg.png"})"), {{"Bg.png", png}}));
+    auto bundle = AssetBundle::LoadFromMemory(test::HandMadeBundle(
+        ManifestWith(R"({"name": "Bg", "type": "texture", "file": "Bg.png"})"), {{"Bg.png", png}}));
     EXPECT_THROW(bundle->LoadAsset("Bg", engine::AssetType::Texture), BundleError);
 }
 
@@ -140,20 +174,20 @@ TEST(BadBundle, DamagedEntryIsCaughtByItsChecksum) {
 }
 
 TEST(BadBundle, AudioAndFontBytesMustMatchTheirFormat) {
-    auto bundle = AssetBundle::LoadFromMemory(test::HandMadeBundle(
-        ManifestWith(R"({"name": "A", "type": "audio", "file": "a.wav", "format": "wav"},
+    auto bundle = AssetBundle::LoadFromMemory(
+        test::HandMadeBundle(ManifestWith(R"({"name": "A", "type": "audio", "file": "a.wav", "format": "wav"},
                         {"name": "F", "type": "font", "file": "f.ttf", "format": "ttf"})"),
-        {{"a.wav", "OggS not a wave"}, {"f.ttf", "hello"}}));
+                             {{"a.wav", "OggS not a wave"}, {"f.ttf", "hello"}}));
     EXPECT_THROW(bundle->LoadAsset("A"), BundleError);
     EXPECT_THROW(bundle->LoadAsset("F"), BundleError);
 }
 
 TEST(BadBundle, SpriteOutsideItsTextureIsRefused) {
     auto png = test::MakePng(4, 4, [](int, int) { return test::kRed; });
-    auto bundle = AssetBundle::LoadFromMemory(test::HandMadeBundle(
-        ManifestWith(R"({"name": "T", "type": "texture", "file": "t.png"},
+    auto bundle = AssetBundle::LoadFromMemory(
+        test::HandMadeBundle(ManifestWith(R"({"name": "T", "type": "texture", "file": "t.png"},
                         {"name": "S", "type": "sprite", "texture": "T", "rect": [2, 2, 4, 4]})"),
-        {{"t.png", engine::platform::ToString(png)}}));
+                             {{"t.png", engine::platform::ToString(png)}}));
     EXPECT_THROW(bundle->LoadAsset("S", engine::AssetType::Sprite), BundleError);
 }
 

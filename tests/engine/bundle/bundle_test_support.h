@@ -24,8 +24,9 @@ inline void WriteDemoBundle(ContentTree& tree) {
     tree.Write("bundles/ui/demo/Bg.sprite.json", R"({"pivot": [0, 1], "pixelsPerUnit": 10})");
     tree.Write("bundles/ui/demo/Items.atlas/coin.png", MakeDiscPng(32, kBlue));
     tree.Write("bundles/ui/demo/Items.atlas/key.png", MakePng(12, 20, [](int, int) { return kGreen; }));
-    tree.Write("bundles/ui/demo/Items.atlas/star.svg",
-               R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"><rect x="4" y="4" width="16" height="16" fill="#ff0000"/></svg>)");
+    tree.Write(
+        "bundles/ui/demo/Items.atlas/star.svg",
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="24" height="24"><rect x="4" y="4" width="16" height="16" fill="#ff0000"/></svg>)");
     tree.Write("bundles/ui/demo/Panel.template.json", R"({"name": "Panel", "children": [{"name": "Ok"}]})");
     tree.Write("bundles/ui/demo/Title.ttf", MakeTtf());
     tree.Write("bundles/ui/demo/click.wav", MakeWav());
@@ -45,7 +46,8 @@ inline engine::platform::Bytes HandMadeBundle(std::string_view manifest,
 }
 
 inline engine::AssetBundle::Decipher DecipherWith(std::string password) {
-    return [password](engine::platform::Bytes bytes) { return engine::XxteaDecipherFramed(std::move(bytes), password); };
+    return
+        [password](engine::platform::Bytes bytes) { return engine::XxteaDecipherFramed(std::move(bytes), password); };
 }
 
 }  // namespace test

@@ -52,8 +52,7 @@ TEST_P(Lz4RoundTrip, GivesBackEveryPixel) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Lz4RoundTrip,
                          testing::Values(Size{"OnePixel", 1, 1}, Size{"SeveralSlicesLastShort", 300, 1000},
-                                         Size{"WidestAllowed", 16384, 40},
-                                         Size{"DecodedOnSeveralThreads", 1024, 1024}),
+                                         Size{"WidestAllowed", 16384, 40}, Size{"DecodedOnSeveralThreads", 1024, 1024}),
                          [](const testing::TestParamInfo<Size>& info) { return std::string(info.param.name); });
 
 void Put32(Bytes& data, size_t at, uint32_t value) {
@@ -149,7 +148,8 @@ TEST(PngDecoder, CutShortDataIsRefused) {
 }
 
 std::string ManifestWithTexture(const std::string& extra) {
-    return R"({"format": 1, "bundle": "t/x", "assets": [{"name": "Bg", "type": "texture", "file": "Bg.lz4")" + extra + "}]}";
+    return R"({"format": 1, "bundle": "t/x", "assets": [{"name": "Bg", "type": "texture", "file": "Bg.lz4")" + extra +
+           "}]}";
 }
 
 TEST(TextureInBundle, DamagedRgbaLz4NamesBundleAssetAndFile) {

@@ -63,19 +63,20 @@ TEST_F(FrameSlotsTest, OneFrameRunsEveryHookInItsSlot) {
                                    "pointer events",                                      // PointerEvents
                                    "http poll", "task waits", "tweens", "audio",          // FrameUpdate
                                    "canvas layout for render", "begin frame", "world pass", "canvas pass",
-                                   "end frame",                                           // Render
-                                   "end-of-frame waits",                                  // EndOfFrame
+                                   "end frame",           // Render
+                                   "end-of-frame waits",  // EndOfFrame
                                }));
 }
 
 TEST_F(FrameSlotsTest, HooksAddedByOrderRunBetweenTheSlotsAroundThem) {
     std::vector<std::string> ran;
     Engine& e = Engine::Get();
-    const int before = e.AddHook(engine::FramePhase::FrameUpdate, [&] { ran.push_back("before tweens"); },
-                                 engine::frame_slot::kTweens.order - 1);
-    const int after = e.AddHook(engine::FrameSlot{engine::FramePhase::FrameUpdate, engine::frame_slot::kTweens.order + 1,
-                                                  "after tweens"},
-                                [&] { ran.push_back("after tweens"); });
+    const int before = e.AddHook(
+        engine::FramePhase::FrameUpdate, [&] { ran.push_back("before tweens"); },
+        engine::frame_slot::kTweens.order - 1);
+    const int after = e.AddHook(
+        engine::FrameSlot{engine::FramePhase::FrameUpdate, engine::frame_slot::kTweens.order + 1, "after tweens"},
+        [&] { ran.push_back("after tweens"); });
     std::vector<std::string> names;
     e.SetHookTrace([&](const FrameSlot& slot) {
         if (slot.phase == engine::FramePhase::FrameUpdate) names.push_back(slot.name);
@@ -84,7 +85,8 @@ TEST_F(FrameSlotsTest, HooksAddedByOrderRunBetweenTheSlotsAroundThem) {
     e.RemoveHook(before);
     e.RemoveHook(after);
     EXPECT_EQ(ran, (std::vector<std::string>{"before tweens", "after tweens"}));
-    EXPECT_EQ(names, (std::vector<std::string>{"http poll", "task waits", "frame hook", "tweens", "after tweens", "audio"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"http poll", "task waits", "frame hook", "tweens", "after tweens", "audio"}));
 }
 
 TEST_F(FrameSlotsTest, AFailingHookIsLoggedUnderItsSlotName) {

@@ -241,11 +241,13 @@ TEST(FrameHookTest, HooksAddedOrRemovedWhileHooksRunTakeEffectAfterThePhase) {
         order.push_back("first");
         if (added.empty()) {
             // Many at once, so the hook list would have to grow under the running hook.
-            for (int i = 0; i < 64; ++i) added.push_back(e.AddHook(FramePhase::FrameUpdate, [&] { order.push_back("new"); }));
+            for (int i = 0; i < 64; ++i)
+                added.push_back(e.AddHook(FramePhase::FrameUpdate, [&] { order.push_back("new"); }));
             e.RemoveHook(second);
         }
     });
-    second = e.AddHook(FramePhase::FrameUpdate, [&] { order.push_back("second"); }, 1);
+    second = e.AddHook(
+        FramePhase::FrameUpdate, [&] { order.push_back("second"); }, 1);
     e.Step(1 / 60.f);
     EXPECT_EQ(order, (std::vector<std::string>{"first"})) << "a removed hook does not run later in the same phase";
     order.clear();

@@ -37,7 +37,8 @@ TEST(Random, RangesKeepToTheirEnds) {
     struct Case {
         int64_t min, max;
     };
-    for (Case c : {Case{0, 0}, Case{5, 6}, Case{-3, 3}, Case{std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()},
+    for (Case c : {Case{0, 0}, Case{5, 6}, Case{-3, 3},
+                   Case{std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()},
                    Case{std::numeric_limits<int32_t>::max() - 1, std::numeric_limits<int32_t>::max()}}) {
         for (int i = 0; i < 200; ++i) {
             const int64_t v = Random::UniformInt(generator, c.min, c.max);

@@ -83,8 +83,9 @@ TEST(Validate, ValidatorsRunAtTheEndOfEveryFrameWhileValidationIsOn) {
 
 TEST(ValidateDeathTest, AFailedAssertNamesTheConditionThePlaceAndWhatToDo) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(ENGINE_ASSERT(1 + 1 == 3, "the adder is broken: fix the adder"),
-                 "validate_test.cpp:[0-9]+: ENGINE_ASSERT\\(1 \\+ 1 == 3\\) failed: the adder is broken: fix the adder");
+    EXPECT_DEATH(
+        ENGINE_ASSERT(1 + 1 == 3, "the adder is broken: fix the adder"),
+        "validate_test.cpp:[0-9]+: ENGINE_ASSERT\\(1 \\+ 1 == 3\\) failed: the adder is broken: fix the adder");
 }
 
 TEST(ValidateDeathTest, ValidatingInsideAFrameStopsWithWhereToCallIt) {

@@ -34,7 +34,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PercentCase{1, 0, "100%", "100 %"}, PercentCase{0.5, 1, "50.0%", "50.0 %"},
                     PercentCase{-0.25, 2, "-25.00%", "-25.00 %"}, PercentCase{-0.00001, 2, "0.00%", "0.00 %"},
                     PercentCase{12.3456, 2, "1,234.56%", "1,234.56 %"},
-                    PercentCase{12345.678, 0, "1,234,568%", "1,234,568 %"}, PercentCase{0.99999, 2, "100.00%", "100.00 %"},
+                    PercentCase{12345.678, 0, "1,234,568%", "1,234,568 %"},
+                    PercentCase{0.99999, 2, "100.00%", "100.00 %"},
                     PercentCase{std::numeric_limits<double>::quiet_NaN(), 2, "NaN", "NaN"},
                     PercentCase{-std::numeric_limits<double>::infinity(), 2, "-Infinity", "-Infinity"}));
 

@@ -246,9 +246,8 @@ TEST_F(DeviceTest, SystemLanguageTakesTheFirstVariableThatNamesOne) {
         env.Set("LC_ALL", c.all);
         env.Set("LC_MESSAGES", c.messages);
         env.Set("LANG", c.lang);
-        EXPECT_EQ(Device::SystemLanguage(), c.expected)
-            << c.language.value_or("-") << " " << c.all.value_or("-") << " " << c.messages.value_or("-")
-            << " " << c.lang.value_or("-");
+        EXPECT_EQ(Device::SystemLanguage(), c.expected) << c.language.value_or("-") << " " << c.all.value_or("-") << " "
+                                                        << c.messages.value_or("-") << " " << c.lang.value_or("-");
     }
 }
 

@@ -19,9 +19,7 @@ using nlohmann::json;
 // Few iterations keep the many opens of these tests fast; one test checks the default.
 const SaveFileSettings kSettings{"account-1234", 1000};
 
-Bytes ReadAll(const std::filesystem::path& path) {
-    return *ReadFileIfExists(path);
-}
+Bytes ReadAll(const std::filesystem::path& path) { return *ReadFileIfExists(path); }
 
 void WriteRaw(const std::filesystem::path& path, ByteView data) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
@@ -110,8 +108,7 @@ TEST_F(SaveFileTest, RoundTrip) {
     EXPECT_FALSE(loaded.Delete("Count"));
     loaded.Set("SettingsDataModel", json{{"MusicOn", false}});
     loaded.Save();
-    EXPECT_EQ(SaveFile::Open(path, kSettings).Document(),
-              json({{"SettingsDataModel", {{"MusicOn", false}}}}));
+    EXPECT_EQ(SaveFile::Open(path, kSettings).Document(), json({{"SettingsDataModel", {{"MusicOn", false}}}}));
 }
 
 TEST_F(SaveFileTest, EachSaveHasANewIvAndTheSameSalt) {

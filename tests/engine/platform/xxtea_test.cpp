@@ -156,8 +156,7 @@ TEST(XxteaTest, LengthWordMustFitTheWords) {
         if (bytes) {
             EXPECT_EQ(ToString(*bytes), std::string("abcdefgh").substr(0, n));
         }
-        EXPECT_EQ(XxteaStoredLength(*XxteaToBytes(words, false)),
-                  fits ? std::optional<size_t>(n) : std::nullopt);
+        EXPECT_EQ(XxteaStoredLength(*XxteaToBytes(words, false)), fits ? std::optional<size_t>(n) : std::nullopt);
     }
     EXPECT_EQ(XxteaToBytes(std::vector<uint32_t>{0}, true), Bytes{});
     EXPECT_FALSE(XxteaStoredLength(Bytes(7)));

@@ -34,7 +34,8 @@ TEST(CameraTest, ScreenPointsCountFromTheLowerLeftWithZInFrontOfTheCamera) {
     ExpectNear(camera->WorldToScreenPoint({0, 0, 0}), {540, 960, 10}, 1e-3f, "the centre");
     ExpectNear(camera->WorldToScreenPoint({0, 5, 0}), {540, 1920, 10}, 1e-3f, "the top edge");
     ExpectNear(camera->ScreenToWorldPoint({0, 0, 10}), {-5.f * 1080 / 1920, -5, 0}, 1e-4f, "the lower-left corner");
-    ExpectNear(camera->ScreenToWorldPoint({1080, 1920, 0}), {5.f * 1080 / 1920, 5, -10}, 1e-4f, "the upper-right corner");
+    ExpectNear(camera->ScreenToWorldPoint({1080, 1920, 0}), {5.f * 1080 / 1920, 5, -10}, 1e-4f,
+               "the upper-right corner");
     EXPECT_FLOAT_EQ(camera->PixelsPerUnit(), 192);
     EXPECT_FLOAT_EQ(camera->Aspect(), 1080.f / 1920);
 }
@@ -57,11 +58,13 @@ TEST(CameraTest, WorldAndScreenRoundTrip) {
         Camera* camera = MakeCamera("cam", c.position, c.size, c.rotation);
         for (Vector3 p : points) {
             const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) + " size " +
-                                      std::to_string(c.size) + ", point " + std::to_string(p.x) + "," + std::to_string(p.y);
+                                      std::to_string(c.size) + ", point " + std::to_string(p.x) + "," +
+                                      std::to_string(p.y);
             ExpectNear(camera->ScreenToWorldPoint(camera->WorldToScreenPoint(p)), p, 1e-3f, where);
             ExpectNear(camera->ViewportToWorldPoint(camera->WorldToViewportPoint(p)), p, 1e-3f, where + " (viewport)");
         }
-        ExpectNear(camera->ViewportToWorldPoint({0.5f, 0.5f, 10}), c.position + Vector3{0, 0, 10}, 1e-3f, "viewport centre");
+        ExpectNear(camera->ViewportToWorldPoint({0.5f, 0.5f, 10}), c.position + Vector3{0, 0, 10}, 1e-3f,
+                   "viewport centre");
     }
 }
 

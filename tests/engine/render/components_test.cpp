@@ -290,13 +290,14 @@ TEST(ScreenshotApiTest, WritesTheLastFrameOrSaysWhyNot) {
 
 TEST(RenderPassTest, PassesRunInOrderInsideTheFrameOnlyWithARenderer) {
     std::vector<std::string> calls;
-    const int late = engine::render::AddRenderPass(engine::frame_slot::kCanvasPass.order, [&](engine::render::Renderer& r) {
-        calls.push_back("canvas " + std::to_string(r.Width()));
-    });
-    const int early = engine::render::AddRenderPass(engine::frame_slot::kWorldPass.order + 1, [&](engine::render::Renderer& r) {
-        EXPECT_TRUE(r.InFrame());
-        calls.push_back("after world");
-    });
+    const int late = engine::render::AddRenderPass(
+        engine::frame_slot::kCanvasPass.order,
+        [&](engine::render::Renderer& r) { calls.push_back("canvas " + std::to_string(r.Width())); });
+    const int early =
+        engine::render::AddRenderPass(engine::frame_slot::kWorldPass.order + 1, [&](engine::render::Renderer& r) {
+            EXPECT_TRUE(r.InFrame());
+            calls.push_back("after world");
+        });
     engine::Engine::Get().Step(1.f / 60);
     EXPECT_TRUE(calls.empty()) << "no renderer, no passes";
     engine::platform::Device::SetScreenSize(30, 20);

@@ -22,7 +22,8 @@ std::shared_ptr<engine::Texture> MakeTexture(int width, int height, const PixelF
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const Color32 c = pixel(x, y);
-            uint8_t* p = rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+            uint8_t* p =
+                rgba.data() + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
             p[0] = c.r;
             p[1] = c.g;
             p[2] = c.b;
@@ -48,7 +49,8 @@ std::shared_ptr<engine::Texture> QuadrantTexture(int side) {
 
 std::shared_ptr<engine::Sprite> MakeSprite(std::shared_ptr<engine::Texture> texture, engine::Rect rect,
                                            float pixelsPerUnit, engine::Vector2 pivot) {
-    return std::make_shared<engine::Sprite>(std::move(texture), rect, pivot, pixelsPerUnit, std::vector<engine::Polygon>{});
+    return std::make_shared<engine::Sprite>(std::move(texture), rect, pivot, pixelsPerUnit,
+                                            std::vector<engine::Polygon>{});
 }
 
 void RenderTest::SetUp() {
@@ -85,10 +87,9 @@ Color32 PixelAt(const Bitmap& bitmap, int x, int y) {
 }
 
 void ExpectMatchesReference(const Bitmap& actual, const std::string& name, int tolerance) {
-    test::ExpectMatchesReference(actual,
-                                 std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/engine/render/reference" /
-                                     (name + ".png"),
-                                 test::TestOutputFolder("render"), name, tolerance);
+    test::ExpectMatchesReference(
+        actual, std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/engine/render/reference" / (name + ".png"),
+        test::TestOutputFolder("render"), name, tolerance);
 }
 
 }  // namespace render_test

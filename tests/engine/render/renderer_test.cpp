@@ -74,13 +74,13 @@ TEST_F(RendererTest, BatchesBreakWhereTheTextureOrClipChanges) {
 
 TEST_F(RendererTest, DrawsOutsideTheClipAreCulled) {
     renderer.BeginFrame(100, 100, Color::Black());
-    renderer.DrawQuad(QuadOf(a.get(), -20, 50));   // wholly left of the screen
-    renderer.DrawQuad(QuadOf(a.get(), 50, 130));   // above it
-    renderer.DrawQuad(QuadOf(a.get(), -2, 50));    // partly on screen
+    renderer.DrawQuad(QuadOf(a.get(), -20, 50));  // wholly left of the screen
+    renderer.DrawQuad(QuadOf(a.get(), 50, 130));  // above it
+    renderer.DrawQuad(QuadOf(a.get(), -2, 50));   // partly on screen
     renderer.PushClipRect({60, 60, 10, 10});
-    renderer.DrawQuad(QuadOf(a.get(), 50, 50));    // outside the clip
-    renderer.DrawQuad(QuadOf(a.get(), 58, 58));    // overlapping it
-    renderer.PushClipRect({0, 0, 20, 20});         // no overlap with the first: nothing draws
+    renderer.DrawQuad(QuadOf(a.get(), 50, 50));  // outside the clip
+    renderer.DrawQuad(QuadOf(a.get(), 58, 58));  // overlapping it
+    renderer.PushClipRect({0, 0, 20, 20});       // no overlap with the first: nothing draws
     renderer.DrawQuad(QuadOf(a.get(), 10, 10));
     renderer.PopClipRect();
     renderer.PopClipRect();
@@ -121,7 +121,6 @@ TEST_F(RendererTest, MisuseIsRefused) {
     EXPECT_THROW(renderer.DrawMesh(nullptr, v, partial), std::invalid_argument);
     renderer.EndFrame();
 }
-
 
 TEST(RenderSystem, FramesRunWithoutDrawingWhileDrawingIsOff) {
     auto owned = std::make_unique<NullRenderer>();

@@ -20,8 +20,8 @@ using engine::render::SpriteRenderer;
 
 class ScreenshotTest : public RenderTest {
 protected:
-    SpriteRenderer* AddSprite(const std::string& name, const std::shared_ptr<engine::Sprite>& sprite, engine::Vector3 position,
-                              int order = 0) {
+    SpriteRenderer* AddSprite(const std::string& name, const std::shared_ptr<engine::Sprite>& sprite,
+                              engine::Vector3 position, int order = 0) {
         sprites_.push_back(sprite);
         Node* node = Node::Create(name);
         node->GetTransform()->SetPosition(position);
@@ -43,7 +43,8 @@ protected:
 
 TEST_F(ScreenshotTest, RotatedTintedSpriteOverBackground) {
     AddBackground();
-    SpriteRenderer* sprite = AddSprite("Quadrants", MakeSprite(QuadrantTexture(16), {0, 0, 16, 16}, 16), {0.1f, -0.1f, 0});
+    SpriteRenderer* sprite =
+        AddSprite("Quadrants", MakeSprite(QuadrantTexture(16), {0, 0, 16, 16}, 16), {0.1f, -0.1f, 0});
     sprite->GetTransform()->SetRotation(30);
     sprite->GetTransform()->SetLocalScale({1.2f, 0.8f, 1});
     sprite->SetColor(Color(1, 0.8f, 0.5f, 0.9f));
@@ -52,12 +53,13 @@ TEST_F(ScreenshotTest, RotatedTintedSpriteOverBackground) {
 
 TEST_F(ScreenshotTest, SortingOrderThenCreationOrder) {
     auto solid = [&](Color32 c) { return MakeSprite(SolidTexture(8, 8, c), {0, 0, 8, 8}, 16); };
-    AddSprite("Red", solid({230, 40, 40, 255}), {-0.3f, 0, 0}, 2);          // made first, drawn last
+    AddSprite("Red", solid({230, 40, 40, 255}), {-0.3f, 0, 0}, 2);  // made first, drawn last
     AddSprite("Green", solid({40, 200, 60, 255}), {0, 0.25f, 0}, 0);
-    AddSprite("Blue", solid({40, 80, 240, 128}), {0.3f, 0, 0}, 0);         // same order as green, made later: on top
+    AddSprite("Blue", solid({40, 80, 240, 128}), {0.3f, 0, 0}, 0);  // same order as green, made later: on top
     SpriteRenderer* floor = AddSprite("Floor", solid({230, 210, 60, 255}), {0, -0.4f, 0}, -1);
     floor->GetTransform()->SetLocalScale({3, 0.8f, 1});
-    SpriteRenderer* flipped = AddSprite("Flipped", MakeSprite(QuadrantTexture(8), {0, 0, 8, 8}, 16, {0, 0}), {0.35f, 0.4f, 0}, 5);
+    SpriteRenderer* flipped =
+        AddSprite("Flipped", MakeSprite(QuadrantTexture(8), {0, 0, 8, 8}, 16, {0, 0}), {0.35f, 0.4f, 0}, 5);
     flipped->SetFlipX(true);
     ExpectMatchesReference(RenderFrame(), "sorting_order");
 }
@@ -67,7 +69,7 @@ TEST_F(ScreenshotTest, ClippedQuads) {
     AddPass(engine::frame_slot::kWorldPass.order + 1, [&](engine::render::Renderer& r) {
         r.PushClipRect({16, 16, 32, 24});  // screen space: y up from the bottom
         r.DrawRect({-40, -40, 80, 80}, engine::Affine2D::TRS({32, 32, 0}, 20, {1, 1, 1}), Color(0.9f, 0.5f, 0.1f, 1));
-        r.PushClipRect({8, 30, 30, 30});   // within the first: only their overlap draws
+        r.PushClipRect({8, 30, 30, 30});  // within the first: only their overlap draws
         engine::render::Quad quad;
         quad.texture = texture.get();
         quad.local = {-20, -20, 40, 40};

@@ -45,7 +45,8 @@ protected:
     // each quarter its own colour.
     std::shared_ptr<engine::Texture> checker = QuadrantTexture(16);
 
-    // Draws the 16 x 16 texture over the square (left, bottom, side) of screen space, turned `degrees` about its centre.
+    // Draws the 16 x 16 texture over the square (left, bottom, side) of screen space, turned `degrees` about its
+    // centre.
     const Bitmap& DrawChecker(float degrees, bool flipX = false, bool flipY = false) {
         renderer.BeginFrame(16, 16, Color::Black());
         Quad q;
@@ -78,14 +79,16 @@ TEST_F(SurfaceRendererTest, SharedEdgesAreDrawnOnce) {
     for (float degrees : {0.f, 17.f, 45.f, 90.f, 133.f}) {
         renderer.BeginFrame(32, 32, Color::Black());
         for (float x : {10.f, 18.f}) {  // two quads side by side share an edge too
-            renderer.DrawRect({-4, -6, 8, 12}, Affine2D::TRS({16, 16, 0}, degrees, {1, 1, 1}) *
-                                                   Affine2D::TRS({x - 14, 0, 0}, 0, {1, 1, 1}),
-                              Color(1, 1, 1, 0.5f));
+            renderer.DrawRect(
+                {-4, -6, 8, 12},
+                Affine2D::TRS({16, 16, 0}, degrees, {1, 1, 1}) * Affine2D::TRS({x - 14, 0, 0}, 0, {1, 1, 1}),
+                Color(1, 1, 1, 0.5f));
         }
         renderer.EndFrame();
         for (const auto& [color, count] : Histogram(renderer.Target())) {
             const int r = std::get<0>(color);
-            EXPECT_TRUE(r == 0 || r == 127 || r == 128) << "a pixel of " << r << " at " << degrees << " degrees (" << count << " of them)";
+            EXPECT_TRUE(r == 0 || r == 127 || r == 128)
+                << "a pixel of " << r << " at " << degrees << " degrees (" << count << " of them)";
         }
         // About the area: SDL's rasteriser rounds the edges of a turned quad its own way.
         auto counts = Histogram(renderer.Target());
@@ -171,8 +174,10 @@ TEST_F(SurfaceRendererTest, ClipRectanglesArePixelExact) {
 
 TEST_F(SurfaceRendererTest, VertexColoursAreInterpolated) {
     renderer.BeginFrame(9, 1, Color::Black());
-    const engine::render::Vertex v[4] = {{{0, 1}, {0, 0, 0, 255}, {}}, {{9, 1}, {255, 0, 0, 255}, {}},
-                                         {{9, 0}, {255, 0, 0, 255}, {}}, {{0, 0}, {0, 0, 0, 255}, {}}};
+    const engine::render::Vertex v[4] = {{{0, 1}, {0, 0, 0, 255}, {}},
+                                         {{9, 1}, {255, 0, 0, 255}, {}},
+                                         {{9, 0}, {255, 0, 0, 255}, {}},
+                                         {{0, 0}, {0, 0, 0, 255}, {}}};
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
     renderer.DrawMesh(nullptr, v, indices);
     renderer.EndFrame();
@@ -186,8 +191,8 @@ TEST_F(SurfaceRendererTest, VertexColoursTintATextureAcrossTheMesh) {
     auto green = SolidTexture(2, 2, {0, 255, 0, 255});
     renderer.BeginFrame(8, 1, Color::Black());
     const Color32 white{255, 255, 255, 255}, red{255, 0, 0, 128};
-    const engine::render::Vertex v[4] = {{{0, 1}, white, {0, 0}}, {{8, 1}, red, {1, 0}},
-                                         {{8, 0}, red, {1, 1}}, {{0, 0}, white, {0, 1}}};
+    const engine::render::Vertex v[4] = {
+        {{0, 1}, white, {0, 0}}, {{8, 1}, red, {1, 0}}, {{8, 0}, red, {1, 1}}, {{0, 0}, white, {0, 1}}};
     const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
     renderer.DrawMesh(green.get(), v, indices);
     renderer.EndFrame();
@@ -230,14 +235,17 @@ TEST_F(SurfaceRendererTest, AQuadInAnyCornerOrderDrawsFromInsideItsTexture) {
     constexpr int kSide = 1080;
     constexpr float kEdge = kSide;
     auto big = SolidTexture(kSide, kSide, kGreen);
-    const engine::render::Vertex corners[4] = {{{0, kEdge}, kWhite, {0, 1}}, {{0, 0}, kWhite, {0, 0}},
-                                               {{kEdge, 0}, kWhite, {1, 0}}, {{kEdge, kEdge}, kWhite, {1, 1}}};
+    const engine::render::Vertex corners[4] = {{{0, kEdge}, kWhite, {0, 1}},
+                                               {{0, 0}, kWhite, {0, 0}},
+                                               {{kEdge, 0}, kWhite, {1, 0}},
+                                               {{kEdge, kEdge}, kWhite, {1, 1}}};
     const uint32_t orders[][6] = {{0, 1, 2, 0, 2, 3}, {0, 1, 2, 2, 3, 0}, {2, 3, 0, 2, 0, 1}, {1, 2, 3, 1, 3, 0}};
     for (const auto& indices : orders) {
         renderer.BeginFrame(kSide, kSide, Color::Black());
         renderer.DrawMesh(big.get(), corners, indices);
         renderer.EndFrame();
-        EXPECT_EQ(Histogram(renderer.Target()), (std::map<std::tuple<int, int, int, int>, int>{{{0, 255, 0, 255}, kSide * kSide}}))
+        EXPECT_EQ(Histogram(renderer.Target()),
+                  (std::map<std::tuple<int, int, int, int>, int>{{{0, 255, 0, 255}, kSide * kSide}}))
             << "triangles from corner " << indices[0];
     }
 }
@@ -311,7 +319,8 @@ TEST(SurfaceRendererTiles, ATiledTextureLooksAsItDoesWhole) {
             if (outline(x, y)) continue;
             ++inside;
             const Color32 a = PixelAt(actual, x, y), e = PixelAt(expected, x, y);
-            const int d = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b), std::abs(a.a - e.a)});
+            const int d =
+                std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b), std::abs(a.a - e.a)});
             ASSERT_LE(d, 24) << "at " << x << "," << y;
             total += d;
         }

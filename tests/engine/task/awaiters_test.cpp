@@ -168,8 +168,8 @@ TEST_F(Awaiters, EndOfFrameResumesAfterLateUpdateOfTheSameFrame) {
         Record("next");
     });
     Step(3);
-    EXPECT_EQ(events, (Events{"update@1", "late@1", "end@1", "update@2", "late@2", "end again@2", "update@3",
-                              "next@3", "late@3"}));
+    EXPECT_EQ(events, (Events{"update@1", "late@1", "end@1", "update@2", "late@2", "end again@2", "update@3", "next@3",
+                              "late@3"}));
 }
 
 TEST_F(Awaiters, EndOfFrameOutsideAFrameResumesAtTheEndOfTheNextStep) {

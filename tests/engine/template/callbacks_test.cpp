@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/log_capture.h"
 #include "fixtures.h"
+#include "support/log_capture.h"
 
 using namespace engine;
 
@@ -25,8 +25,8 @@ TEST_F(TemplateTest, CallbackListFromATemplateCallsItsEntriesThenListeners) {
     EXPECT_EQ(onClick.EntryCount(), 5u);
     onClick.AddListener([] { Journal().push_back("listener"); });
     onClick.Invoke();
-    EXPECT_EQ(Journal(), (Calls{"Main.EnterLevel(3)", "Main.Open", "Play.SetTitle(Go)", "Scale(15)", "Toggle(on)",
-                                "listener"}));
+    EXPECT_EQ(Journal(),
+              (Calls{"Main.EnterLevel(3)", "Main.Open", "Play.SetTitle(Go)", "Scale(15)", "Toggle(on)", "listener"}));
 }
 
 TEST_F(TemplateTest, InvokeLogsAMissingTargetOrAFailureAndGoesOn) {

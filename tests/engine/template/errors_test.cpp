@@ -80,7 +80,8 @@ const BrokenCase kBroken[] = {
      R"({"name": "R", "components": [{"type": "TplMenu"},
          {"type": "TplLinker", "onClick": [{"target": "#", "component": "TplMenu", "method": "EnterLevel"}]}]})",
      "field 'onClick': EnterLevel takes 1 argument, got 0"},
-    {"callback without a method", R"({"name": "R", "components": [{"type": "TplLinker", "onClick": [{"target": "#", "component": "TplMenu"}]}]})",
+    {"callback without a method",
+     R"({"name": "R", "components": [{"type": "TplLinker", "onClick": [{"target": "#", "component": "TplMenu"}]}]})",
      "field 'onClick': a callback needs a \"method\" string"},
     {"callback with an unknown key",
      R"({"name": "R", "components": [{"type": "TplLinker", "onClick": [{"target": "#", "component": "C", "method": "M", "arg": 1}]}]})",
@@ -130,8 +131,8 @@ TEST_P(BrokenTemplateTest, FailsWithLocationAndLeavesNothingBehind) {
     size_t updates = Engine::Get().UpdateListSize();
 
     const BrokenCase& c = GetParam();
-    std::string wrapped = std::string(R"({"name": "Holder", "components": [{"type": "TplRecorder"}], "children": [)") +
-                          c.json + "]}";
+    std::string wrapped =
+        std::string(R"({"name": "Holder", "components": [{"type": "TplRecorder"}], "children": [)") + c.json + "]}";
     for (const std::string& text : {std::string(c.json), wrapped}) {
         try {
             Make(text, scene, "test/Broken");
@@ -184,7 +185,8 @@ TEST_F(TemplateTest, NoAssetHookIsAnError) {
         Make(R"({"name": "R", "components": [{"type": "TplProbe", "icon": "@art/icon"}]})");
         ADD_FAILURE() << "no error";
     } catch (const TemplateError& e) {
-        EXPECT_NE(std::string(e.what()).find("no asset resolver is set for '@art/icon'"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("no asset resolver is set for '@art/icon'"), std::string::npos)
+            << e.what();
     }
 }
 

@@ -48,7 +48,8 @@ ENGINE_REGISTER_COMPONENT(TplLinker, [](engine::Registration<TplLinker>& r) {
     r.Field("onClick", &TplLinker::onClick);
 });
 
-ENGINE_REGISTER_COMPONENT(TplMenuBase, [](engine::Registration<TplMenuBase>& r) { r.Method("Open", &TplMenuBase::Open); });
+ENGINE_REGISTER_COMPONENT(TplMenuBase,
+                          [](engine::Registration<TplMenuBase>& r) { r.Method("Open", &TplMenuBase::Open); });
 
 ENGINE_REGISTER_COMPONENT(TplMenu, [](engine::Registration<TplMenu>& r) {
     r.Base<TplMenuBase>();

@@ -79,7 +79,9 @@ struct TplMenuBase : engine::Component {
 };
 
 struct TplMenu : TplMenuBase {
-    void EnterLevel(int level) { Journal().push_back(GetNode()->Name() + ".EnterLevel(" + std::to_string(level) + ")"); }
+    void EnterLevel(int level) {
+        Journal().push_back(GetNode()->Name() + ".EnterLevel(" + std::to_string(level) + ")");
+    }
     void SetTitle(const std::string& title) { Journal().push_back(GetNode()->Name() + ".SetTitle(" + title + ")"); }
     void Scale(float f) const { Journal().push_back("Scale(" + std::to_string(static_cast<int>(f * 10)) + ")"); }
     void Toggle(bool on) noexcept { Journal().push_back(on ? "Toggle(on)" : "Toggle(off)"); }

@@ -19,7 +19,8 @@ TEST_F(TemplateTest, BuildsNestedChildrenWithPlainTransforms) {
             {"name": "Arm", "pos": {"x": 4, "y": 5}, "scale": [2, 3],
              "children": [{"name": "Hand", "active": false}]},
             {"name": "Leg"}
-        ]})", nullptr, "fx/Effect");
+        ]})",
+                      nullptr, "fx/Effect");
     EXPECT_EQ(root->Name(), "Effect") << "the root is named after the asset";
     EXPECT_EQ(root->Parent(), nullptr);
     EXPECT_EQ(root->GetScene(), &Engine::Get().ActiveScene());
@@ -49,7 +50,8 @@ TEST_F(TemplateTest, BuildsUiRectanglesUnderAParent) {
         "children": [
             {"name": "Panel", "pivot": [0, 1], "pos": [10, 20, -5], "size": [100, 50],
              "children": [{"name": "Label"}, {"name": "Spark", "rect": false, "pos": [1, 1]}]}
-        ]})", canvas);
+        ]})",
+                      canvas);
     EXPECT_EQ(root->Parent(), canvas);
     ASSERT_NE(root->GetRectTransform(), nullptr);
     EXPECT_EQ(root->GetRectTransform()->Size(), (Vector2{800, 600})) << "stretched over the canvas";

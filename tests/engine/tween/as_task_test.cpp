@@ -22,9 +22,8 @@ Task<> Await(TweenHandle tween, Log& log) {
 
 TEST_F(TweenTest, AsTaskCompletesWhenTheTweenCompletes) {
     Log log;
-    Tween t = DoLocalMoveX(tr, 4, 0.5f).OnComplete([&] { log.push_back("complete"); }).OnKill([&] {
-        log.push_back("kill");
-    });
+    Tween t =
+        DoLocalMoveX(tr, 4, 0.5f).OnComplete([&] { log.push_back("complete"); }).OnKill([&] { log.push_back("kill"); });
     Task<> task = Await(t, log);
     Frames();
     EXPECT_FALSE(task.IsCompleted());

@@ -157,7 +157,9 @@ TEST_F(TweenTest, AThrowingCallbackKillsOnlyItsTween) {
         {"OnComplete", [](Transform* t, auto boom) { return DoLocalMoveX(t, 4, 0.25f).OnComplete(boom); }},
         {"value", [](Transform*, auto boom) { return To([] { return 0.f; }, [boom](float) { boom(); }, 1.f, 1); }},
         {"sequence callback",
-         [](Transform* t, auto boom) { return Tween(Sequence().AppendCallback(boom).Append(DoScale(t, 2.f, 1)).State()); }},
+         [](Transform* t, auto boom) {
+             return Tween(Sequence().AppendCallback(boom).Append(DoScale(t, 2.f, 1)).State());
+         }},
     };
     for (const ThrowCase& c : cases) {
         SCOPED_TRACE(c.stage);
@@ -193,9 +195,11 @@ TEST_F(TweenTest, ThrowingOnKillIsLogged) {
 TEST_F(TweenTest, ATweenKillingItselfFromItsUpdateStops) {
     int updates = 0, completes = 0;
     Tween t;
-    t = DoLocalMoveX(tr, 4, 1).OnUpdate([&] {
-        if (++updates == 2) t.Kill();
-    }).OnComplete([&] { ++completes; });
+    t = DoLocalMoveX(tr, 4, 1)
+            .OnUpdate([&] {
+                if (++updates == 2) t.Kill();
+            })
+            .OnComplete([&] { ++completes; });
     Frames(6);
     EXPECT_EQ(updates, 2);
     EXPECT_EQ(completes, 0);

@@ -45,8 +45,7 @@ TEST_F(TweenTest, SequenceTimingAndOrder) {
     Frames();
     EXPECT_FLOAT_EQ(Y(), 1);
     Frames();
-    EXPECT_EQ(log, (Log{"A start", "B start", "D", "B end", "A end", "callback", "C start", "C end",
-                        "sequence end"}));
+    EXPECT_EQ(log, (Log{"A start", "B start", "D", "B end", "A end", "callback", "C start", "C end", "sequence end"}));
     EXPECT_EQ(Y(), 2);
     EXPECT_FALSE(seq.IsActive());
 }
@@ -108,9 +107,8 @@ TEST_F(TweenTest, SequenceEaseWarpsTheWholeTimeline) {
 
 TEST_F(TweenTest, NestedSequencesAndDelaysAsGaps) {
     int called = 0;
-    TweenSequence inner = Sequence().Append(DoLocalMoveX(tr, 4, 0.5f).SetEase(Ease::Linear)).AppendCallback([&] {
-        ++called;
-    });
+    TweenSequence inner =
+        Sequence().Append(DoLocalMoveX(tr, 4, 0.5f).SetEase(Ease::Linear)).AppendCallback([&] { ++called; });
     TweenSequence outer = Sequence()
                               .AppendInterval(0.5f)
                               .Append(inner)

@@ -85,11 +85,9 @@ class TweenLoopTest : public TweenTest, public testing::WithParamInterface<LoopC
 TEST_P(TweenLoopTest, LoopsAndStepCallbacks) {
     const LoopCase& c = GetParam();
     int steps = 0, completes = 0;
-    DoLocalMoveX(tr, 4, 1)
-        .SetEase(Ease::Linear)
-        .SetLoops(2, c.type)
-        .OnStepComplete([&] { ++steps; })
-        .OnComplete([&] { ++completes; });
+    DoLocalMoveX(tr, 4, 1).SetEase(Ease::Linear).SetLoops(2, c.type).OnStepComplete([&] { ++steps; }).OnComplete([&] {
+        ++completes;
+    });
     Frames(4);
     EXPECT_EQ(steps, 1);
     EXPECT_FLOAT_EQ(X(), c.atBoundary);
@@ -109,9 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Types, TweenLoopTest,
 
 TEST_F(TweenTest, EndlessYoyoKeepsGoing) {
     int steps = 0;
-    Tween t = DoLocalMoveX(tr, 4, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] {
-        ++steps;
-    });
+    Tween t =
+        DoLocalMoveX(tr, 4, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo).OnStepComplete([&] { ++steps; });
     Frames(41);  // 20 and a half passes
     EXPECT_EQ(steps, 20);
     EXPECT_TRUE(t.IsPlaying());
@@ -194,13 +191,24 @@ struct ShortcutCase {
 
 TEST_F(TweenTest, ShortcutsReachTheirEndValues) {
     const ShortcutCase cases[] = {
-        {"DoMove", [](Transform* t, RectTransform*) { return DoMove(t, {3, 4, 5}, 0.5f); },
-         [](Transform* t, RectTransform*) { ExpectNear(t->Position(), {3, 4, 5}); }},
-        {"DoLocalMove", [](Transform* t, RectTransform*) { return DoLocalMove(t, {-1, 2, 0}, 0.5f); },
+        {"DoMove",
+         [](Transform* t, RectTransform*) {
+             return DoMove(t, {3, 4, 5}, 0.5f);
+         },
+         [](Transform* t, RectTransform*) {
+             ExpectNear(t->Position(), {3, 4, 5});
+         }},
+        {"DoLocalMove",
+         [](Transform* t, RectTransform*) {
+             return DoLocalMove(t, {-1, 2, 0}, 0.5f);
+         },
          [](Transform* t, RectTransform*) { EXPECT_EQ(t->LocalPosition(), Vector3(-1, 2, 0)); }},
         {"DoLocalMoveY", [](Transform* t, RectTransform*) { return DoLocalMoveY(t, 7, 0.5f); },
          [](Transform* t, RectTransform*) { EXPECT_EQ(t->LocalPosition(), Vector3(10, 7, 0)); }},
-        {"DoScale", [](Transform* t, RectTransform*) { return DoScale(t, {2, 3, 1}, 0.5f); },
+        {"DoScale",
+         [](Transform* t, RectTransform*) {
+             return DoScale(t, {2, 3, 1}, 0.5f);
+         },
          [](Transform* t, RectTransform*) { EXPECT_EQ(t->LocalScale(), Vector3(2, 3, 1)); }},
         {"DoScale uniform", [](Transform* t, RectTransform*) { return DoScale(t, 0.f, 0.5f); },
          [](Transform* t, RectTransform*) { EXPECT_EQ(t->LocalScale(), Vector3(0, 0, 0)); }},
@@ -208,9 +216,15 @@ TEST_F(TweenTest, ShortcutsReachTheirEndValues) {
          [](Transform* t, RectTransform*) { EXPECT_EQ(t->LocalRotation(), -16); }},
         {"DoRotate", [](Transform* t, RectTransform*) { return DoRotate(t, 90, 0.5f); },
          [](Transform* t, RectTransform*) { EXPECT_FLOAT_EQ(t->Rotation(), 90); }},
-        {"DoAnchorPos", [](Transform*, RectTransform* r) { return DoAnchorPos(r, {30, -40}, 0.5f); },
+        {"DoAnchorPos",
+         [](Transform*, RectTransform* r) {
+             return DoAnchorPos(r, {30, -40}, 0.5f);
+         },
          [](Transform*, RectTransform* r) { EXPECT_EQ(r->AnchoredPosition(), Vector2(30, -40)); }},
-        {"DoSizeDelta", [](Transform*, RectTransform* r) { return DoSizeDelta(r, {200, 50}, 0.5f); },
+        {"DoSizeDelta",
+         [](Transform*, RectTransform* r) {
+             return DoSizeDelta(r, {200, 50}, 0.5f);
+         },
          [](Transform*, RectTransform* r) { EXPECT_EQ(r->SizeDelta(), Vector2(200, 50)); }},
     };
     for (const ShortcutCase& c : cases) {
@@ -233,8 +247,10 @@ TEST_F(TweenTest, ColourAlphaAndFillThroughGetterAndSetter) {
     auto get = [&] { return color; };
     auto set = [&](Color c) { color = c; };
     DoAlpha(tr, get, set, 0.f, 0.5f).SetEase(Ease::Linear);
-    DoFillAmount(tr, [&] { return fill; }, [&](float v) { fill = v; }, 3.f, 0.5f);
-    DoAlpha(tr, [&] { return groupAlpha; }, [&](float v) { groupAlpha = v; }, 0.25f, 0.5f);
+    DoFillAmount(
+        tr, [&] { return fill; }, [&](float v) { fill = v; }, 3.f, 0.5f);
+    DoAlpha(
+        tr, [&] { return groupAlpha; }, [&](float v) { groupAlpha = v; }, 0.25f, 0.5f);
     Frames();
     EXPECT_FLOAT_EQ(color.a, 0.5f);
     EXPECT_FLOAT_EQ(color.r, 0.2f);
@@ -244,7 +260,8 @@ TEST_F(TweenTest, ColourAlphaAndFillThroughGetterAndSetter) {
     EXPECT_EQ(groupAlpha, 0.25f);
 
     Color other{1, 1, 1, 1};
-    DoColor(tr, [&] { return other; }, [&](Color c) { other = c; }, Color(0, 0.5f, 1, 0.5f), 0.5f);
+    DoColor(
+        tr, [&] { return other; }, [&](Color c) { other = c; }, Color(0, 0.5f, 1, 0.5f), 0.5f);
     Frames(2);
     EXPECT_EQ(other, Color(0, 0.5f, 1, 0.5f));
 }

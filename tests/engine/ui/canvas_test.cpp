@@ -81,7 +81,7 @@ TEST_F(UiTest, LayoutFollowsTheScreenThroughTheScaler) {
         // World space of an overlay canvas is screen pixels.
         Vector3 corners[4];
         barRect->GetWorldCorners(corners);
-        EXPECT_NEAR(corners[1].x, 0, 1e-3);                                 // upper-left
+        EXPECT_NEAR(corners[1].x, 0, 1e-3);  // upper-left
         EXPECT_NEAR(corners[1].y, static_cast<float>(c.height), 1e-2);
         EXPECT_NEAR(corners[0].y, static_cast<float>(c.height) - 150 * c.scale, 1e-2);
         buttonRect->GetWorldCorners(corners);
@@ -108,7 +108,7 @@ TEST_F(UiTest, ACameraCanvasFillsTheCamerasView) {
     auto* image = AddImage("Corner", {-150, 350}, {100, 100});
     Vector2 local;
     ASSERT_TRUE(engine::ui::RectTransformUtility::ScreenPointToLocalPointInRectangle(*image->GetRectTransform(),
-                                                                                      {50, 750}, local));
+                                                                                     {50, 750}, local));
     EXPECT_NEAR(local.x, 0, 1e-2);
     EXPECT_NEAR(local.y, 0, 1e-2);
     Record(image->GetNode());

@@ -28,7 +28,8 @@ using EventSystemTest = UiTest;
 std::vector<std::string> Without(const std::vector<std::string>& log, const std::string& suffix) {
     std::vector<std::string> out;
     for (const auto& e : log) {
-        if (e.size() < suffix.size() || e.compare(e.size() - suffix.size(), suffix.size(), suffix) != 0) out.push_back(e);
+        if (e.size() < suffix.size() || e.compare(e.size() - suffix.size(), suffix.size(), suffix) != 0)
+            out.push_back(e);
     }
     return out;
 }
@@ -38,7 +39,9 @@ std::vector<std::string> Without(const std::vector<std::string>& log, const std:
 class ScrollOnly : public LogTo, public engine::ui::IScrollHandler {
 public:
     using LogTo::LogTo;
-    void OnScroll(engine::ui::PointerEventData& e) override { Add("scroll " + std::to_string(static_cast<int>(e.scrollDelta.y))); }
+    void OnScroll(engine::ui::PointerEventData& e) override {
+        Add("scroll " + std::to_string(static_cast<int>(e.scrollDelta.y)));
+    }
 };
 
 TEST_F(EventSystemTest, TheWheelScrollsWhatIsUnderTheCursorAndItsPinchClicksNothing) {
@@ -67,7 +70,7 @@ TEST_F(EventSystemTest, ReleaseOutsideThePressedNodeIsNoClick) {
     Up(1, Centre() + Vector2{0, 300});
     // Press and drag handlers on one node: the drag keeps the press, but the release is elsewhere.
     EXPECT_THAT(Without(log, ":drag(1)"), ElementsAre("Button:enter", "Button:down(1)", "Button:exit",
-                                                       "Button:beginDrag(1)", "Button:up(1)", "Button:endDrag(1)"));
+                                                      "Button:beginDrag(1)", "Button:up(1)", "Button:endDrag(1)"));
 }
 
 // A button on a scroll view: below the drag threshold the press stays a click of the button; beyond it the
@@ -136,8 +139,8 @@ TEST_F(EventSystemTest, TwoFingersAreFollowedApartAndListedAsActiveTouches) {
     Step();
     EXPECT_EQ(Input::TouchCount(), 1);
     Up(1, {90, 400});
-    EXPECT_THAT(log, ElementsAre("Area:down with 1 touches(1)", "Area:down with 2 touches(2)", "Area:up; touches 1 2(2)",
-                                 "Area:up; touches 1(1)"));
+    EXPECT_THAT(log, ElementsAre("Area:down with 1 touches(1)", "Area:down with 2 touches(2)",
+                                 "Area:up; touches 1 2(2)", "Area:up; touches 1(1)"));
     Step();
     EXPECT_EQ(Input::TouchCount(), 0);
 }
@@ -198,7 +201,8 @@ TEST_F(EventSystemTest, WhatPointersDoNotReach) {
         {"not a raycast target", [](engine::ui::Image& i) { i.SetRaycastTarget(false); }},
         {"disabled", [](engine::ui::Image& i) { i.SetEnabled(false); }},
         {"inactive node", [](engine::ui::Image& i) { i.GetNode()->SetActive(false); }},
-        {"outside its mask", [this](engine::ui::Image& i) {
+        {"outside its mask",
+         [this](engine::ui::Image& i) {
              Node* mask = AddRect("Mask", {150, 0}, {50, 50});
              mask->AddComponent<engine::ui::RectMask>();
              i.GetNode()->SetParent(mask, true);

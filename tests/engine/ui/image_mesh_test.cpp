@@ -45,7 +45,7 @@ TEST(ImageMeshTest, SimpleMapsTheTextureTopToTheRectanglesTop) {
     Simple(vh, {10, 20, 30, 40}, {0.25f, 0.5f, 0.75f, 1.f}, Color::White());
     ASSERT_EQ(vh.VertexCount(), 4);
     EXPECT_EQ(vh.GetVertex(0).position, (engine::Vector3{10, 20, 0}));  // lower-left
-    EXPECT_EQ(vh.GetVertex(0).uv, (Vector2{0.25f, 1.f}));              // the texture's bottom row
+    EXPECT_EQ(vh.GetVertex(0).uv, (Vector2{0.25f, 1.f}));               // the texture's bottom row
     EXPECT_EQ(vh.GetVertex(2).position, (engine::Vector3{40, 60, 0}));
     EXPECT_EQ(vh.GetVertex(2).uv, (Vector2{0.75f, 0.5f}));
 }
@@ -114,11 +114,16 @@ TEST(ImageMeshTest, RadialFills) {
         {FillMethod::Radial360, 2, true, 0.5f, 5000, {75, 50}, {25, 50}},
         {FillMethod::Radial360, 0, true, 0.125f, 1250, {40, 10}, {10, 40}},
         // Angles, not areas, are shared out: the sliver left near the start is a thin triangle.
-        {FillMethod::Radial360, 0, true, 0.999f, 10000 - 50 * 50 * std::tan(0.36f * 3.14159265f / 180) / 2, {25, 25},
+        {FillMethod::Radial360,
+         0,
+         true,
+         0.999f,
+         10000 - 50 * 50 * std::tan(0.36f * 3.14159265f / 180) / 2,
+         {25, 25},
          {-1, -1}},
-        {FillMethod::Radial90, 0, true, 0.5f, 5000, {20, 80}, {80, 20}},   // from the left edge round to the bottom
+        {FillMethod::Radial90, 0, true, 0.5f, 5000, {20, 80}, {80, 20}},  // from the left edge round to the bottom
         {FillMethod::Radial90, 0, false, 0.5f, 5000, {80, 20}, {20, 80}},
-        {FillMethod::Radial180, 0, true, 0.5f, 5000, {25, 50}, {75, 50}},  // from the left, over the top
+        {FillMethod::Radial180, 0, true, 0.5f, 5000, {25, 50}, {75, 50}},   // from the left, over the top
         {FillMethod::Radial180, 2, true, 0.25f, 1250, {90, 90}, {60, 40}},  // from the right, 45 degrees down
     };
     for (const Case& c : cases) {

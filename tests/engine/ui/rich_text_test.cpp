@@ -56,8 +56,8 @@ TEST(RichTextTest, TagsStyleTheTextBetweenThem) {
         {"<size=20><size=-5>x</size>y", "[s15]x[s20]y"},
         {"a<br>b\nc", "[]a\\nb\\nc"},
         {"x<sprite=3>y<sprite index=1>", "[]x{3}y{1}"},
-        {"<u>x</u>", "[]<u>x</u>"},                // not ours: stays text
-        {"</b>x", "[]</b>x"},                       // nothing open
+        {"<u>x</u>", "[]<u>x</u>"},  // not ours: stays text
+        {"</b>x", "[]</b>x"},        // nothing open
         {"<color=nocolour>x", "[]<color=nocolour>x"},
         {"<size=0>x", "[]<size=0>x"},
         {"<sprite=-1>", "[]<sprite=-1>"},
@@ -88,9 +88,10 @@ TEST(RichTextTest, TagColours) {
 }
 
 TEST(RichTextTest, DecodesUtf8AndReplacesBrokenSequences) {
-    EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"), (std::vector<char32_t>{U'a', 0xE9, 0x4E2D, 0x1F600}));
-    EXPECT_EQ(DecodeUtf8("\xE4\xB8"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));       // cut short
-    EXPECT_EQ(DecodeUtf8("\xC0\x80"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));       // overlong
+    EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"),
+              (std::vector<char32_t>{U'a', 0xE9, 0x4E2D, 0x1F600}));
+    EXPECT_EQ(DecodeUtf8("\xE4\xB8"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));              // cut short
+    EXPECT_EQ(DecodeUtf8("\xC0\x80"), (std::vector<char32_t>{0xFFFD, 0xFFFD}));              // overlong
     EXPECT_EQ(DecodeUtf8("\xED\xA0\x80"), (std::vector<char32_t>{0xFFFD, 0xFFFD, 0xFFFD}));  // a surrogate
     EXPECT_EQ(DecodeUtf8("\xFF"), (std::vector<char32_t>{0xFFFD}));
 }

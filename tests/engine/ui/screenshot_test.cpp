@@ -3,14 +3,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/node.h"
-#include "engine/ui/image.h"
 #include "engine/platform/device.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "engine/render/surface_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/surface_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "engine/ui/mesh_effect.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/text.h"
@@ -60,8 +60,7 @@ protected:
 
     void SetUp() override {
         engine::platform::Device::SetScreenSize(kWidth, kHeight);
-        engine::render::SetRenderer(
-            std::make_unique<engine::render::SurfaceRenderer>());
+        engine::render::SetRenderer(std::make_unique<engine::render::SurfaceRenderer>());
         Node* cameraNode = Node::Create("Main Camera");
         cameraNode->GetTransform()->SetPosition({0, 0, -10});
         auto* camera = cameraNode->AddComponent<engine::render::Camera>();
@@ -150,7 +149,7 @@ TEST_F(UiScreenshotTest, LabelsInTwoScriptsWithTagsAndShadow) {
 TEST_F(UiScreenshotTest, CanvasesDrawOverTheWorldBySortingOrder) {
     auto texture = MakeTexture(4, 4, [](int, int) { return 0x40A0A0FFu; });
     sprites_.push_back(std::make_shared<engine::Sprite>(texture, engine::Rect{0, 0, 4, 4}, Vector2{0.5f, 0.5f}, 2.f,
-                                                         std::vector<engine::Polygon>{}));
+                                                        std::vector<engine::Polygon>{}));
     Node* world = Node::Create("World");
     world->AddComponent<engine::render::SpriteRenderer>()->SetSprite(sprites_.back());
 

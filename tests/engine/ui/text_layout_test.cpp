@@ -51,14 +51,17 @@ TEST(TextLayoutTest, LineBreaking) {
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"aaa bbb ccc", 75, {"aaa bbb ", "ccc"}},   // at the space; the trailing space takes no room
+        {"aaa bbb ccc", 75, {"aaa bbb ", "ccc"}},  // at the space; the trailing space takes no room
         {"aaa bbb ccc", 110, {"aaa bbb ccc"}},
         {"aaa  bbb", 35, {"aaa  ", "bbb"}},
-        {"abcdefgh", 35, {"abc", "def", "gh"}},     // a word too wide breaks between characters
+        {"abcdefgh", 35, {"abc", "def", "gh"}},  // a word too wide breaks between characters
         {"ab cdefgh", 35, {"ab ", "cde", "fgh"}},
         {"\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87", 25, {"##", "##"}},  // CJK breaks anywhere
         {"ab\xE4\xB8\xAD\xE6\x96\x87", 35, {"ab#", "#"}},
-        {"\xE4\xB8\xAD" "abc", 35, {"#", "abc"}},   // a Latin word after CJK moves whole
+        {"\xE4\xB8\xAD"
+         "abc",
+         35,
+         {"#", "abc"}},  // a Latin word after CJK moves whole
         {"a\nb\n\nc", 100, {"a", "b", "", "c"}},
         {"a\n", 100, {"a", ""}},
         {"", 100, {""}},
@@ -89,10 +92,8 @@ TEST(TextLayoutTest, AlignmentPlacesLinesAndTheBlock) {
     };
     // The rectangle is 100 x 50 with its lower-left corner at (-50, -25).
     const Case cases[] = {
-        {TextAnchor::UpperLeft, -50, -50, 25 - 8},
-        {TextAnchor::UpperCenter, -20, -10, 25 - 8},
-        {TextAnchor::UpperRight, 10, 30, 25 - 8},
-        {TextAnchor::MiddleCenter, -20, -10, 11 - 8},
+        {TextAnchor::UpperLeft, -50, -50, 25 - 8},      {TextAnchor::UpperCenter, -20, -10, 25 - 8},
+        {TextAnchor::UpperRight, 10, 30, 25 - 8},       {TextAnchor::MiddleCenter, -20, -10, 11 - 8},
         {TextAnchor::LowerRight, 10, 30, -25 + 22 - 8},
     };
     for (const Case& c : cases) {

@@ -5,10 +5,9 @@
 namespace ui_test {
 
 void ExpectMatchesReference(const engine::render::Bitmap& actual, const std::string& name, int tolerance) {
-    test::ExpectMatchesReference(actual,
-                                 std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/engine/ui/reference" /
-                                     (name + ".png"),
-                                 test::TestOutputFolder("ui"), name, tolerance);
+    test::ExpectMatchesReference(
+        actual, std::filesystem::path(FINDSCAPE_SOURCE_DIR) / "tests/engine/ui/reference" / (name + ".png"),
+        test::TestOutputFolder("ui"), name, tolerance);
 }
 
 }  // namespace ui_test

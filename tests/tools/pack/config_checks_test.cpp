@@ -28,10 +28,10 @@ class ConfigCheckBreaks : public testing::TestWithParam<Break> {};
 TEST_P(ConfigCheckBreaks, RefuseWithTheGamesMessage) { test::ExpectCheckRefuses(GetParam(), WriteContent); }
 
 const Break kBreaks[] = {
-    {"AConstantThatIsNoNumber", kConstants, kHeader + "TipConsume,forty,gold one hint costs\n", "GamePlayConst.csv: error:",
-     "the game refuses it: GamePlayConst"},
-    {"AConstantLineTooShort", kConstants, kHeader + "TipConsume,40\n", "GamePlayConst.csv: error:",
-     "the game reports: CommonConst列数不符"},
+    {"AConstantThatIsNoNumber", kConstants, kHeader + "TipConsume,forty,gold one hint costs\n",
+     "GamePlayConst.csv: error:", "the game refuses it: GamePlayConst"},
+    {"AConstantLineTooShort", kConstants, kHeader + "TipConsume,40\n",
+     "GamePlayConst.csv: error:", "the game reports: CommonConst列数不符"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Checks, ConfigCheckBreaks, testing::ValuesIn(kBreaks), test::BreakName);

@@ -79,7 +79,9 @@ public:
     // What the last Pack wrote to its error stream.
     std::string Errors() const { return errors_.str(); }
 
-    std::filesystem::path BundleFile(const std::string& bundle) const { return Out() / "bundles" / (bundle + ".bytes"); }
+    std::filesystem::path BundleFile(const std::string& bundle) const {
+        return Out() / "bundles" / (bundle + ".bytes");
+    }
     std::filesystem::path CatalogueFile() const { return Out() / "resources" / "assetpack" / "vc.bytes"; }
 
 private:

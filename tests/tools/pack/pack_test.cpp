@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/bundle/asset_bundle.h"
+#include "engine/bundle/xxtea_framing.h"
 #include "engine/platform/crypto.h"
 #include "pack/command_line.h"
 #include "pack/content_checks.h"
-#include "engine/bundle/xxtea_framing.h"
 #include "tools/pack/content_fixture.h"
 
 namespace {
@@ -28,7 +28,9 @@ void WriteContent(test::ContentTree& tree) {
     tree.Write("bundles/config/tables/Notes.csv", "id,scene\n1,level1\n");
 }
 
-ordered_json Catalogue(const test::ContentTree& tree) { return ordered_json::parse(test::ReadAll(tree.CatalogueFile())); }
+ordered_json Catalogue(const test::ContentTree& tree) {
+    return ordered_json::parse(test::ReadAll(tree.CatalogueFile()));
+}
 
 ordered_json EntryOf(const ordered_json& catalogue, const std::string& name) {
     for (const auto& entry : catalogue["Bundles"]) {
@@ -165,7 +167,9 @@ TEST(Pack, SpriteBordersReachTheLoadedSprites) {
 TEST(Pack, PagedBundleImagesShareATextureAndKeepTheirPixels) {
     test::ContentTree tree;
     tree.Write("content.json", R"({"paged": ["ui/*"]})");
-    auto gradient = [](int x, int y) { return (static_cast<uint32_t>(x * 8) << 24) | (static_cast<uint32_t>(y * 8) << 16) | 0x40FFu; };
+    auto gradient = [](int x, int y) {
+        return (static_cast<uint32_t>(x * 8) << 24) | (static_cast<uint32_t>(y * 8) << 16) | 0x40FFu;
+    };
     tree.Write("bundles/ui/x/Panel.png", test::MakePng(30, 20, gradient));
     tree.Write("bundles/ui/x/Panel.sprite.json", R"({"border": [4, 5, 6, 7]})");
     tree.Write("bundles/ui/x/Icon.png", test::MakeDiscPng(8, 0xFF8800FFu));
@@ -258,7 +262,8 @@ TEST(Pack, BuiltFilesAreReadableByEveryone) {
 TEST(PackCheck, ReportsABrokenTemplateWithFileAndLine) {
     test::ContentTree tree;
     WriteContent(tree);
-    tree.Write("bundles/ui/main/Broken.template.json", "{\n  \"name\": \"Broken\",\n  \"children\": [\n    {\"name\": }\n  ]\n}\n");
+    tree.Write("bundles/ui/main/Broken.template.json",
+               "{\n  \"name\": \"Broken\",\n  \"children\": [\n    {\"name\": }\n  ]\n}\n");
     auto result = tree.Pack(true);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(tree.Errors().find("bundles/ui/main/Broken.template.json:4: error: not valid JSON"), std::string::npos)
@@ -275,10 +280,15 @@ TEST(PackCheck, ReportsUnresolvedReferencesAndWritesNothing) {
     auto result = tree.Pack();
     EXPECT_EQ(result.exitCode, 1);
     const std::string errors = tree.Errors();
-    EXPECT_NE(errors.find("Menu.template.json:4: error: reference \"@ui/common/Missing\": bundle 'ui/common' has no asset 'Missing'"),
-              std::string::npos) << errors;
-    EXPECT_NE(errors.find("Menu.template.json:5: error: reference \"@ui/nowhere/Button\": there is no bundle 'ui/nowhere'"),
-              std::string::npos) << errors;
+    EXPECT_NE(
+        errors.find(
+            "Menu.template.json:4: error: reference \"@ui/common/Missing\": bundle 'ui/common' has no asset 'Missing'"),
+        std::string::npos)
+        << errors;
+    EXPECT_NE(
+        errors.find("Menu.template.json:5: error: reference \"@ui/nowhere/Button\": there is no bundle 'ui/nowhere'"),
+        std::string::npos)
+        << errors;
     EXPECT_FALSE(fs::exists(tree.CatalogueFile()));
 }
 
@@ -307,7 +317,8 @@ TEST(PackCheck, ContentErrorsNameTheirFiles) {
         {{{"bundles/x/Big.template.json", "{\"name\": \"Big\",\n \"pos\": [1e400, 0]}"}},
          "bundles/x/Big.template.json:2: error: not valid JSON: number overflow"},
         {{{"bundles/x/Bad.png", "not a png"}}, "bundles/x/Bad.png: error: does not decode"},
-        {{{"bundles/x/Ghost.sprite.json", "{}"}}, "bundles/x/Ghost.sprite.json: error: gives sprite settings for 'Ghost'"},
+        {{{"bundles/x/Ghost.sprite.json", "{}"}},
+         "bundles/x/Ghost.sprite.json: error: gives sprite settings for 'Ghost'"},
         {{{"bundles/x/Icon.png", disc}, {"bundles/x/Icon.sprite.json", "{\n  \"pivot\": 3\n}"}},
          "bundles/x/Icon.sprite.json:2: error: \"pivot\" must be two numbers"},
         {{{"bundles/x/Icon.png", disc}, {"bundles/x/Icon.sprite.json", "{\n  \"border\": [1, 2, -3, 4]\n}"}},
@@ -315,7 +326,8 @@ TEST(PackCheck, ContentErrorsNameTheirFiles) {
         {{{"bundles/x/click.wav", "not a wave"}}, "bundles/x/click.wav: error: the data is not a WAV file"},
         {{{"content.json", "{\n  \"encrypted\": [\"x\", \"nothing\"],\n  \"password\": \"p\"\n}"}},
          "content.json:2: error: \"encrypted\" names 'nothing', which matches no bundle"},
-        {{{"content.json", "{\n  \"encrypted\": [\"x\"]\n}"}}, "content.json:2: error: \"encrypted\" needs a non-empty \"password\""},
+        {{{"content.json", "{\n  \"encrypted\": [\"x\"]\n}"}},
+         "content.json:2: error: \"encrypted\" needs a non-empty \"password\""},
         {{{"content.json", "{\n\n  \"colour\": 1\n}"}}, "content.json:3: error: \"colour\" is not a content setting"},
         {{{"bundles/stray.txt", "?"}}, "bundles/stray.txt: error: lies directly in bundles/"},
     };

@@ -37,9 +37,11 @@ class SoundCheckBreaks : public testing::TestWithParam<Break> {};
 TEST_P(SoundCheckBreaks, RefuseNamingTheFileAndTheLineOrKey) { test::ExpectCheckRefuses(GetParam(), WriteContent); }
 
 const Break kBreaks[] = {
-    {"ARowNamingNoClip", kTable, kHeader + "button_click,audio/sfx/click,0.7,0.05,True\nfanfare,audio/sfx/fanfare,1,,False\n",
+    {"ARowNamingNoClip", kTable,
+     kHeader + "button_click,audio/sfx/click,0.7,0.05,True\nfanfare,audio/sfx/fanfare,1,,False\n",
      "AudioConfig.csv:5: error:", "sound 'fanfare' names 'audio/sfx/fanfare', which is no audio clip of the content"},
-    {"AKeyListedTwice", kTable, kHeader + "button_click,audio/sfx/click,0.7,0.05,True\nbutton_click,audio/sfx/click,1,,False\n",
+    {"AKeyListedTwice", kTable,
+     kHeader + "button_click,audio/sfx/click,0.7,0.05,True\nbutton_click,audio/sfx/click,1,,False\n",
      "AudioConfig.csv: error:", "the game refuses it: AudioConfig line 5: duplicate key \"button_click\""},
     {"AVolumeThatIsNoNumber", kTable, kHeader + "button_click,audio/sfx/click,loud,0.05,True\n",
      "AudioConfig.csv: error:", "the game refuses it: AudioConfig line 4, column 3: \"loud\" is not a number"},

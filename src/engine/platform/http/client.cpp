@@ -52,23 +52,21 @@ bool HttpClient::WritePathInUse(const HttpTransfer& transfer) const {
     });
 }
 
-void HttpClient::Start(const std::shared_ptr<HttpTransfer>& transfer,
-                       std::optional<HttpTransfer::Failure> refused) {
+void HttpClient::Start(const std::shared_ptr<HttpTransfer>& transfer, std::optional<HttpTransfer::Failure> refused) {
     if (refused) {
         failing_.push_back({transfer, std::move(*refused)});
         return;
     }
     if (!multi_) {
-        failing_.push_back(
-            {transfer, {HttpOutcome::ConnectionError, transfer->Url() + ": libcurl is not available"}});
+        failing_.push_back({transfer, {HttpOutcome::ConnectionError, transfer->Url() + ": libcurl is not available"}});
         return;
     }
     // Checked before the file is opened, which would truncate the other transfer's file.
     if (WritePathInUse(*transfer)) {
-        failing_.push_back({transfer,
-                            {HttpOutcome::FileError, "cannot download " + transfer->Url() + " into " +
-                                                         transfer->WritePath().string() +
-                                                         ": another download is writing that file"}});
+        failing_.push_back(
+            {transfer,
+             {HttpOutcome::FileError, "cannot download " + transfer->Url() + " into " + transfer->WritePath().string() +
+                                          ": another download is writing that file"}});
         return;
     }
     if (auto failure = transfer->Open()) {
@@ -93,8 +91,7 @@ std::shared_ptr<HttpTransfer> HttpClient::TakeRunning(HttpTransfer& transfer) {
 }
 
 std::shared_ptr<HttpTransfer> HttpClient::TakeFailing(HttpTransfer& transfer) {
-    auto it = std::find_if(failing_.begin(), failing_.end(),
-                           [&](auto& f) { return f.transfer.get() == &transfer; });
+    auto it = std::find_if(failing_.begin(), failing_.end(), [&](auto& f) { return f.transfer.get() == &transfer; });
     if (it == failing_.end()) return nullptr;
     auto taken = std::move(it->transfer);
     failing_.erase(it);

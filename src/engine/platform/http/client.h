@@ -13,18 +13,17 @@
 namespace engine::platform::detail {
 
 class HttpClient {
-  public:
+public:
     // Initialises libcurl and registers the frame hook and the reset handler on first use.
     static HttpClient& Get();
 
     // Adds the transfer to the multi handle; one that cannot start, or is refused, fails at the next poll.
-    void Start(const std::shared_ptr<HttpTransfer>& transfer,
-               std::optional<HttpTransfer::Failure> refused = {});
+    void Start(const std::shared_ptr<HttpTransfer>& transfer, std::optional<HttpTransfer::Failure> refused = {});
     // Ends a transfer that has not finished, as Canceled, and calls its completion now.
     void Cancel(HttpTransfer& transfer);
     size_t ActiveCount() const { return running_.size() + failing_.size(); }
 
-  private:
+private:
     HttpClient();
     void Poll();
     void Reset();

@@ -47,21 +47,14 @@ const detail::HttpTransfer& Require(const std::shared_ptr<detail::HttpTransfer>&
 
 }  // namespace
 
-const std::string& HttpRequest::Url() const {
-    return Require(transfer_).Url();
-}
+const std::string& HttpRequest::Url() const { return Require(transfer_).Url(); }
 
-bool HttpRequest::IsDone() const {
-    return Require(transfer_).IsDone();
-}
+bool HttpRequest::IsDone() const { return Require(transfer_).IsDone(); }
 
-HttpProgress HttpRequest::Progress() const {
-    return Require(transfer_).Progress();
-}
+HttpProgress HttpRequest::Progress() const { return Require(transfer_).Progress(); }
 
 const HttpResponse& HttpRequest::Response() const {
-    if (!Require(transfer_).IsDone())
-        throw std::logic_error("the HTTP request of " + Url() + " has not finished");
+    if (!Require(transfer_).IsDone()) throw std::logic_error("the HTTP request of " + Url() + " has not finished");
     return transfer_->Response();
 }
 
@@ -73,15 +66,14 @@ void HttpRequest::Cancel() {
 
 namespace {
 
-HttpRequest Start(std::string url, HttpOptions options, HttpCompletion onComplete,
-                  detail::HttpTransfer::Target target, bool toFile = false) {
+HttpRequest Start(std::string url, HttpOptions options, HttpCompletion onComplete, detail::HttpTransfer::Target target,
+                  bool toFile = false) {
     std::optional<detail::HttpTransfer::Failure> refused;
     if (toFile && target.writePath.empty()) {
-        refused = detail::HttpTransfer::Failure{HttpOutcome::FileError,
-                                                "no file given to download " + url + " into"};
+        refused = detail::HttpTransfer::Failure{HttpOutcome::FileError, "no file given to download " + url + " into"};
     }
-    auto transfer = std::make_shared<detail::HttpTransfer>(std::move(url), std::move(options),
-                                                           std::move(onComplete), std::move(target));
+    auto transfer = std::make_shared<detail::HttpTransfer>(std::move(url), std::move(options), std::move(onComplete),
+                                                           std::move(target));
     detail::HttpClient::Get().Start(transfer, std::move(refused));
     return HttpRequest(std::move(transfer));
 }
@@ -96,19 +88,15 @@ HttpRequest Http::Download(std::string url, std::filesystem::path file, HttpOpti
                            HttpCompletion onComplete) {
     std::filesystem::path part;
     if (!file.empty()) part = std::filesystem::path(file) += ".part";
-    return Start(std::move(url), std::move(options), std::move(onComplete),
-                 {std::move(part), std::move(file)}, true);
+    return Start(std::move(url), std::move(options), std::move(onComplete), {std::move(part), std::move(file)}, true);
 }
 
-HttpRequest Http::DownloadToTemporary(std::string url, std::filesystem::path temporaryFile,
-                                      HttpOptions options, HttpCompletion onComplete) {
-    return Start(std::move(url), std::move(options), std::move(onComplete), {std::move(temporaryFile), {}},
-                 true);
+HttpRequest Http::DownloadToTemporary(std::string url, std::filesystem::path temporaryFile, HttpOptions options,
+                                      HttpCompletion onComplete) {
+    return Start(std::move(url), std::move(options), std::move(onComplete), {std::move(temporaryFile), {}}, true);
 }
 
-size_t Http::ActiveCount() {
-    return detail::HttpClient::Get().ActiveCount();
-}
+size_t Http::ActiveCount() { return detail::HttpClient::Get().ActiveCount(); }
 
 // ---- tasks ----
 
@@ -141,9 +129,8 @@ Task<HttpResponse> Await(Starter start, CancellationToken token) {
 }  // namespace
 
 Task<HttpResponse> Http::GetAsync(std::string url, HttpOptions options, CancellationToken token) {
-    return Await(
-        [&](HttpCompletion done) { return Get(std::move(url), std::move(options), std::move(done)); },
-        std::move(token));
+    return Await([&](HttpCompletion done) { return Get(std::move(url), std::move(options), std::move(done)); },
+                 std::move(token));
 }
 
 Task<HttpResponse> Http::DownloadAsync(std::string url, std::filesystem::path file, HttpOptions options,
@@ -159,8 +146,7 @@ Task<HttpResponse> Http::DownloadToTemporaryAsync(std::string url, std::filesyst
                                                   HttpOptions options, CancellationToken token) {
     return Await(
         [&](HttpCompletion done) {
-            return DownloadToTemporary(std::move(url), std::move(temporaryFile), std::move(options),
-                                       std::move(done));
+            return DownloadToTemporary(std::move(url), std::move(temporaryFile), std::move(options), std::move(done));
         },
         std::move(token));
 }

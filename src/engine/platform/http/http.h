@@ -98,7 +98,7 @@ class HttpTransfer;
 
 // A handle on one transfer. Copies share it; dropping every handle does not stop the transfer.
 class HttpRequest {
-  public:
+public:
     HttpRequest() = default;  // no transfer
     // Made by Http.
     explicit HttpRequest(std::shared_ptr<detail::HttpTransfer> transfer) : transfer_(std::move(transfer)) {}
@@ -113,12 +113,12 @@ class HttpRequest {
     // callback before it returns. Does nothing once the transfer is done.
     void Cancel();
 
-  private:
+private:
     std::shared_ptr<detail::HttpTransfer> transfer_;
 };
 
 class Http {
-  public:
+public:
     // GET into memory.
     static HttpRequest Get(std::string url, HttpOptions options = {}, HttpCompletion onComplete = {});
 
@@ -134,13 +134,11 @@ class Http {
 
     // The same as tasks. They end with the response whatever its outcome, except that a cancelled token
     // (before or during the transfer) or Engine::Reset ends them with OperationCanceled.
-    static Task<HttpResponse> GetAsync(std::string url, HttpOptions options = {},
-                                       CancellationToken token = {});
-    static Task<HttpResponse> DownloadAsync(std::string url, std::filesystem::path file,
-                                            HttpOptions options = {}, CancellationToken token = {});
+    static Task<HttpResponse> GetAsync(std::string url, HttpOptions options = {}, CancellationToken token = {});
+    static Task<HttpResponse> DownloadAsync(std::string url, std::filesystem::path file, HttpOptions options = {},
+                                            CancellationToken token = {});
     static Task<HttpResponse> DownloadToTemporaryAsync(std::string url, std::filesystem::path temporaryFile,
-                                                       HttpOptions options = {},
-                                                       CancellationToken token = {});
+                                                       HttpOptions options = {}, CancellationToken token = {});
 
     // Transfers started and not yet completed.
     static size_t ActiveCount();

@@ -26,14 +26,22 @@ namespace engine::platform {
 
 const char* HttpOutcomeName(HttpOutcome outcome) {
     switch (outcome) {
-        case HttpOutcome::Success: return "Success";
-        case HttpOutcome::HttpError: return "HttpError";
-        case HttpOutcome::ConnectionError: return "ConnectionError";
-        case HttpOutcome::TimedOut: return "TimedOut";
-        case HttpOutcome::Truncated: return "Truncated";
-        case HttpOutcome::FileError: return "FileError";
-        case HttpOutcome::TooLarge: return "TooLarge";
-        case HttpOutcome::Canceled: return "Canceled";
+        case HttpOutcome::Success:
+            return "Success";
+        case HttpOutcome::HttpError:
+            return "HttpError";
+        case HttpOutcome::ConnectionError:
+            return "ConnectionError";
+        case HttpOutcome::TimedOut:
+            return "TimedOut";
+        case HttpOutcome::Truncated:
+            return "Truncated";
+        case HttpOutcome::FileError:
+            return "FileError";
+        case HttpOutcome::TooLarge:
+            return "TooLarge";
+        case HttpOutcome::Canceled:
+            return "Canceled";
     }
     return "?";
 }
@@ -47,10 +55,12 @@ float HttpProgress::Fraction() const {
 namespace detail {
 
 class HttpTransfer {
-  public:
+public:
     HttpTransfer(std::string url, HttpOptions options, HttpCompletion onComplete, std::filesystem::path writePath,
                  std::filesystem::path finalPath)
-        : options(std::move(options)), onComplete(std::move(onComplete)), writePath(std::move(writePath)),
+        : options(std::move(options)),
+          onComplete(std::move(onComplete)),
+          writePath(std::move(writePath)),
           finalPath(std::move(finalPath)) {
         response.url = std::move(url);
     }
@@ -89,7 +99,7 @@ void Guarded(const HttpTransfer& transfer, F&& callback) {
 }
 
 class FetchClient {
-  public:
+public:
     static FetchClient& Get() {
         static FetchClient* client = new FetchClient();  // never destroyed, like the engine it hooks into
         return *client;
@@ -102,7 +112,7 @@ class FetchClient {
         return std::any_of(running_.begin(), running_.end(), [](const auto& t) { return !t->arrived; });
     }
 
-  private:
+private:
     FetchClient() {
         Engine::Get().AddHook(frame_slot::kHttpPoll, [this] { Poll(); });
         Engine::Get().AddResetHandler([this] { Reset(); });
@@ -237,8 +247,9 @@ void FetchClient::Poll() {
     for (auto& [transfer, refused] : std::exchange(immediate_, {})) {
         HttpTransfer& t = *transfer;
         if (refused) {
-            Finish(transfer, t.writePath.empty() || refused->rfind("file URLs", 0) == 0 ? HttpOutcome::ConnectionError
-                                                                                       : HttpOutcome::FileError,
+            Finish(transfer,
+                   t.writePath.empty() || refused->rfind("file URLs", 0) == 0 ? HttpOutcome::ConnectionError
+                                                                              : HttpOutcome::FileError,
                    *refused);
             continue;
         }
@@ -275,10 +286,12 @@ void FetchClient::Poll() {
         if (fetch && t.arrived) t.received = fetch->numBytes;
         if (tooLarge) {
             Take(t);
-            Finish(transfer, HttpOutcome::TooLarge, t.response.url + ": the body passed " + std::to_string(limit) + " bytes");
+            Finish(transfer, HttpOutcome::TooLarge,
+                   t.response.url + ": the body passed " + std::to_string(limit) + " bytes");
         } else if (!t.arrived) {
             Take(t);
-            Finish(transfer, HttpOutcome::TimedOut, t.response.url + (late ? ": the time limit passed" : ": no data arrived"));
+            Finish(transfer, HttpOutcome::TimedOut,
+                   t.response.url + (late ? ": the time limit passed" : ": no data arrived"));
         } else if (t.failedInBrowser) {
             if (status != 0 && t.writePath.empty() && fetch->numBytes > 0) {
                 t.response.body.assign(reinterpret_cast<const uint8_t*>(fetch->data),
@@ -304,7 +317,8 @@ void FetchClient::Cancel(HttpTransfer& transfer) {
     if (transfer.done) return;
     std::shared_ptr<HttpTransfer> taken = Take(transfer);
     if (!taken) {
-        auto it = std::find_if(immediate_.begin(), immediate_.end(), [&](const auto& p) { return p.first.get() == &transfer; });
+        auto it = std::find_if(immediate_.begin(), immediate_.end(),
+                               [&](const auto& p) { return p.first.get() == &transfer; });
         if (it == immediate_.end()) return;
         taken = it->first;
         immediate_.erase(it);
@@ -381,7 +395,8 @@ HttpRequest Http::Get(std::string url, HttpOptions options, HttpCompletion onCom
     return Start(std::move(url), std::move(options), std::move(onComplete), {}, {}, false);
 }
 
-HttpRequest Http::Download(std::string url, std::filesystem::path file, HttpOptions options, HttpCompletion onComplete) {
+HttpRequest Http::Download(std::string url, std::filesystem::path file, HttpOptions options,
+                           HttpCompletion onComplete) {
     std::filesystem::path part;
     if (!file.empty()) part = std::filesystem::path(file) += ".part";
     return Start(std::move(url), std::move(options), std::move(onComplete), std::move(part), std::move(file), true);
@@ -397,8 +412,7 @@ size_t Http::ActiveCount() { return detail::FetchClient::Get().ActiveCount(); }
 namespace {
 std::optional<NetworkReachability>& ReachabilityOverride() {
     static std::optional<NetworkReachability> value;
-    static const bool registered =
-        (Engine::Get().AddResetHandler([] { ReachabilityOverride().reset(); }), true);
+    static const bool registered = (Engine::Get().AddResetHandler([] { ReachabilityOverride().reset(); }), true);
     (void)registered;
     return value;
 }
@@ -450,7 +464,9 @@ Task<HttpResponse> Http::GetAsync(std::string url, HttpOptions options, Cancella
 Task<HttpResponse> Http::DownloadAsync(std::string url, std::filesystem::path file, HttpOptions options,
                                        CancellationToken token) {
     return Await(
-        [&](HttpCompletion done) { return Download(std::move(url), std::move(file), std::move(options), std::move(done)); },
+        [&](HttpCompletion done) {
+            return Download(std::move(url), std::move(file), std::move(options), std::move(done));
+        },
         std::move(token));
 }
 

@@ -18,9 +18,7 @@ namespace {
 constexpr long kMaxRedirects = 5;
 constexpr char kUserAgent[] = "Findscape";
 
-long Milliseconds(double seconds) {
-    return static_cast<long>(std::ceil(seconds * 1000));
-}
+long Milliseconds(double seconds) { return static_cast<long>(std::ceil(seconds * 1000)); }
 
 std::string Describe(CURLcode code, const char* detail) {
     std::string text = curl_easy_strerror(code);
@@ -89,8 +87,8 @@ std::optional<HttpTransfer::Failure> HttpTransfer::Open() {
     }
     file_ = std::fopen(target_.writePath.c_str(), "wbe");
     if (!file_) {
-        return Failure{HttpOutcome::FileError, "cannot create " + target_.writePath.string() + " for " +
-                                                   Url() + ": " + std::strerror(errno)};
+        return Failure{HttpOutcome::FileError,
+                       "cannot create " + target_.writePath.string() + " for " + Url() + ": " + std::strerror(errno)};
     }
     createdFile_ = true;
     return std::nullopt;
@@ -175,8 +173,8 @@ void HttpTransfer::Finish(CURLcode code) {
     std::string where = target_.writePath.string();
 
     if (code == CURLE_WRITE_ERROR && tooLarge_) {
-        return Fail(HttpOutcome::TooLarge, url + ": the body passes its limit of " +
-                                               std::to_string(options_.maxBodyBytes) + " bytes");
+        return Fail(HttpOutcome::TooLarge,
+                    url + ": the body passes its limit of " + std::to_string(options_.maxBodyBytes) + " bytes");
     }
     if (code == CURLE_WRITE_ERROR && !writeError_.empty()) {
         return Fail(HttpOutcome::FileError, "cannot write " + where + " for " + url + ": " + writeError_);
@@ -185,8 +183,7 @@ void HttpTransfer::Finish(CURLcode code) {
         return Fail(HttpOutcome::TimedOut, url + ": timed out: " + Describe(code, errorBuffer_));
     }
     if (code == CURLE_PARTIAL_FILE) {
-        return Fail(HttpOutcome::Truncated,
-                    url + ": the body was cut short: " + Describe(code, errorBuffer_));
+        return Fail(HttpOutcome::Truncated, url + ": the body was cut short: " + Describe(code, errorBuffer_));
     }
     if (code != CURLE_OK) {
         return Fail(HttpOutcome::ConnectionError, url + ": " + Describe(code, errorBuffer_));
@@ -195,9 +192,8 @@ void HttpTransfer::Finish(CURLcode code) {
         return Fail(HttpOutcome::HttpError, url + ": HTTP status " + std::to_string(response_.statusCode));
     }
     if (total_ && *total_ != received_) {
-        return Fail(HttpOutcome::Truncated, url + ": the body was cut short: received " +
-                                                std::to_string(received_) + " of " + std::to_string(*total_) +
-                                                " bytes");
+        return Fail(HttpOutcome::Truncated, url + ": the body was cut short: received " + std::to_string(received_) +
+                                                " of " + std::to_string(*total_) + " bytes");
     }
     if (!written) {
         return Fail(HttpOutcome::FileError, "cannot write " + where + " for " + url + ": " + writeError_);
@@ -206,8 +202,8 @@ void HttpTransfer::Finish(CURLcode code) {
         std::error_code ec;
         std::filesystem::rename(target_.writePath, target_.finalPath, ec);
         if (ec) {
-            return Fail(HttpOutcome::FileError, "cannot move " + where + " to " + target_.finalPath.string() +
-                                                    " for " + url + ": " + ec.message());
+            return Fail(HttpOutcome::FileError, "cannot move " + where + " to " + target_.finalPath.string() + " for " +
+                                                    url + ": " + ec.message());
         }
         createdFile_ = false;  // it is the final file now
         response_.file = target_.finalPath;

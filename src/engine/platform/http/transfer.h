@@ -15,7 +15,7 @@
 namespace engine::platform::detail {
 
 class HttpTransfer {
-  public:
+public:
     struct Failure {
         HttpOutcome outcome;
         std::string error;
@@ -53,7 +53,7 @@ class HttpTransfer {
     const HttpResponse& Response() const { return response_; }
     const std::string& Url() const { return response_.url; }
 
-  private:
+private:
     static size_t OnData(char* data, size_t size, size_t count, void* self);
     size_t Write(const char* data, size_t length);
     bool CloseFile(bool flush);

@@ -24,9 +24,8 @@ TEST_F(HttpTest, DownloadWritesTheFileWithMonotonicProgressEndingAtTheTotal) {
     auto file = folder_ / "ui_main.bundle";
 
     std::vector<HttpProgress> reports;
-    HttpRequest request =
-        Http::Download(server_.Url("/bundles/ui_main_0123.bundle"), file,
-                       {.onProgress = [&](const HttpProgress& p) { reports.push_back(p); }});
+    HttpRequest request = Http::Download(server_.Url("/bundles/ui_main_0123.bundle"), file,
+                                         {.onProgress = [&](const HttpProgress& p) { reports.push_back(p); }});
     ASSERT_TRUE(Finish(request));
 
     const HttpResponse& response = request.Response();
@@ -35,8 +34,7 @@ TEST_F(HttpTest, DownloadWritesTheFileWithMonotonicProgressEndingAtTheTotal) {
     EXPECT_EQ(response.bytesReceived, body.size());
     EXPECT_TRUE(response.body.empty());
     EXPECT_EQ(ReadFile(file), body);
-    EXPECT_EQ(FilesIn(folder_.Path()), std::vector<std::string>{"ui_main.bundle"})
-        << "no temporary file is left";
+    EXPECT_EQ(FilesIn(folder_.Path()), std::vector<std::string>{"ui_main.bundle"}) << "no temporary file is left";
 
     ASSERT_GE(reports.size(), 2u) << "a trickled body reports more than once";
     for (size_t i = 0; i < reports.size(); ++i) {
@@ -76,14 +74,13 @@ struct FailureCase {
 };
 
 class DownloadFailures : public HttpTest, public testing::WithParamInterface<FailureCase> {
-  protected:
+protected:
     void SetUp() override {
         server_.SetRoute("/b", httptest::Pattern(5'000));
         server_.SetFault("/b", GetParam().fault);
     }
     void ExpectFailure(const HttpResponse& response) {
-        EXPECT_EQ(response.outcome, GetParam().outcome)
-            << HttpOutcomeName(response.outcome) << ": " << response.error;
+        EXPECT_EQ(response.outcome, GetParam().outcome) << HttpOutcomeName(response.outcome) << ": " << response.error;
         EXPECT_NE(response.error.find(server_.Url("/b")), std::string::npos) << response.error;
         EXPECT_TRUE(response.file.empty());
     }
@@ -92,8 +89,7 @@ class DownloadFailures : public HttpTest, public testing::WithParamInterface<Fai
 TEST_P(DownloadFailures, LeaveAGoodFileUntouchedAndNoTemporaryFile) {
     auto file = folder_ / "main.bundle";
     WriteFile(file, "good");
-    HttpRequest request =
-        Http::Download(server_.Url("/b"), file, {.timeoutSeconds = GetParam().timeoutSeconds});
+    HttpRequest request = Http::Download(server_.Url("/b"), file, {.timeoutSeconds = GetParam().timeoutSeconds});
     ASSERT_TRUE(Finish(request));
     ExpectFailure(request.Response());
     EXPECT_EQ(ReadFile(file), "good");
@@ -102,8 +98,7 @@ TEST_P(DownloadFailures, LeaveAGoodFileUntouchedAndNoTemporaryFile) {
 
 TEST_P(DownloadFailures, LeaveNoFileWhereThereWasNone) {
     auto file = folder_ / "sub" / "main.bundle";
-    HttpRequest request =
-        Http::Download(server_.Url("/b"), file, {.timeoutSeconds = GetParam().timeoutSeconds});
+    HttpRequest request = Http::Download(server_.Url("/b"), file, {.timeoutSeconds = GetParam().timeoutSeconds});
     ASSERT_TRUE(Finish(request));
     ExpectFailure(request.Response());
     EXPECT_TRUE(FilesIn(folder_.Path()).empty());
@@ -112,8 +107,8 @@ TEST_P(DownloadFailures, LeaveNoFileWhereThereWasNone) {
 TEST_P(DownloadFailures, DeleteTheCallersTemporaryFile) {
     auto temporary = folder_ / "main.bundle.tmp";
     WriteFile(temporary, "left over from a crash");
-    HttpRequest request = Http::DownloadToTemporary(server_.Url("/b"), temporary,
-                                                    {.timeoutSeconds = GetParam().timeoutSeconds});
+    HttpRequest request =
+        Http::DownloadToTemporary(server_.Url("/b"), temporary, {.timeoutSeconds = GetParam().timeoutSeconds});
     ASSERT_TRUE(Finish(request));
     ExpectFailure(request.Response());
     EXPECT_TRUE(FilesIn(folder_.Path()).empty());
@@ -121,22 +116,21 @@ TEST_P(DownloadFailures, DeleteTheCallersTemporaryFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Http, DownloadFailures,
-    testing::Values(
-        FailureCase{"NotFound", {.status = 404}, 5, HttpOutcome::HttpError},
-        FailureCase{"ServerError", {.status = 500}, 5, HttpOutcome::HttpError},
-        FailureCase{"CutShort", {.cutAfter = 4'000}, 5, HttpOutcome::Truncated},
-        FailureCase{"CutShortWhileTrickling",
-                    {.trickleBytes = 1'000, .trickleInterval = 0.005, .cutAfter = 2'500},
-                    5,
-                    HttpOutcome::Truncated},
-        FailureCase{"TimedOut", {.trickleBytes = 1'000, .trickleInterval = 60}, 0.3, HttpOutcome::TimedOut}),
+    testing::Values(FailureCase{"NotFound", {.status = 404}, 5, HttpOutcome::HttpError},
+                    FailureCase{"ServerError", {.status = 500}, 5, HttpOutcome::HttpError},
+                    FailureCase{"CutShort", {.cutAfter = 4'000}, 5, HttpOutcome::Truncated},
+                    FailureCase{"CutShortWhileTrickling",
+                                {.trickleBytes = 1'000, .trickleInterval = 0.005, .cutAfter = 2'500},
+                                5,
+                                HttpOutcome::Truncated},
+                    FailureCase{
+                        "TimedOut", {.trickleBytes = 1'000, .trickleInterval = 60}, 0.3, HttpOutcome::TimedOut}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HttpTest, StalledTransfersFailWithoutATimeLimit) {
     server_.SetRoute("/b", "late");
     server_.SetFault("/b", {.delayBeforeHeaders = 60});
-    HttpRequest request =
-        Http::Download(server_.Url("/b"), folder_ / "b", {.timeoutSeconds = 0, .stallSeconds = 1});
+    HttpRequest request = Http::Download(server_.Url("/b"), folder_ / "b", {.timeoutSeconds = 0, .stallSeconds = 1});
     ASSERT_TRUE(Finish(request));
     EXPECT_EQ(request.Response().outcome, HttpOutcome::TimedOut) << request.Response().error;
     EXPECT_TRUE(FilesIn(folder_.Path()).empty());
@@ -185,7 +179,8 @@ TEST_F(HttpTest, AFileUrlIsReadWhenAllowed) {
     const std::string body = httptest::Pattern(50'000);
     WriteFile(folder_ / "served.bundle", body);
     auto file = folder_ / "copy.bundle";
-    HttpRequest request = Http::Download("file://" + (folder_ / "served.bundle").string(), file, {.allowFileUrls = true});
+    HttpRequest request =
+        Http::Download("file://" + (folder_ / "served.bundle").string(), file, {.allowFileUrls = true});
     ASSERT_TRUE(Finish(request));
     ASSERT_TRUE(request.Response().Succeeded()) << request.Response().error;
     EXPECT_EQ(request.Response().statusCode, 200);
@@ -194,7 +189,8 @@ TEST_F(HttpTest, AFileUrlIsReadWhenAllowed) {
 
 TEST_F(HttpTest, AMissingFileUrlFailsAndWritesNothing) {
     auto file = folder_ / "copy.bundle";
-    HttpRequest request = Http::Download("file://" + (folder_ / "absent.bundle").string(), file, {.allowFileUrls = true});
+    HttpRequest request =
+        Http::Download("file://" + (folder_ / "absent.bundle").string(), file, {.allowFileUrls = true});
     ASSERT_TRUE(Finish(request));
     EXPECT_EQ(request.Response().outcome, HttpOutcome::ConnectionError);
     EXPECT_EQ(FilesIn(folder_.Path()), std::vector<std::string>{});
@@ -206,8 +202,7 @@ TEST_F(HttpTest, AFileThatCannotBeCreatedIsAFileError) {
     HttpRequest request = Http::Download(server_.Url("/b"), folder_ / "blocker" / "main.bundle");
     ASSERT_TRUE(Finish(request));
     EXPECT_EQ(request.Response().outcome, HttpOutcome::FileError);
-    EXPECT_NE(request.Response().error.find(server_.Url("/b")), std::string::npos)
-        << request.Response().error;
+    EXPECT_NE(request.Response().error.find(server_.Url("/b")), std::string::npos) << request.Response().error;
     EXPECT_EQ(ReadFile(folder_ / "blocker"), "a file where a folder should be");
 }
 
@@ -269,8 +264,7 @@ TEST_F(HttpTest, CancelingATokenMidTransferEndsTheTaskAndDeletesTheFile) {
     CancellationTokenSource cancel;
     uint64_t received = 0;
     Task<HttpResponse> task = Http::DownloadAsync(
-        server_.Url("/b"), file, {.onProgress = [&](const HttpProgress& p) { received = p.received; }},
-        cancel.Token());
+        server_.Url("/b"), file, {.onProgress = [&](const HttpProgress& p) { received = p.received; }}, cancel.Token());
     ASSERT_TRUE(RunUntil([&] { return received > 0; }));
     EXPECT_TRUE(std::filesystem::exists(PartFile(file)));
 
@@ -297,8 +291,8 @@ TEST_F(HttpTest, CancelOnAHandleCompletesAsCanceledAtOnce) {
     server_.SetFault("/b", {.trickleBytes = 1'000, .trickleInterval = 0.01});
     auto temporary = folder_ / "b.tmp";
     std::vector<HttpOutcome> completions;
-    HttpRequest request = Http::DownloadToTemporary(
-        server_.Url("/b"), temporary, {}, [&](const HttpResponse& r) { completions.push_back(r.outcome); });
+    HttpRequest request = Http::DownloadToTemporary(server_.Url("/b"), temporary, {},
+                                                    [&](const HttpResponse& r) { completions.push_back(r.outcome); });
     ASSERT_TRUE(RunUntil([&] { return request.Progress().received > 0; }));
     request.Cancel();
     EXPECT_EQ(completions, std::vector<HttpOutcome>{HttpOutcome::Canceled});
@@ -314,8 +308,8 @@ TEST_F(HttpTest, CancelingAnotherTransferFromACallbackIsSafe) {
     server_.SetRoute("/slow", httptest::Pattern(100'000));
     server_.SetFault("/slow", {.trickleBytes = 1'000, .trickleInterval = 0.01});
     std::vector<HttpOutcome> slowOutcomes;
-    HttpRequest slow = Http::Get(server_.Url("/slow"), {},
-                                 [&](const HttpResponse& r) { slowOutcomes.push_back(r.outcome); });
+    HttpRequest slow =
+        Http::Get(server_.Url("/slow"), {}, [&](const HttpResponse& r) { slowOutcomes.push_back(r.outcome); });
     HttpRequest quick = Http::Get(server_.Url("/quick"), {}, [&](const HttpResponse&) { slow.Cancel(); });
     ASSERT_TRUE(Finish(quick));
     ASSERT_TRUE(slow.IsDone());

@@ -63,8 +63,7 @@ TEST_P(GetCases, OutcomeStatusAndBody) {
         EXPECT_EQ(response.bytesReceived, c.expectedBody.size());
     } else {
         EXPECT_FALSE(response.Succeeded());
-        EXPECT_NE(response.error.find(url), std::string::npos)
-            << "the error names the URL: " << response.error;
+        EXPECT_NE(response.error.find(url), std::string::npos) << "the error names the URL: " << response.error;
     }
     EXPECT_EQ(server_.RequestCount("/r"), 1);
 }
@@ -76,14 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         GetCase{"EmptyBody", "", 200, {}, 5, HttpOutcome::Success, 200, ""},
         GetCase{"NoContent", "", 204, {}, 5, HttpOutcome::Success, 204, ""},
         GetCase{"NotFoundKeepsItsBody", "missing", 404, {}, 5, HttpOutcome::HttpError, 404, "missing"},
-        GetCase{"ServerError",
-                "x",
-                200,
-                {.status = 500},
-                5,
-                HttpOutcome::HttpError,
-                500,
-                "500 Internal Server Error\n"},
+        GetCase{
+            "ServerError", "x", 200, {.status = 500}, 5, HttpOutcome::HttpError, 500, "500 Internal Server Error\n"},
         GetCase{"WrongBytesAreNotTheLayersBusiness",
                 "\x01\x02",
                 200,
@@ -100,12 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                 HttpOutcome::Success,
                 200,
                 "abcdefghij"},
-        GetCase{
-            "CutShort", std::string(1000, 'x'), 200, {.cutAfter = 400}, 5, HttpOutcome::Truncated, 200, ""},
+        GetCase{"CutShort", std::string(1000, 'x'), 200, {.cutAfter = 400}, 5, HttpOutcome::Truncated, 200, ""},
         GetCase{"CutShortAtNothing", "abc", 200, {.cutAfter = 0}, 5, HttpOutcome::Truncated, 200, ""},
         // The server would stay silent for far longer than the test may run: only the limit ends it.
-        GetCase{
-            "SlowHeadersTimeOut", "late", 200, {.delayBeforeHeaders = 60}, 0.3, HttpOutcome::TimedOut, 0, ""},
+        GetCase{"SlowHeadersTimeOut", "late", 200, {.delayBeforeHeaders = 60}, 0.3, HttpOutcome::TimedOut, 0, ""},
         GetCase{"SlowBodyTimesOut",
                 "late",
                 200,
@@ -150,8 +141,7 @@ TEST_F(HttpTest, CallbacksRunInLaterFramesNeverInsideTheCall) {
     EXPECT_EQ(seen.Text(), "A");
 
     // A failure known at the start is delivered the same way.
-    HttpRequest refused =
-        Http::Download(server_.Url("/a"), "", {}, [&](const HttpResponse&) { ++completions; });
+    HttpRequest refused = Http::Download(server_.Url("/a"), "", {}, [&](const HttpResponse&) { ++completions; });
     EXPECT_EQ(completions, 1);
     ASSERT_TRUE(Finish(refused));
     EXPECT_EQ(completions, 2);
@@ -199,8 +189,8 @@ TEST_F(HttpTest, ProgressOfAGetReachesTheTotal) {
     server_.SetRoute("/catalogue", body);
     server_.SetFault("/catalogue", {.trickleBytes = 8'000, .trickleInterval = 0.005});
     std::vector<HttpProgress> reports;
-    HttpRequest request = Http::Get(server_.Url("/catalogue"),
-                                    {.onProgress = [&](const HttpProgress& p) { reports.push_back(p); }});
+    HttpRequest request =
+        Http::Get(server_.Url("/catalogue"), {.onProgress = [&](const HttpProgress& p) { reports.push_back(p); }});
     EXPECT_EQ(request.Progress().Fraction(), 0.f);
     ASSERT_TRUE(Finish(request));
     ASSERT_FALSE(reports.empty());

@@ -58,7 +58,7 @@ inline std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
 }
 
 class HttpTest : public testing::Test {
-  protected:
+protected:
     static bool RunUntil(const std::function<bool()>& done) { return test::StepUntil(done); }
 
     static bool Finish(const engine::platform::HttpRequest& request) {
@@ -70,9 +70,7 @@ class HttpTest : public testing::Test {
         return RunUntil([&] { return task.IsCompleted(); });
     }
 
-    void TearDown() override {
-        EXPECT_EQ(engine::platform::Http::ActiveCount(), 0u) << "a transfer outlived its test";
-    }
+    void TearDown() override { EXPECT_EQ(engine::platform::Http::ActiveCount(), 0u) << "a transfer outlived its test"; }
 
     test::HttpServer server_;
     test::TempFolder folder_;

@@ -12,7 +12,7 @@ namespace {
 using httptest::HttpTest;
 
 class HttpServerTest : public HttpTest {
-  protected:
+protected:
     HttpResponse Fetch(const std::string& path) {
         HttpRequest request = Http::Get(server_.Url(path), {.timeoutSeconds = 10});
         EXPECT_TRUE(Finish(request));

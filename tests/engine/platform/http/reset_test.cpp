@@ -24,8 +24,7 @@ TEST_F(HttpTest, EngineResetAbortsEveryTransfer) {
                                                       [&](const HttpResponse&) { ++callbacks; });
     Task<HttpResponse> get = Http::GetAsync(server_.Url("/silent"));
     Task<HttpResponse> task = Http::DownloadAsync(server_.Url("/slow"), folder_ / "c.bundle");
-    ASSERT_TRUE(
-        RunUntil([&] { return download.Progress().received > 0 && temporary.Progress().received > 0; }));
+    ASSERT_TRUE(RunUntil([&] { return download.Progress().received > 0 && temporary.Progress().received > 0; }));
     ASSERT_EQ(Http::ActiveCount(), 4u);
 
     engine::Engine::Reset();
@@ -48,8 +47,7 @@ TEST_F(HttpTest, EngineResetAbortsEveryTransfer) {
 
 TEST_F(HttpTest, ResetDropsAFailureNotYetDelivered) {
     int callbacks = 0;
-    HttpRequest request =
-        Http::Download(server_.Url("/x"), "", {}, [&](const HttpResponse&) { ++callbacks; });
+    HttpRequest request = Http::Download(server_.Url("/x"), "", {}, [&](const HttpResponse&) { ++callbacks; });
     engine::Engine::Reset();
     EXPECT_TRUE(request.IsDone());
     EXPECT_EQ(request.Response().outcome, HttpOutcome::Canceled);
@@ -68,8 +66,7 @@ TEST(HttpReachability, TheOverrideAnswersUntilCleared) {
 
     Http::SetInternetReachabilityOverride(std::nullopt);
     NetworkReachability system = Http::InternetReachability();
-    EXPECT_NE(system, NetworkReachability::ReachableViaCarrierDataNetwork)
-        << "a desktop has no carrier network";
+    EXPECT_NE(system, NetworkReachability::ReachableViaCarrierDataNetwork) << "a desktop has no carrier network";
 
     NetworkReachability other = system == NetworkReachability::NotReachable
                                     ? NetworkReachability::ReachableViaLocalAreaNetwork
