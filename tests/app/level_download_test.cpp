@@ -33,6 +33,7 @@
 #include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
+#include "support/built_game_fixture.h"
 #include "support/http_server.h"
 #include "widgets/how_to_play_layer.h"
 #include "widgets/wait_loading.h"
@@ -44,16 +45,10 @@ using App::UI::LayerTag;
 using App::UI::WaitLoading;
 using Tolmar::Layer::LayerManager;
 
-class LevelDownloadTest : public testing::Test {
+class LevelDownloadTest : public test::BuiltGameTest {
 protected:
     void SetUp() override {
-        engine::platform::Device::SetScreenSize(1080, 1920);
-        engine::MainThread::SetWaitForBackgroundWork(true);
-        App::Loading::ApplicationLoader::SetSdkInitialized(false);
-        App::Config::ConfigManager::Instance().Destroy();
-        App::SDK::TestAdProvider::SetFillOverride(App::SDK::TestAdFill::Ok);
-        engine::platform::Paths::SetPackagedFolder(engine::platform::Paths::ExecutableFolder() / "assetpack");
-
+        BuiltGameTest::SetUp();
         engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
         scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(3);
         Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(server_.BaseUrl());
@@ -65,18 +60,15 @@ protected:
     }
     void TearDown() override {
         subscriber_.Dispose();
-        engine::MainThread::SetWaitForBackgroundWork(false);
-        App::SDK::TestAdProvider::SetFillOverride(std::nullopt);
-        engine::platform::Paths::SetPackagedFolder({});
+        BuiltGameTest::TearDown();
     }
 
     static App::UI::MainLayer* Main() {
         auto* controller = LayerManager::Instance()->GetLayerController(LayerTag::Main);
         return controller ? dynamic_cast<App::UI::MainLayer*>(controller->CurrentContent()) : nullptr;
     }
-    static void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
-    // Frames until `done`; the real-time bound only keeps a broken run from hanging (frames may not wait for
-    // the network here).
+    // Frames until `done`, at most `limit`. Where frames do not wait for the network (as a player's do not), a
+    // pause between them lets the transfer move on; the real-time bound only keeps a broken run from hanging.
     static bool StepUntil(const std::function<bool()>& done, int limit = 3000) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (int i = 0; i < limit && !done() && std::chrono::steady_clock::now() < deadline; ++i) {

@@ -28,6 +28,7 @@
 #include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
+#include "support/built_game_fixture.h"
 #include "widgets/how_to_play_layer.h"
 
 namespace {
@@ -108,13 +109,9 @@ Leftovers Take() {
     return now;
 }
 
-TEST(LevelUnload, ThirtyLevelsLeaveNothingBehind) {
-    engine::platform::Device::SetScreenSize(1080, 1920);
-    engine::MainThread::SetWaitForBackgroundWork(true);
-    App::Loading::ApplicationLoader::SetSdkInitialized(false);
-    App::Config::ConfigManager::Instance().Destroy();
-    App::SDK::TestAdProvider::SetFillOverride(App::SDK::TestAdFill::Ok);
-    engine::platform::Paths::SetPackagedFolder(engine::platform::Paths::ExecutableFolder() / "assetpack");
+using LevelUnload = test::BuiltGameTest;
+
+TEST_F(LevelUnload, ThirtyLevelsLeaveNothingBehind) {
     std::vector<std::string> failures;
     engine::SetUnobservedFailureHandler(
         [&](std::exception_ptr e) { failures.push_back(engine::DescribeException(e)); });

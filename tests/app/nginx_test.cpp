@@ -18,20 +18,16 @@
 #include "services/ad_test_provider.h"
 #include "startup/application_initializer.h"
 #include "startup/application_loader.h"
+#include "support/built_game_fixture.h"
 #include "support/nginx_server.h"
 
 namespace {
 
-TEST(NginxTest, TheBotPlaysTheServersLevelsFourToSixThroughNginx) {
+using NginxTest = test::BuiltGameTest;
+
+TEST_F(NginxTest, TheBotPlaysTheServersLevelsFourToSixThroughNginx) {
     test::NginxServer nginx(engine::platform::Paths::ExecutableFolder() / ".." / "content-server");
     if (!nginx.Available()) GTEST_SKIP() << nginx.Why();
-
-    engine::platform::Device::SetScreenSize(1080, 1920);
-    engine::MainThread::SetWaitForBackgroundWork(true);
-    App::Loading::ApplicationLoader::SetSdkInitialized(false);
-    App::Config::ConfigManager::Instance().Destroy();
-    App::SDK::TestAdProvider::SetFillOverride(App::SDK::TestAdFill::Ok);
-    engine::platform::Paths::SetPackagedFolder(engine::platform::Paths::ExecutableFolder() / "assetpack");
 
     engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
     scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(5);
