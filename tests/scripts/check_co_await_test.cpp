@@ -29,7 +29,9 @@ TEST_P(CheckCoAwaitTest, JudgesTheLambda) {
     const auto output = test_scripts::RunScript("python3 " + std::string(FINDSCAPE_SOURCE_DIR) +
                                                 "/scripts/check-co-await --root '" + root.string() + "'");
     EXPECT_EQ(output.exitCode, GetParam().exitCode) << output.text;
-    if (GetParam().exitCode != 0) EXPECT_NE(output.text.find("src/wait.cpp:"), std::string::npos) << output.text;
+    if (GetParam().exitCode != 0) {
+        EXPECT_NE(output.text.find("src/wait.cpp:"), std::string::npos) << output.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
