@@ -44,7 +44,7 @@ void ScreenRecorder::EndOfFrame() {
         if (const auto* open = screen.TryGet()) name += (name.empty() ? "" : "+") + open->GetNode()->Name();
     }
     if (name.empty()) return;  // closed again before it settled
-    char number[16];  // room for any int, so the compiler sees no truncation
+    char number[16];           // room for any int, so the compiler sees no truncation
     std::snprintf(number, sizeof number, "%02d-", written_ + 1);
     const std::filesystem::path path = folder_ / (number + name + ".png");
     if (!engine::render::Screenshot(path)) {
