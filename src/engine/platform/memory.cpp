@@ -1,5 +1,9 @@
 #include "engine/platform/memory.h"
 
+// Any standard header brings in the C library's own, which says whether it is glibc: the tests below are
+// false before it, and the functions then do nothing.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -4,8 +4,8 @@
 // large blocks each time one is freed, after which such buffers come from its heaps and their pages stay with
 // the process; and each thread that allocates may get a heap of its own, which keeps its free pages too. A
 // fixed threshold keeps every large buffer mapped on its own (freeing it gives its pages back at once), and
-// ReturnFreePages, called when a level has gone, hands the heaps' free pages back. Without them, 180 levels in
-// one process grew 78 -> 103 MiB.
+// ReturnFreePages, called when a level has gone, hands the heaps' free pages back. With them 180 levels in one
+// process stay at 69 MiB resident (bench_level_soak); without, they grew 87 -> 96 MiB in 8 MiB steps.
 
 namespace engine::platform {
 
