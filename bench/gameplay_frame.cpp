@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/command_line.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
 #include "engine/core/engine.h"
@@ -77,8 +78,7 @@ void StartGame() {
         static const engine::Template start(text.str(), "resources/StartScene");
         engine::Node* scene = start.Instantiate();
         scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(1);
-        Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
-            "file://" + std::filesystem::weakly_canonical(bin / ".." / "content-server").string());
+        Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(app::BuiltContentServerUrl());
         StepUntil([] {
             auto* c = Tolmar::Layer::LayerManager::Instance()->GetLayerController(LayerTag::Main);
             return c && dynamic_cast<App::UI::MainLayer*>(c->CurrentContent());

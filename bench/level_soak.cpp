@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/autoplay_bot.h"
+#include "app/command_line.h"
 #include "app/start_scene.h"
 #include "content/asset_bundle_manager.h"
 #include "engine/core/engine.h"
@@ -53,8 +54,7 @@ void BM_Soak180Levels(benchmark::State& state) {
     engine::platform::Paths::SetWritableFolder(data);
     engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
     scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(1);
-    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
-        "file://" + std::filesystem::weakly_canonical(bin / ".." / "content-server").string());
+    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(app::BuiltContentServerUrl());
 
     std::vector<double> resident;
     int won = 0, played = 0;

@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/command_line.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
 #include "engine/bundle/texture.h"
@@ -154,8 +155,7 @@ bool StartGame() {
         static const engine::Template start(text.str(), "resources/StartScene");
         engine::Node* scene = start.Instantiate();
         scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(1);
-        Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
-            "file://" + fs::weakly_canonical(bin / ".." / "content-server").string());
+        Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(app::BuiltContentServerUrl());
         StepUntil([] {
             auto* c = Tolmar::Layer::LayerManager::Instance()->GetLayerController(LayerTag::Main);
             return c && dynamic_cast<App::UI::MainLayer*>(c->CurrentContent());

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/platform/http/url_path.h"
+#include "engine/platform/paths.h"
 
 namespace app {
 namespace {
@@ -175,6 +176,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string FileUrl(const std::filesystem::path& folder) {
     return "file://" + engine::platform::PercentEncodePath(folder.lexically_normal().string());
+}
+
+std::string BuiltContentServerUrl() {
+    return FileUrl(
+        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server"));
 }
 
 }  // namespace app

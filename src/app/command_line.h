@@ -42,5 +42,7 @@ std::string Usage();
 // The file:// URL of a folder, each path segment percent-encoded, so a blank, "#" or "%41" in the path stays
 // part of it.
 std::string FileUrl(const std::filesystem::path& folder);
+// The file:// URL of the content-server tree the build writes beside the program (build/content-server).
+std::string BuiltContentServerUrl();
 
 }  // namespace app

@@ -40,10 +40,7 @@ constexpr int64_t kLevelFrameLimit = 1200;
 // Where server-only content comes from: the URL given, or the tree the build writes beside the program,
 // read straight from the disk, so playing needs no server process.
 std::string ContentServer(const app::Options& options) {
-    if (!options.contentServer.empty()) return options.contentServer;
-    const std::filesystem::path tree =
-        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server");
-    return app::FileUrl(tree);
+    return options.contentServer.empty() ? app::BuiltContentServerUrl() : options.contentServer;
 }
 
 // One run of the game: its printers, its bot and the runner's callbacks, which refer to them.

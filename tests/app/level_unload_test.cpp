@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/autoplay_bot.h"
+#include "app/command_line.h"
 #include "app/start_scene.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
@@ -118,10 +119,7 @@ TEST_F(LevelUnload, ThirtyLevelsLeaveNothingBehind) {
 
     engine::Node* scene = app::InstantiateStartScene(*app::LoadStartScene());
     scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(7);
-    AssetBundleManager::Instance()->SetupRemote(
-        "file://" +
-        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")
-            .string());
+    AssetBundleManager::Instance()->SetupRemote(app::BuiltContentServerUrl());
     App::UI::HowToPlayLayer::MarkShown();  // the guide shows on the first level only: every level alike
 
     // One bot a level: it plays the level and goes on to the next, which is then left at once (a load cut

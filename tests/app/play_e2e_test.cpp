@@ -431,10 +431,7 @@ TEST_F(PlayAreaTest, WheelZoomKeepsThePointUnderTheCursor) {
 // zoom the shorter side of the box round its outline takes at least 64 px.
 TEST_F(PlayAreaTest, TheSmallestTargetOfEveryLevelReaches64PxAtTheClosestZoom) {
     StartLevel(1);
-    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
-        "file://" +
-        std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")
-            .string());
+    Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(app::BuiltContentServerUrl());
     auto table = App::Config::ConfigManager::Instance().GetConfig<App::Config::LevelConfigTable>();
     ASSERT_NE(table, nullptr);
     auto* manager = App::GamePlay::GameManager::Instance();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/start_scene.h"
 #include "config/config_manager.h"
 #include "content/asset_bundle_manager.h"
@@ -98,10 +99,7 @@ protected:
 
     void StartGame() {
         app::InstantiateStartScene(*app::LoadStartScene());
-        Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(
-            "file://" +
-            std::filesystem::weakly_canonical(engine::platform::Paths::ExecutableFolder() / ".." / "content-server")
-                .string());
+        Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(app::BuiltContentServerUrl());
         ASSERT_TRUE(
             StepUntil([] { return dynamic_cast<App::UI::MainLayer*>(Current(LayerTag::Main)) != nullptr; }, 900));
         Step(90);
