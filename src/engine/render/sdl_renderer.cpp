@@ -64,7 +64,9 @@ void SdlRenderer::Forget(std::unordered_map<const Texture*, Cached>::iterator it
 
 void SdlRenderer::InvalidateTexture(const Texture& texture) {
     auto it = cache_.find(&texture);
-    if (it != cache_.end()) Forget(it);
+    if (it == cache_.end()) return;
+    Forget(it);
+    RedrawNextFrame();  // the same draws now show other pixels
 }
 
 SdlRenderer::Cached* SdlRenderer::Find(const Texture& texture) {
@@ -421,6 +423,11 @@ void SdlRenderer::OnEndFrame() {
         if (!hasLastFrame_) Debug::LogError(std::string("SdlRenderer: cannot read the frame back: ") + SDL_GetError());
     }
     SDL_RenderPresent(renderer_);
+    DropExpired();
+}
+
+void SdlRenderer::OnUnchangedFrame() {
+    MakeStagedTiles(false);
     DropExpired();
 }
 
