@@ -48,8 +48,16 @@ std::optional<PackedAtlas> PackRectangles(const std::vector<PackSize>& sizes, in
     int width = NextPowerOfTwo(widest), height = NextPowerOfTwo(tallest);
     while (static_cast<long long>(width) * height < area) (width <= height ? width : height) *= 2;
     while (width <= maxSize && height <= maxSize) {
-        if (auto positions = TryPack(sizes, padding, width, height))
-            return PackedAtlas{width, height, std::move(*positions)};
+        if (auto positions = TryPack(sizes, padding, width, height)) {
+            // Only what the rectangles use, and the padding after them, goes to memory: a page half full is
+            // half the bytes in the GPU.
+            int usedWidth = 0, usedHeight = 0;
+            for (size_t i = 0; i < sizes.size(); ++i) {
+                usedWidth = std::max(usedWidth, (*positions)[i].x + sizes[i].width + padding);
+                usedHeight = std::max(usedHeight, (*positions)[i].y + sizes[i].height + padding);
+            }
+            return PackedAtlas{usedWidth, usedHeight, std::move(*positions)};
+        }
         (width <= height ? width : height) *= 2;
     }
     return std::nullopt;

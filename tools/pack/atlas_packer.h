@@ -1,5 +1,6 @@
 #pragma once
-// Places rectangles into the smallest power-of-two atlas that holds them all (stb_rect_pack, skyline).
+// Places rectangles into the smallest power-of-two atlas that holds them all (stb_rect_pack, skyline), then
+// trims the atlas to the width and height they use.
 
 #include <optional>
 #include <vector>
