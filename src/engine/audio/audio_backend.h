@@ -1,7 +1,7 @@
 #pragma once
 // The seam between audio sources and whatever makes the sound. A source keeps its own playback state and clock,
 // the same under every backend; the backend is told what to start, pause, resume and stop. A voice is the
-// backend's playback slot (an SDL_mixer channel); each source that has played holds one.
+// backend's playback slot (an SDL_mixer channel, or its music stream); each source that has played holds one.
 
 #include <cstdint>
 
@@ -16,7 +16,7 @@ public:
     virtual int OpenVoice() = 0;
     virtual void CloseVoice(int voice) = 0;
 
-    // Decodes the clip ahead of its first play, where the backend decodes at all.
+    // Makes the clip ready ahead of its first play (decodes it, where the backend decodes at all).
     virtual void Prepare(const AudioClip& clip) = 0;
     // Drops what Prepare made; voices playing the clip stop.
     virtual void Release(const AudioClip& clip) = 0;

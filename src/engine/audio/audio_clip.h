@@ -1,7 +1,8 @@
 #pragma once
 // AudioClip: a sound ready to play, made from a bundle's audio clip data (WAV or Ogg Vorbis bytes). Its rate,
-// channels and length come from the file's headers, so they are known under every backend; the SDL backend
-// also decodes it (SDL_mixer's Mix_LoadWAV_RW) when the clip is made, or on its first play.
+// channels and length come from the file's headers, so they are known under every backend. The SDL backend
+// decodes a short clip whole (SDL_mixer's Mix_LoadWAV_RW) when the clip is made, or on its first play; a long
+// one it streams from the clip's bytes as it plays.
 
 #include <cstdint>
 #include <memory>

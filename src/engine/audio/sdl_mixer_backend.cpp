@@ -45,11 +45,15 @@ SdlMixerBackend::SdlMixerBackend(int frequency, int frameBytes, bool ownsSubsyst
 
 SdlMixerBackend::~SdlMixerBackend() {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (Voice& v : voices_) {
         if (v.partial) Mix_FreeChunk(v.partial);
     }
     for (auto& [id, chunk] : chunks_) {
         if (chunk) Mix_FreeChunk(chunk);
+    }
+    for (auto& [id, music] : musics_) {
+        if (music) Mix_FreeMusic(music);
     }
     Mix_CloseAudio();
     Mix_Quit();
@@ -91,16 +95,44 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClip& clip) {
     return chunk;
 }
 
-void SdlMixerBackend::Prepare(const AudioClip& clip) { ChunkFor(clip); }
+Mix_Music* SdlMixerBackend::MusicFor(const AudioClip& clip) {
+    auto found = musics_.find(clip.InstanceId());
+    if (found != musics_.end()) return found->second;
+    const platform::Bytes& bytes = clip.Bytes();
+    Mix_Music* music = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()))) {
+        music = Mix_LoadMUSType_RW(rw, clip.Format() == AudioFormat::Wav ? MUS_WAV : MUS_OGG, 1);
+    }
+    if (!music) Debug::LogError("The audio clip '" + clip.Name() + "' does not decode: " + Mix_GetError());
+    musics_[clip.InstanceId()] = music;  // a failure is remembered, so it is logged once
+    return music;
+}
+
+// A long clip is only opened as a stream: that reads its headers, and its samples are decoded as they play.
+void SdlMixerBackend::Prepare(const AudioClip& clip) {
+    if (Streams(clip)) {
+        MusicFor(clip);
+    } else {
+        ChunkFor(clip);
+    }
+}
 
 void SdlMixerBackend::Release(const AudioClip& clip) {
-    auto found = chunks_.find(clip.InstanceId());
-    if (found == chunks_.end()) return;
+    auto chunk = chunks_.find(clip.InstanceId());
+    auto music = musics_.find(clip.InstanceId());
+    if (chunk == chunks_.end() && music == musics_.end()) return;
     for (size_t i = 0; i < voices_.size(); ++i) {
         if (voices_[i].clip == clip.InstanceId()) Halt(static_cast<int>(i));
     }
-    if (found->second) Mix_FreeChunk(found->second);
-    chunks_.erase(found);
+    // Both go before the clip's bytes: the stream reads them as it plays.
+    if (chunk != chunks_.end()) {
+        if (chunk->second) Mix_FreeChunk(chunk->second);
+        chunks_.erase(chunk);
+    }
+    if (music != musics_.end()) {
+        if (music->second) Mix_FreeMusic(music->second);
+        musics_.erase(music);
+    }
 }
 
 double SdlMixerBackend::DecodedLength(const AudioClip& clip) {
@@ -108,9 +140,23 @@ double SdlMixerBackend::DecodedLength(const AudioClip& clip) {
     return chunk ? static_cast<double>(chunk->alen) / frameBytes_ / frequency_ : 0;
 }
 
+size_t SdlMixerBackend::DecodedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [id, chunk] : chunks_) {
+        if (chunk) bytes += chunk->alen;
+    }
+    return bytes;  // the views of voices started part-way in share their chunk's samples
+}
+
+bool SdlMixerBackend::Streams(const AudioClip& clip) { return clip.ExactLength() > kStreamedLength; }
+
 void SdlMixerBackend::Halt(int voice) {
     Voice& v = voices_[static_cast<size_t>(voice)];
     Mix_HaltChannel(voice);
+    if (voice == streamVoice_) {
+        Mix_HaltMusic();
+        streamVoice_ = -1;
+    }
     if (v.partial) Mix_FreeChunk(v.partial);  // frees the view only: its samples belong to the clip's chunk
     v.partial = nullptr;
     v.clip = 0;
@@ -120,6 +166,7 @@ void SdlMixerBackend::Halt(int voice) {
 void SdlMixerBackend::Start(int voice, const AudioClip& clip, double offset, bool loop, float volume) {
     if (!Valid(voice)) return;
     Halt(voice);
+    if (StartStream(voice, clip, offset, loop, volume)) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     Voice& v = voices_[static_cast<size_t>(voice)];
@@ -138,6 +185,28 @@ void SdlMixerBackend::Start(int voice, const AudioClip& clip, double offset, boo
     v.clip = clip.InstanceId();
 }
 
+bool SdlMixerBackend::StartStream(int voice, const AudioClip& clip, double offset, bool loop, float volume) {
+    if (!Streams(clip)) return false;
+    if (streamVoice_ >= 0) {
+        if (Mix_PlayingMusic()) return false;                 // another voice holds the stream: this one decodes
+        voices_[static_cast<size_t>(streamVoice_)].clip = 0;  // its clip came to its end
+        streamVoice_ = -1;
+    }
+    Mix_Music* music = MusicFor(clip);
+    if (!music || offset >= clip.ExactLength()) return true;  // silent: does not decode, or nothing left to hear
+    Mix_VolumeMusic(MixVolume(volume));
+    // The stream loops from the clip's start by itself, wherever it started.
+    if (Mix_FadeInMusicPos(music, loop ? -1 : 1, 0, std::max(0.0, offset)) != 0) {
+        Debug::LogWarning("The audio clip '" + clip.Name() + "' does not stream, it is decoded: " + Mix_GetError());
+        return false;
+    }
+    Voice& v = voices_[static_cast<size_t>(voice)];
+    v.clip = clip.InstanceId();
+    v.loopsFromStart = loop;
+    streamVoice_ = voice;
+    return true;
+}
+
 void SdlMixerBackend::Wrap(int voice, const AudioClip& clip, float volume) {
     if (!Valid(voice) || voices_[static_cast<size_t>(voice)].loopsFromStart) return;
     Start(voice, clip, 0, true, volume);
@@ -145,6 +214,10 @@ void SdlMixerBackend::Wrap(int voice, const AudioClip& clip, float volume) {
 
 void SdlMixerBackend::Pause(int voice) {
     if (!Valid(voice)) return;
+    if (voice == streamVoice_) {
+        Mix_PauseMusic();  // a flag, not a tick: no need to wait out tick 0
+        return;
+    }
     Mix_Pause(voice);
     // SDL_mixer stores a pause as the tick it came at, and tick 0 reads as "not paused" (the first millisecond
     // of SDL's clock, and again each time its 32-bit count wraps): let the clock move on and pause again.
@@ -155,7 +228,12 @@ void SdlMixerBackend::Pause(int voice) {
 }
 
 void SdlMixerBackend::Resume(int voice) {
-    if (Valid(voice)) Mix_Resume(voice);
+    if (!Valid(voice)) return;
+    if (voice == streamVoice_) {
+        Mix_ResumeMusic();
+    } else {
+        Mix_Resume(voice);
+    }
 }
 
 void SdlMixerBackend::Stop(int voice) {
@@ -163,7 +241,12 @@ void SdlMixerBackend::Stop(int voice) {
 }
 
 void SdlMixerBackend::SetVolume(int voice, float volume) {
-    if (Valid(voice)) Mix_Volume(voice, MixVolume(volume));
+    if (!Valid(voice)) return;
+    if (voice == streamVoice_) {
+        Mix_VolumeMusic(MixVolume(volume));
+    } else {
+        Mix_Volume(voice, MixVolume(volume));
+    }
 }
 
 }  // namespace engine

@@ -126,6 +126,8 @@ public:
     virtual bool ReadPixels(Bitmap& out) const;
     // A texture whose pixels changed: backends that keep a copy of it make a new one.
     virtual void InvalidateTexture(const Texture& /*texture*/) {}
+    // Only rows y .. y + height - 1 of the texture changed: a backend with a copy need send only those.
+    virtual void UpdateTextureRows(const Texture& texture, int /*y*/, int /*height*/) { InvalidateTexture(texture); }
     // A texture just loaded: backends that keep a copy of their own make it now, not at its first draw.
     virtual void Prepare(Texture& /*texture*/) {}
     // The texture is still on its way to the GPU (it is not drawn meanwhile); what shows it waits for false.
