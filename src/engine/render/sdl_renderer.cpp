@@ -72,6 +72,7 @@ void SdlRenderer::InvalidateTexture(const Texture& texture) {
 void SdlRenderer::UpdateTextureRows(const Texture& texture, int y, int height) {
     auto it = cache_.find(&texture);
     if (it == cache_.end()) return;  // goes up whole at its first draw
+    RedrawNextFrame();               // the same draws may now show other pixels
     const Cached& cached = it->second;
     const std::span<const uint8_t> pixels = texture.Pixels();
     y = std::max(0, y);
