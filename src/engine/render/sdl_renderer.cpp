@@ -64,7 +64,31 @@ void SdlRenderer::Forget(std::unordered_map<const Texture*, Cached>::iterator it
 
 void SdlRenderer::InvalidateTexture(const Texture& texture) {
     auto it = cache_.find(&texture);
-    if (it != cache_.end()) Forget(it);
+    if (it == cache_.end()) return;
+    Forget(it);
+    RedrawNextFrame();  // the same draws now show other pixels
+}
+
+void SdlRenderer::UpdateTextureRows(const Texture& texture, int y, int height) {
+    auto it = cache_.find(&texture);
+    if (it == cache_.end()) return;  // goes up whole at its first draw
+    RedrawNextFrame();               // the same draws may now show other pixels
+    const Cached& cached = it->second;
+    const std::span<const uint8_t> pixels = texture.Pixels();
+    y = std::max(0, y);
+    height = std::min(height, texture.Height() - y);
+    if (height <= 0) return;
+    // Tiles, a staged upload or another object at the same address: made again from the pixels instead.
+    if (!cached.Complete() || cached.tiles.size() != 1 || pixels.empty() ||
+        cached.owner.lock().get() != static_cast<const Object*>(&texture)) {
+        Forget(it);
+        return;
+    }
+    const size_t pitch = static_cast<size_t>(texture.Width()) * 4;
+    const SDL_Rect rows{0, y, texture.Width(), height};
+    if (SDL_UpdateTexture(cached.tiles.front().texture, &rows, pixels.data() + pitch * static_cast<size_t>(y),
+                          static_cast<int>(pitch)) != 0)
+        Forget(it);
 }
 
 SdlRenderer::Cached* SdlRenderer::Find(const Texture& texture) {
@@ -421,6 +445,11 @@ void SdlRenderer::OnEndFrame() {
         if (!hasLastFrame_) Debug::LogError(std::string("SdlRenderer: cannot read the frame back: ") + SDL_GetError());
     }
     SDL_RenderPresent(renderer_);
+    DropExpired();
+}
+
+void SdlRenderer::OnUnchangedFrame() {
+    MakeStagedTiles(false);
     DropExpired();
 }
 

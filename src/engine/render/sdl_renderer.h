@@ -1,10 +1,10 @@
 #pragma once
 // SdlRenderer: draws through an SDL_Renderer (the window's, hardware-accelerated where the system offers it).
 // Each batch is one SDL_RenderGeometry call. Textures are uploaded when they are loaded (Prepare) or the first
-// time they are drawn, and kept until their Texture object goes away (or InvalidateTexture); one larger than
-// the renderer allows goes up in tiles. Once uploaded, a texture that is not readable loses its CPU
-// copy (unless SetKeepUploadedPixels). Opaque textures under an opaque tint are drawn with blending off;
-// everything else, plain shapes too, blends over what is there.
+// time they are drawn, and kept until their Texture object goes away (or InvalidateTexture; UpdateTextureRows
+// sends only the rows that changed); one larger than the renderer allows goes up in tiles. Once uploaded, a texture
+// that is not readable loses its CPU copy (unless SetKeepUploadedPixels). Opaque textures under an opaque tint are
+// drawn with blending off; everything else, plain shapes too, blends over what is there.
 //
 // A large texture (a level's background) goes up to a window's GPU over a few drawn frames, a tile of at most
 // 4096 x 1024 a frame (making a texture costs a GL driver time by its size: 70 ms for 8192 x 4096 in software
@@ -43,6 +43,7 @@ public:
     void SetKeepUploadedPixels(bool keep) { keepUploadedPixels_ = keep; }
     bool ReadPixels(Bitmap& out) const override;
     void InvalidateTexture(const Texture& texture) override;
+    void UpdateTextureRows(const Texture& texture, int y, int height) override;
     // Draws the uploaded texture into a target texture and reads that back.
     bool ReadTexturePixels(const Texture& texture, std::vector<uint8_t>& rgba) override;
     void Prepare(Texture& texture) override;
@@ -62,6 +63,10 @@ protected:
     void OnBeginFrame(int width, int height, Color clear) override;
     void SubmitBatch(const Batch& batch) override;
     void OnEndFrame() override;
+    // A shown frame stays in the window (and in the copy ReadPixels gives) until the next is presented.
+    bool KeepsShownFrame() const override { return true; }
+    // Uploads go on, and textures that are gone are freed, while nothing is drawn.
+    void OnUnchangedFrame() override;
 
 private:
     // A part of a texture on the GPU: its core rectangle of the texture's pixels, and the SDL texture that

@@ -10,6 +10,18 @@
 
 namespace engine::ui {
 
+namespace {
+
+// Pixels for a page `height` rows high: `rows` on top, transparent below.
+PixelBuffer PageRows(int height, std::span<const uint8_t> rows) {
+    PixelBuffer pixels(static_cast<size_t>(GlyphCache::kPageSize) * static_cast<size_t>(height) * 4);
+    std::copy(rows.begin(), rows.end(), pixels.Data());
+    std::fill(pixels.Data() + rows.size(), pixels.Data() + pixels.Size(), uint8_t{0});
+    return pixels;
+}
+
+}  // namespace
+
 GlyphCache& GlyphCache::Get() {
     static auto* cache = new GlyphCache();  // pages stay for the process, like the fonts
     return *cache;
@@ -31,29 +43,39 @@ LineMetrics GlyphCache::Metrics(const Font& font, int pixelSize, int style) {
 
 GlyphCache::Page& GlyphCache::Allocate(int w, int h, int& x, int& y) {
     const int pw = w + 1, ph = h + 1;
-    bool fits = false;
-    if (!pages_.empty()) {
-        Page& last = pages_.back();
-        if (last.cursorX + pw > kPageSize) {  // the shelf is full: start the next one
-            last.shelfY += last.shelfHeight;
-            last.shelfHeight = 0;
-            last.cursorX = 0;
-        }
-        fits = last.shelfY + ph <= kPageSize;
+    Page* page = pages_.empty() ? nullptr : &pages_.back();
+    if (page && page->cursorX + pw > kPageSize) {  // the shelf is full: start the next one
+        page->shelfY += page->shelfHeight;
+        page->shelfHeight = 0;
+        page->cursorX = 0;
     }
-    if (!fits) {
-        Page page;
-        page.texture = std::make_shared<Texture>(
-            kPageSize, kPageSize, std::vector<uint8_t>(static_cast<size_t>(kPageSize) * kPageSize * 4, 0));
-        page.texture->SetName("glyph page " + std::to_string(pages_.size()));
-        pages_.push_back(std::move(page));
+    if (!page || page->shelfY + ph > kPageSize) {
+        Page opened;
+        opened.texture = std::make_shared<Texture>(kPageSize, kFirstPageHeight, PageRows(kFirstPageHeight, {}));
+        opened.texture->SetName("glyph page " + std::to_string(pages_.size()));
+        pages_.push_back(std::move(opened));
+        page = &pages_.back();
     }
-    Page& page = pages_.back();
-    x = page.cursorX;
-    y = page.shelfY;
-    page.cursorX += pw;
-    page.shelfHeight = std::max(page.shelfHeight, ph);
-    return page;
+    int height = page->texture->Height();
+    while (page->shelfY + ph > height) height *= 2;
+    if (height != page->texture->Height()) Grow(*page, height);
+    x = page->cursorX;
+    y = page->shelfY;
+    page->cursorX += pw;
+    page->shelfHeight = std::max(page->shelfHeight, ph);
+    return *page;
+}
+
+void GlyphCache::Grow(Page& page, int height) {
+    // What the old texture gained goes up first: meshes of this frame still draw from it.
+    Flush(page);
+    const std::shared_ptr<Texture> old = page.texture;
+    page.texture = std::make_shared<Texture>(kPageSize, height, PageRows(height, old->Pixels()));
+    page.texture->SetName(old->Name());
+    for (auto& [key, glyph] : glyphs_) {
+        if (glyph.page == old) glyph.page = page.texture;
+    }
+    ++generation_;
 }
 
 Glyph GlyphCache::Rasterise(const Font& font, int pixelSize, int style, char32_t character) {
@@ -98,7 +120,9 @@ Glyph GlyphCache::Rasterise(const Font& font, int pixelSize, int style, char32_t
                     p[3] = pixels[(y0 + y) * surface->pitch + (x0 + x) * 4 + 3];
                 }
             }
-            page.dirty = true;
+            const bool clean = page.dirtyBottom <= page.dirtyTop;
+            page.dirtyTop = clean ? py : std::min(page.dirtyTop, py);
+            page.dirtyBottom = clean ? py + h : std::max(page.dirtyBottom, py + h);
             glyph.page = page.texture;
             glyph.source = {static_cast<float>(px), static_cast<float>(py), static_cast<float>(w),
                             static_cast<float>(h)};
@@ -110,13 +134,15 @@ Glyph GlyphCache::Rasterise(const Font& font, int pixelSize, int style, char32_t
     return glyph;
 }
 
+void GlyphCache::Flush(Page& page) {
+    if (page.dirtyBottom <= page.dirtyTop) return;
+    if (render::Renderer* renderer = render::GetRenderer())
+        renderer->UpdateTextureRows(*page.texture, page.dirtyTop, page.dirtyBottom - page.dirtyTop);
+    page.dirtyTop = page.dirtyBottom = 0;
+}
+
 void GlyphCache::FlushToRenderer() {
-    render::Renderer* renderer = render::GetRenderer();
-    for (Page& page : pages_) {
-        if (!page.dirty) continue;
-        if (renderer) renderer->InvalidateTexture(*page.texture);
-        page.dirty = false;
-    }
+    for (Page& page : pages_) Flush(page);
 }
 
 }  // namespace engine::ui

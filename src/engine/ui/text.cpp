@@ -132,7 +132,11 @@ float Text::PixelScale() const {
     return s > 0 && std::isfinite(s) ? s : 1.f;
 }
 
-bool Text::MeshOutdated() const { return PixelScale() != builtScale_ || fontAsset_.TryGet() != builtAsset_; }
+// A glyph page that grew since the build is a new texture: built again, the mesh lets the smaller one go.
+bool Text::MeshOutdated() const {
+    return PixelScale() != builtScale_ || fontAsset_.TryGet() != builtAsset_ ||
+           GlyphCache::Get().Generation() != builtGeneration_;
+}
 
 TextLayout Text::Measure(const Rect& rect, bool wrap, bool truncate, std::vector<TextItem>& items) const {
     const std::shared_ptr<Font> font = GetFont();
@@ -179,6 +183,7 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     const float scale = PixelScale();
     builtScale_ = scale;
     builtAsset_ = fontAsset_.TryGet();
+    builtGeneration_ = GlyphCache::Get().Generation();  // before the lookups: a page they grow builds it again
     characters_.clear();
     const std::shared_ptr<Font> font = GetFont();
     if (!font) {
@@ -230,9 +235,9 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
         if (g.page) {
             const float x0 = p.x + g.left / scale, y1 = p.baseline + g.top / scale;
             const float x1 = x0 + g.source.width / scale, y0 = y1 - g.source.height / scale;
-            const auto page = static_cast<float>(GlyphCache::kPageSize);
-            const float u0 = g.source.x / page, u1 = g.source.xMax() / page;
-            const float v0 = g.source.y / page, v1 = g.source.yMax() / page;
+            const auto pw = static_cast<float>(g.page->Width()), ph = static_cast<float>(g.page->Height());
+            const float u0 = g.source.x / pw, u1 = g.source.xMax() / pw;
+            const float v0 = g.source.y / ph, v1 = g.source.yMax() / ph;
             const uint8_t slot = vh.TextureSlot(g.page);
             const UIVertex quad[4] = {
                 {{x0, y0}, color, {u0, v1}, slot},

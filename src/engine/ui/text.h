@@ -6,6 +6,7 @@
 // The font is, in order: one set by code, the font asset from the template, the installed default font.
 // Glyphs the font lacks come from its fallback list, then from the installed fonts (font.h).
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,7 @@ private:
     std::vector<CharacterInfo> characters_;
     float builtScale_ = 0;
     const FontAsset* builtAsset_ = nullptr;
+    uint64_t builtGeneration_ = 0;  // the glyph cache's
 };
 
 // A label with inline sprites: <sprite=N> draws sprite N of the sprite asset, as high as the line's text.

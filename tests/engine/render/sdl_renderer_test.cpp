@@ -105,6 +105,29 @@ TEST_F(SdlRendererTest, EditedPixelsShowAfterInvalidating) {
     EXPECT_EQ(PixelAt(frame, 16, 16), (Color32{0, 0, 0, 255})) << "the texture's red is gone";
 }
 
+// Changed rows go up on their own into the texture's single copy; a texture in tiles is made again instead.
+TEST_F(SdlRendererTest, ChangedRowsShowAfterUpdatingThem) {
+    for (const bool tiled : {false, true}) {
+        SCOPED_TRACE(tiled ? "in tiles" : "whole");
+        renderer = std::make_unique<SdlRenderer>(handle);
+        if (tiled) renderer->SetLargestTile(2, 2);
+        renderer->SetKeepLastFrame(true);
+        auto texture = SolidTexture(4, 4, {255, 0, 0, 255});
+        DrawQuads({texture.get()});
+        for (size_t i = 4 * 4 * 2; i < texture->Pixels().size(); i += 4) {  // rows 2 and 3 turn green
+            texture->MutablePixels()[i] = 0;
+            texture->MutablePixels()[i + 1] = 255;
+        }
+        renderer->UpdateTextureRows(*texture, 2, 2);
+        EXPECT_EQ(renderer->CachedTextureCount(), tiled ? 0u : 1u);
+        DrawQuads({texture.get()});
+        Bitmap frame;
+        ASSERT_TRUE(renderer->ReadPixels(frame));
+        EXPECT_EQ(PixelAt(frame, 16, 7), (Color32{255, 0, 0, 255})) << "the upper rows stay";
+        EXPECT_EQ(PixelAt(frame, 16, 24), (Color32{0, 255, 0, 255})) << "the changed rows show";
+    }
+}
+
 TEST_F(SdlRendererTest, ALoadedTextureUploadsAtOnceAndLosesItsCpuCopy) {
     auto loaded = SolidTexture(4, 4, {255, 0, 0, 255});
     loaded->SetReadable(false);  // as a bundle's textures are

@@ -10,6 +10,7 @@
 #include "engine/render/surface_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/glyph_cache.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mesh_effect.h"
 #include "engine/ui/rect_mask.h"
@@ -172,6 +173,58 @@ TEST_F(UiScreenshotTest, CanvasesDrawOverTheWorldBySortingOrder) {
     nestedCanvas->SetSortingOrder(3);
     AddImage("Raised", {0, 0}, {30, 30}, Color::FromBytes(200, 50, 160), nested);
     ExpectMatchesReference(Frame(), "canvases_over_world");
+}
+
+// A label drawn before another label's new glyphs make their page grow, in the same frame and after, shows
+// the same pixels: its quads keep to the texture they were built for, then to the taller one.
+TEST_F(UiScreenshotTest, ALabelDrawsTheSameWhenItsGlyphPageGrows) {
+    Font::SetSystemFallbackEnabled(false);
+    auto font = Font::FromFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    font->FallbackFonts().push_back(Font::FromFile("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"));
+    auto* first = Rect("First", {0, 35}, {150, 30})->AddComponent<Text>();
+    first->SetFont(font);
+    first->SetFontSize(16);
+    first->SetText("Find 寻物 Gold");
+    const engine::render::Bitmap alone = Frame();
+    ASSERT_TRUE(std::any_of(alone.rgba.begin(), alone.rgba.begin() + static_cast<ptrdiff_t>(alone.rgba.size() / 2),
+                            [](uint8_t v) { return v > 200; }));  // the white glyphs are there
+    // Its quads in the page's pixels, and the page they are in.
+    auto quads = [first] {
+        const auto& mesh = first->GetMesh();
+        const auto& page = *mesh.Textures().at(mesh.GetVertex(0).slot);
+        std::vector<engine::Vector2> corners;
+        for (int i = 0; i < mesh.VertexCount(); ++i) {
+            const engine::Vector2 uv = mesh.GetVertex(i).uv;
+            corners.push_back({uv.x * static_cast<float>(page.Width()), uv.y * static_cast<float>(page.Height())});
+        }
+        return std::make_pair(corners, page.Height());
+    };
+    const auto [cornersBefore, heightBefore] = quads();
+    const uint64_t generation = GlyphCache::Get().Generation();
+
+    // Drawn after the first, with more large glyphs than the page's rows hold.
+    auto* second = Rect("Second", {0, -35}, {150, 40})->AddComponent<Text>();
+    second->SetFont(font);
+    second->SetFontSize(40);
+    second->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
+    std::string many;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 80; ++c) {
+        many += static_cast<char>(0xE0 | (c >> 12));
+        many += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        many += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    second->SetText(many);
+    // The upper half, where only the first label draws.
+    auto upperHalf = [](const engine::render::Bitmap& b) {
+        return std::vector<uint8_t>(b.rgba.begin(), b.rgba.begin() + static_cast<ptrdiff_t>(b.rgba.size() / 2));
+    };
+    EXPECT_EQ(upperHalf(Frame()), upperHalf(alone));
+    EXPECT_GT(GlyphCache::Get().Generation(), generation);
+    EXPECT_EQ(upperHalf(Frame()), upperHalf(alone));
+    const auto [cornersAfter, heightAfter] = quads();
+    EXPECT_GT(heightAfter, heightBefore);
+    EXPECT_EQ(cornersAfter, cornersBefore);
+    Font::SetSystemFallbackEnabled(true);
 }
 
 }  // namespace
