@@ -1,7 +1,8 @@
 // A real level's frame in a window (level 30 of the built content, 540 x 960, vsync off), drawn by the SDL
 // renderer on whatever GL the display offers (Mesa's software GL under Xvfb): the whole gameplay frame (the
 // scene and the gameplay screen's HUD) and the scene alone (the HUD's layer hidden). Needs a display; without
-// one it skips. Counters: draws/frame and batches/frame (SDL_RenderGeometry calls), resident_MiB.
+// one it skips. Also the whole frame on a still screen, where a frame like the one shown is not drawn again.
+// Counters: draws/frame, batches/frame (SDL_RenderGeometry calls), shown/frame, resident_MiB.
 //
 // With FINDSCAPE_PEER_DIR set, it first writes the scene's draws there as they reach the renderer (each
 // texture as a PNG, each batch's triangles in device pixels), so scripts/peer-frame can draw the same scene
@@ -184,33 +185,40 @@ bool StartGame() {
     return started;
 }
 
-void Frames(benchmark::State& state, bool hud) {
+// `redraw`: every frame is drawn and shown, as when something on the screen moves; otherwise a frame like the
+// one shown is not drawn again (a still screen).
+void Frames(benchmark::State& state, bool hud, bool redraw) {
     if (!StartGame()) {
         state.SkipWithError("no display (run it under xvfb-run)");
         return;
     }
     Tolmar::Layer::LayerManager::Instance()->SetLayerVisible(LayerTag::GamePlay, hud);
     Step(5);
-    int64_t frames = 0, draws = 0, batches = 0;
+    int64_t frames = 0, draws = 0, batches = 0, shown = 0;
     for (auto _ : state) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
         }
+        if (redraw) engine::render::GetRenderer()->RedrawNextFrame();
         Step();
         const auto& stats = engine::render::GetRenderer()->Stats();
         ++frames;
         draws += stats.drawCalls;
         batches += stats.batches;
+        shown += stats.unchanged ? 0 : 1;
     }
     Tolmar::Layer::LayerManager::Instance()->SetLayerVisible(LayerTag::GamePlay, true);
     state.counters["draws/frame"] = static_cast<double>(draws) / static_cast<double>(frames);
     state.counters["batches/frame"] = static_cast<double>(batches) / static_cast<double>(frames);
+    state.counters["shown/frame"] = static_cast<double>(shown) / static_cast<double>(frames);
     state.counters["resident_MiB"] = ResidentMiB();
 }
 
-void BM_WindowGameplayFrame(benchmark::State& state) { Frames(state, true); }
-void BM_WindowSceneFrame(benchmark::State& state) { Frames(state, false); }
+void BM_WindowGameplayFrame(benchmark::State& state) { Frames(state, true, true); }
+void BM_WindowSceneFrame(benchmark::State& state) { Frames(state, false, true); }
+void BM_WindowGameplayStillFrame(benchmark::State& state) { Frames(state, true, false); }
 BENCHMARK(BM_WindowGameplayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_WindowSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_WindowGameplayStillFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

@@ -102,6 +102,12 @@ bool HandleOwnEvent(const SDL_Event& event, Window& w, engine::render::SdlRender
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     TakeWindowSize(w.window, renderer);
+                    renderer.RedrawNextFrame();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:  // what the window showed was covered or lost
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_RESTORED:
+                    renderer.RedrawNextFrame();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     if (!engine::Engine::Get().HasFocus()) engine::Engine::Get().SetApplicationFocus(true);
@@ -112,6 +118,10 @@ bool HandleOwnEvent(const SDL_Event& event, Window& w, engine::render::SdlRender
                 default:
                     break;
             }
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            renderer.RedrawNextFrame();
             break;
         case SDL_KEYDOWN:
             // Escape is the input layer's back action; the runner keeps to F11.
@@ -129,9 +139,9 @@ double Now() {
 
 }  // namespace
 
-double FramePacer::WaitAfterFrame(double now, int fps) {
+double FramePacer::WaitAfterFrame(double now, int fps, bool shown) {
     const double period = Period(fps);
-    if (vsyncHz_ > 0 && vsyncHz_ <= (fps > 0 ? fps : kDefaultFps) * 1.05) {
+    if (shown && vsyncHz_ > 0 && vsyncHz_ <= (fps > 0 ? fps : kDefaultFps) * 1.05) {
         next_ = now;
         return 0;
     }
@@ -203,7 +213,8 @@ int RunWindowFrames(const RunOptions& options) {
             pace(paced);
             pacer.Start(Now());
         }
-        const double wait = paced ? pacer.WaitAfterFrame(Now(), engine::Time::TargetFrameRate()) : 0;
+        const bool shown = draw && !renderer.Stats().unchanged;
+        const double wait = paced ? pacer.WaitAfterFrame(Now(), engine::Time::TargetFrameRate(), shown) : 0;
         if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
         const double now = Now();
         delta = FramePacer::FrameDelta(now - frameStart);

@@ -54,8 +54,9 @@ public:
 
     // The first frame starts at `now` (seconds).
     void Start(double now) { next_ = now; }
-    // Called when a frame has been shown, at `now`: how long to wait before the next one starts.
-    double WaitAfterFrame(double now, int fps);
+    // Called when a frame has ended, at `now`: how long to wait before the next one starts. A frame that was
+    // not shown (unchanged) did not wait for the display, so the clock paces it even under vsync.
+    double WaitAfterFrame(double now, int fps, bool shown = true);
 
     // The duration to step the engine by, from the real time a frame took: at most a third of a second, so
     // a stall (a dragged window, a debugger) does not make animations jump.

@@ -113,6 +113,12 @@ TEST(FramePacerTest, UnsetTargetsMeanSixtyAndMatchingVsyncPacesAlone) {
     EXPECT_EQ(vsync60.WaitAfterFrame(0.002, 60), 0) << "presenting waited for the display already";
     EXPECT_NEAR(vsync60.WaitAfterFrame(0.010, 30), 1.0 / 30 - 0.008, 1e-9) << "slower than the display: paced";
 
+    app::FramePacer still(60);
+    still.Start(0);
+    EXPECT_EQ(still.WaitAfterFrame(0.002, 60), 0);
+    EXPECT_NEAR(still.WaitAfterFrame(0.003, 60, false), 1.0 / 60 - 0.001, 1e-9)
+        << "an unchanged frame was not shown, so the display did not pace it: the clock does";
+
     app::FramePacer vsync144(144);
     vsync144.Start(0);
     EXPECT_NEAR(vsync144.WaitAfterFrame(1.0 / 144, 60), 1.0 / 60 - 1.0 / 144, 1e-9) << "a fast display is held to 60";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "engine/bundle/texture.h"
@@ -39,7 +40,7 @@ void Renderer::BeginFrame(int width, int height, Color clear) {
     view_ = Affine2D{};
     clips_.clear();
     stats_ = {};
-    OnBeginFrame(width, height, clear);
+    clear_ = clear;
 }
 
 void Renderer::EndFrame() {
@@ -50,7 +51,59 @@ void Renderer::EndFrame() {
         clips_.clear();
     }
     inFrame_ = false;
+    if (KeepsShownFrame() && !redraw_ && SameAsShown()) {
+        stats_.unchanged = true;
+        for (size_t i = 0; i < frameCount_; ++i) frame_[i].texture.reset();
+        frameCount_ = 0;
+        OnUnchangedFrame();
+        return;
+    }
+    SendFrame();
+}
+
+bool Renderer::SameAsShown() const {
+    if (width_ != shownWidth_ || height_ != shownHeight_ || !(clear_ == shownClear_) || frameCount_ != shownCount_)
+        return false;
+    for (size_t i = 0; i < frameCount_; ++i) {
+        const FrameBatch& now = frame_[i];
+        const ShownBatch& shown = shown_[i];
+        // The same address may hold another texture once the shown one is gone.
+        if (now.key != shown.key || (now.key && shown.texture.lock() != now.texture) || !(now.clip == shown.clip) ||
+            now.vertices.size() != shown.vertices.size() || now.indices != shown.indices)
+            return false;
+        if (!now.vertices.empty() &&
+            std::memcmp(now.vertices.data(), shown.vertices.data(), now.vertices.size() * sizeof(Vertex)) != 0)
+            return false;
+    }
+    return true;
+}
+
+void Renderer::SendFrame() {
+    OnBeginFrame(width_, height_, clear_);
+    for (size_t i = 0; i < frameCount_; ++i) {
+        const FrameBatch& batch = frame_[i];
+        SubmitBatch({batch.key, batch.vertices, batch.indices, batch.clip});
+    }
     OnEndFrame();
+    const bool keep = KeepsShownFrame();
+    if (keep && shown_.size() < frameCount_) shown_.resize(frameCount_);
+    for (size_t i = 0; i < frameCount_; ++i) {
+        FrameBatch& batch = frame_[i];
+        if (keep) {
+            // Swapped, not copied: each side keeps its storage for the next frame.
+            ShownBatch& shown = shown_[i];
+            shown.texture = batch.texture;
+            shown.key = batch.key;
+            shown.clip = batch.clip;
+            shown.vertices.swap(batch.vertices);
+            shown.indices.swap(batch.indices);
+        }
+        batch.texture.reset();
+    }
+    shownCount_ = keep ? frameCount_ : 0;
+    shownWidth_ = width_, shownHeight_ = height_, shownClear_ = clear_;
+    frameCount_ = 0;
+    redraw_ = false;
 }
 
 void Renderer::PushClipRect(const Rect& screenRect) {
@@ -192,7 +245,14 @@ void Renderer::Flush(size_t count) {
     for (size_t i = 0; i < count; ++i) {
         OpenBatch& batch = open_[i];
         ++stats_.batches;
-        SubmitBatch({batch.key, batch.vertices, batch.indices, batch.clip});
+        if (frame_.size() == frameCount_) frame_.emplace_back();
+        FrameBatch& closed = frame_[frameCount_++];
+        closed.texture = std::move(batch.texture);
+        closed.key = batch.key;
+        closed.clip = batch.clip;
+        // Swapped: the open batch takes the closed one's storage, emptied, for its next draws.
+        closed.vertices.swap(batch.vertices);
+        closed.indices.swap(batch.indices);
         batch.vertices.clear();
         batch.indices.clear();
         batch.texture.reset();

@@ -18,6 +18,10 @@
 // of its texture because it overlaps none of the draws sent between (a HUD's images between its texts), so
 // the picture is exactly what drawing in order gives. Draws that fall wholly outside the clip rectangle are
 // culled.
+//
+// A frame's batches go to the backend when it ends. A backend whose shown frame stays on screen (the window,
+// the in-memory surface) is not sent a frame that is the same as the one it shows: a still screen costs the
+// GPU nothing, however long the player looks at it.
 
 #include <cstdint>
 #include <memory>
@@ -76,6 +80,7 @@ struct RenderStats {
     int culled = 0;     // quads and meshes outside the clip rectangle, or with a destroyed texture
     int batches = 0;    // submissions to the backend
     int triangles = 0;
+    bool unchanged = false;  // the same as the frame shown, so not sent again
 
     bool operator==(const RenderStats&) const = default;
 };
@@ -127,6 +132,9 @@ public:
     virtual void Prepare(Texture& /*texture*/) {}
     // The texture is still on its way to the GPU (it is not drawn meanwhile); what shows it waits for false.
     virtual bool Uploading(const Texture& /*texture*/) const { return false; }
+    // The backend's shown picture was lost or spoiled (the window was exposed, resized or its GPU reset): the
+    // next frame is sent even if it is unchanged.
+    void RedrawNextFrame() { redraw_ = true; }
     // The pixels of an uploaded texture whose CPU copy is gone (RGBA rows from the top); false when the
     // backend cannot read them back.
     virtual bool ReadTexturePixels(const Texture& /*texture*/, std::vector<uint8_t>& /*rgba*/) { return false; }
@@ -139,9 +147,14 @@ protected:
         std::span<const uint32_t> indices;
         PixelRect clip;
     };
+    // A frame is sent at its end: OnBeginFrame, each batch, OnEndFrame.
     virtual void OnBeginFrame(int width, int height, Color clear) = 0;
     virtual void SubmitBatch(const Batch& batch) = 0;
     virtual void OnEndFrame() = 0;
+    // True when the last frame sent stays shown (and read back) until the next: unchanged frames are then
+    // not sent, and OnUnchangedFrame is called instead.
+    virtual bool KeepsShownFrame() const { return false; }
+    virtual void OnUnchangedFrame() {}
 
 private:
     // The bounds of device pixels a batch's draws may touch.
@@ -165,9 +178,27 @@ private:
     // or to a new batch.
     void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                 const Affine2D& toDevice);
-    // Sends the oldest `count` open batches, in order.
+    // A closed batch of the frame, waiting for the frame's end.
+    struct FrameBatch {
+        std::shared_ptr<const Texture> texture;
+        const Texture* key = nullptr;
+        PixelRect clip{};
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+    };
+    // A batch of the frame shown; it does not keep its texture.
+    struct ShownBatch {
+        std::weak_ptr<const Texture> texture;
+        const Texture* key = nullptr;
+        PixelRect clip{};
+        std::vector<Vertex> vertices;
+        std::vector<uint32_t> indices;
+    };
+    // Closes the oldest `count` open batches, in order.
     void Flush(size_t count);
     void Flush() { Flush(openCount_); }
+    bool SameAsShown() const;
+    void SendFrame();
     Affine2D ToDevice(const Affine2D& transform) const;
 
     bool inFrame_ = false;
@@ -180,6 +211,15 @@ private:
     std::vector<OpenBatch> open_;
     size_t openCount_ = 0;
     std::vector<Vertex> scratch_;  // one draw's vertices in device space
+    // This frame's closed batches (the first frameCount_), and the last frame sent, when the backend keeps it.
+    std::vector<FrameBatch> frame_;
+    size_t frameCount_ = 0;
+    std::vector<ShownBatch> shown_;
+    size_t shownCount_ = 0;
+    Color clear_{};
+    int shownWidth_ = 0, shownHeight_ = 0;
+    Color shownClear_{};
+    bool redraw_ = true;
 };
 
 }  // namespace engine::render

@@ -64,12 +64,15 @@ void SdlRenderer::Forget(std::unordered_map<const Texture*, Cached>::iterator it
 
 void SdlRenderer::InvalidateTexture(const Texture& texture) {
     auto it = cache_.find(&texture);
-    if (it != cache_.end()) Forget(it);
+    if (it == cache_.end()) return;
+    Forget(it);
+    RedrawNextFrame();  // the same draws now show other pixels
 }
 
 void SdlRenderer::UpdateTextureRows(const Texture& texture, int y, int height) {
     auto it = cache_.find(&texture);
     if (it == cache_.end()) return;  // goes up whole at its first draw
+    RedrawNextFrame();               // the same draws may now show other pixels
     const Cached& cached = it->second;
     const std::span<const uint8_t> pixels = texture.Pixels();
     y = std::max(0, y);
@@ -442,6 +445,11 @@ void SdlRenderer::OnEndFrame() {
         if (!hasLastFrame_) Debug::LogError(std::string("SdlRenderer: cannot read the frame back: ") + SDL_GetError());
     }
     SDL_RenderPresent(renderer_);
+    DropExpired();
+}
+
+void SdlRenderer::OnUnchangedFrame() {
+    MakeStagedTiles(false);
     DropExpired();
 }
 

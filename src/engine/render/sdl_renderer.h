@@ -63,6 +63,10 @@ protected:
     void OnBeginFrame(int width, int height, Color clear) override;
     void SubmitBatch(const Batch& batch) override;
     void OnEndFrame() override;
+    // A shown frame stays in the window (and in the copy ReadPixels gives) until the next is presented.
+    bool KeepsShownFrame() const override { return true; }
+    // Uploads go on, and textures that are gone are freed, while nothing is drawn.
+    void OnUnchangedFrame() override;
 
 private:
     // A part of a texture on the GPU: its core rectangle of the texture's pixels, and the SDL texture that

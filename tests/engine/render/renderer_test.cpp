@@ -108,6 +108,67 @@ TEST_F(RendererTest, StatsStartAfreshEachFrame) {
     EXPECT_EQ(renderer.FrameCount(), 2);
 }
 
+// A backend whose shown frame stays on screen, counting the frames it is sent.
+class KeepingRenderer final : public engine::render::Renderer {
+public:
+    int sent = 0, unchanged = 0;
+
+protected:
+    void OnBeginFrame(int, int, Color) override {}
+    void SubmitBatch(const Batch&) override {}
+    void OnEndFrame() override { ++sent; }
+    bool KeepsShownFrame() const override { return true; }
+    void OnUnchangedFrame() override { ++unchanged; }
+};
+
+TEST_F(RendererTest, AFrameLikeTheOneShownIsNotSentAgain) {
+    struct Case {
+        const char* name;
+        bool sent;  // whether the second frame goes to the backend
+        float x = 50;
+        const engine::Texture* second = nullptr;  // null: the first frame's texture
+        Color tint = Color::White();
+        Color clear = Color::Black();
+        int width = 100;
+        bool redraw = false;
+    };
+    const std::vector<Case> cases = {
+        {"the same draws", false},
+        {"a quad moved", true, 51},
+        {"another texture", true, 50, b.get()},
+        {"another tint", true, 50, nullptr, Color(1, 1, 1, 0.5f)},
+        {"another clear colour", true, 50, nullptr, Color::White(), Color::White()},
+        {"another frame size", true, 50, nullptr, Color::White(), Color::Black(), 120},
+        {"the picture lost", true, 50, nullptr, Color::White(), Color::Black(), 100, true},
+    };
+    for (const Case& c : cases) {
+        KeepingRenderer keeping;
+        auto frame = [&](float x, const engine::Texture* texture, Color tint, Color clear, int width) {
+            keeping.BeginFrame(width, 100, clear);
+            Quad q = QuadOf(texture, x, 50);
+            q.color = tint;
+            keeping.DrawQuad(q);
+            keeping.DrawQuad(QuadOf(nullptr, 20, 20));  // a plain rectangle: a batch of its own
+            keeping.EndFrame();
+        };
+        frame(50, a.get(), Color::White(), Color::Black(), 100);
+        if (c.redraw) keeping.RedrawNextFrame();
+        frame(c.x, c.second ? c.second : a.get(), c.tint, c.clear, c.width);
+        EXPECT_EQ(keeping.sent, c.sent ? 2 : 1) << c.name;
+        EXPECT_EQ(keeping.Stats().unchanged, !c.sent) << c.name;
+        EXPECT_EQ(keeping.Stats().batches, 2) << c.name << ": counted all the same";
+        frame(50, a.get(), Color::White(), Color::Black(), 100);
+        EXPECT_EQ(keeping.sent + keeping.unchanged, 3) << c.name;
+    }
+
+    for (int i = 0; i < 3; ++i) {
+        renderer.BeginFrame(100, 100, Color::Black());
+        renderer.DrawQuad(QuadOf(a.get(), 50, 50));
+        renderer.EndFrame();
+    }
+    EXPECT_EQ(renderer.FrameCount(), 3) << "a backend that does not keep its frame is sent every one";
+}
+
 TEST_F(RendererTest, MisuseIsRefused) {
     EXPECT_THROW(renderer.DrawQuad(QuadOf(a.get(), 0, 0)), std::logic_error);
     EXPECT_THROW(renderer.EndFrame(), std::logic_error);

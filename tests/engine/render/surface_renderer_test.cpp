@@ -229,6 +229,35 @@ TEST_F(SurfaceRendererTest, AFrameOfAnotherSizeKeepsTheUploadedTextures) {
     EXPECT_FALSE(loaded->Pixels().empty()) << "kept for the next headless renderer";
 }
 
+TEST_F(SurfaceRendererTest, AnUnchangedFrameKeepsItsPictureAndChangedPixelsAreDrawnAgain) {
+    auto texture = SolidTexture(2, 2, kGreen);
+    auto frame = [&] {
+        renderer.BeginFrame(4, 4, Color::Black());
+        Quad q;
+        q.texture = texture.get();
+        q.local = {0, 0, 4, 4};
+        renderer.DrawQuad(q);
+        renderer.EndFrame();
+        return PixelAt(renderer.Target(), 1, 1);
+    };
+    EXPECT_EQ(frame(), kGreen);
+    EXPECT_EQ(frame(), kGreen) << "the shown picture stays";
+    EXPECT_TRUE(renderer.Stats().unchanged);
+    Bitmap read;
+    ASSERT_TRUE(renderer.ReadPixels(read));
+    EXPECT_EQ(PixelAt(read, 1, 1), kGreen);
+
+    // Edited in place, as the glyph cache edits its pages: the same draws must show the new pixels.
+    std::span<uint8_t> pixels = texture->MutablePixels();
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = 255;
+        pixels[i + 1] = pixels[i + 2] = 0;
+    }
+    renderer.InvalidateTexture(*texture);
+    EXPECT_EQ(frame(), kRed);
+    EXPECT_FALSE(renderer.Stats().unchanged);
+}
+
 TEST_F(SurfaceRendererTest, AQuadInAnyCornerOrderDrawsFromInsideItsTexture) {
     // SDL's software renderer copies an upright quad as a rectangle taken from two corners; given lower-left
     // first (as UI meshes are), or turned half round, it read outside a large texture (and crashed).
