@@ -67,6 +67,13 @@ void Graphic::OnEnable() {
     SetAllDirty();
 }
 
+void Graphic::OnDisable() {
+    mesh_.Clear();
+    batches_.clear();
+    dirty_ = true;
+    UIBehaviour::OnDisable();
+}
+
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
     const Rect r = GetPixelAdjustedRect();
     const UIVertex quad[4] = {

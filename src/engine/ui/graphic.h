@@ -85,6 +85,9 @@ protected:
     // True when something the mesh was built from has changed behind the graphic's back (a sprite unloaded).
     virtual bool MeshOutdated() const { return false; }
     void OnEnable() override;
+    // Lets the mesh go (it is built again when enabled): it may hold a texture since replaced, as a glyph
+    // page's smaller one after the page grew.
+    void OnDisable() override;
     void OnRectTransformDimensionsChange() override { SetVerticesDirty(); }
 
     Color color_ = Color::White();

@@ -97,19 +97,23 @@ TEST_F(SdlMixerTest, SourcesDriveTheirChannels) {
 }
 
 TEST_F(SdlMixerTest, APauseHoldsAtTickZero) {
-    auto clip = std::make_shared<AudioClip>(audio_test::MakeWav({}), AudioFormat::Wav, "tone");
-    auto* source = Node::Create("speaker")->AddComponent<AudioSource>();
-    source->SetClip(clip);
-    source->SetLoop(true);
-    Audio::Close();
-    SDL_Quit();  // SDL's clock starts again from 0: on an idle machine the pause below comes at tick 0
-    ASSERT_TRUE(Audio::OpenSdlMixer());
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "on a channel");
+        auto clip = streamed ? LongClip("music")
+                             : std::make_shared<AudioClip>(audio_test::MakeWav({}), AudioFormat::Wav, "tone");
+        AudioSource* source = LoopingSource(clip);
+        const auto paused = [] { return Mix_Paused(-1) + (Mix_PlayingMusic() && Mix_PausedMusic()); };
+        Audio::Close();
+        SDL_Quit();  // SDL's clock starts again from 0: on an idle machine the pause below comes at tick 0
+        ASSERT_TRUE(Audio::OpenSdlMixer());
 
-    source->Play();
-    source->Pause();
-    EXPECT_EQ(Mix_Paused(-1), 1);
-    source->UnPause();
-    EXPECT_EQ(Mix_Paused(-1), 0);
+        source->Play();
+        source->Pause();
+        EXPECT_EQ(paused(), 1);
+        source->UnPause();
+        EXPECT_EQ(paused(), 0);
+        source->Stop();
+    }
 }
 
 TEST_F(SdlMixerTest, ABackgroundOpenTakesOverThePlayingSources) {

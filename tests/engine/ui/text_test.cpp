@@ -2,8 +2,10 @@
 // follow the canvas scale, and the installed-font seam itself.
 #include <gtest/gtest.h>
 
+#include "engine/bundle/texture.h"
 #include "engine/platform/fonts.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/glyph_cache.h"
 #include "engine/ui/text.h"
 #include "ui_fixture.h"
 
@@ -12,6 +14,7 @@ namespace {
 
 using engine::platform::Fonts;
 using engine::ui::Font;
+using engine::ui::GlyphCache;
 using engine::ui::Text;
 
 constexpr char32_t kZhong = 0x4E2D;  // 中
@@ -114,6 +117,25 @@ TEST_F(TextTest, ColourTagsColourTheirGlyphs) {
     ASSERT_EQ(chars.size(), 2u);
     EXPECT_EQ(mesh.GetVertex(chars[0].vertexIndex).color, (engine::Color{0, 0, 1, 0.5f}));
     EXPECT_EQ(mesh.GetVertex(chars[1].vertexIndex).color, (engine::Color{1, 0, 0, 0.5f}));
+}
+
+// A label hidden before its glyph page grew holds no part of the page's smaller texture; shown again, it
+// draws from the taller one.
+TEST_F(TextTest, AHiddenLabelLetsItsGlyphPagesSmallerTextureGo) {
+    Text* label = AddText("Gold");
+    const auto& mesh = label->GetMesh();
+    std::weak_ptr<const engine::Texture> before = mesh.Textures().at(mesh.GetVertex(0).slot);
+    const int height = before.lock()->Height();
+    label->GetNode()->SetActive(false);
+    GlyphCache& cache = GlyphCache::Get();
+    const uint64_t generation = cache.Generation();
+    auto han = MicroHei();
+    for (char32_t c = kZhong; cache.Generation() == generation && c < kZhong + 2000; ++c) cache.Lookup(*han, 60, 0, c);
+    ASSERT_GT(cache.Generation(), generation);
+    EXPECT_TRUE(before.expired());
+    label->GetNode()->SetActive(true);
+    const auto& shown = label->GetMesh();
+    EXPECT_GT(shown.Textures().at(shown.GetVertex(0).slot)->Height(), height);
 }
 
 }  // namespace
