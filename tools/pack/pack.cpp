@@ -28,7 +28,7 @@ using Tolmar::ABM::AssetBundleStoreType;
 namespace {
 
 // Changing what a build makes from the same sources bumps this, so old outputs are rebuilt.
-constexpr const char* kBuildFormat = "findscape-pack build 2";  // 2: textures stored as rgba-lz4
+constexpr const char* kBuildFormat = "findscape-pack build 3";  // 2: textures stored as rgba-lz4; 3: pages trimmed
 
 int64_t ModificationTime(const fs::path& file) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(fs::last_write_time(file).time_since_epoch()).count();
