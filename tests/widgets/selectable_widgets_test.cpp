@@ -195,8 +195,15 @@ TEST_F(WidgetKitTest, GreyingASubtreeGreysItsTexturesToo) {
     EXPECT_EQ(At(100, 100), (Color32{0, 0, 255}));
     GrayscaleSetter::SetGrayRecursively(parent->GetTransform(), true);
     EXPECT_EQ(At(100, 100), (Color32{29, 29, 29}));
+
+    // Edited in place, as a glyph page gains glyphs: the grey copy is made again from the new pixels.
+    std::span<uint8_t> pixels = texture->MutablePixels();
+    for (size_t i = 0; i < pixels.size(); i += 4) pixels[i + 1] = 255;  // cyan
+    engine::render::GetRenderer()->InvalidateTexture(*texture);
+    EXPECT_EQ(At(100, 100), (Color32{179, 179, 179})) << "the cyan's luminance";
+
     GrayscaleSetter::SetGrayRecursively(parent->GetTransform(), false);
-    EXPECT_EQ(At(100, 100), (Color32{0, 0, 255}));
+    EXPECT_EQ(At(100, 100), (Color32{0, 255, 255}));
 }
 
 TEST_F(WidgetKitTest, AHoleImageShowsAndTakesPointersOnlyOutsideTheMask) {

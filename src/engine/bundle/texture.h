@@ -51,7 +51,12 @@ public:
     int Height() const { return height_; }
     // Empty once the pixels were released or the texture destroyed.
     std::span<const uint8_t> Pixels() const { return pixels_.Span(); }
-    std::span<uint8_t> MutablePixels() { return pixels_.Span(); }
+    // For edits in place; each call counts as a change (Revision), so copies made from the pixels are made again.
+    std::span<uint8_t> MutablePixels() {
+        ++revision_;
+        return pixels_.Span();
+    }
+    uint64_t Revision() const { return revision_; }
     // The alpha of pixel (x, y), counted from the top-left; 0 outside the image or without pixels.
     uint8_t AlphaAt(int x, int y) const;
 
@@ -75,6 +80,7 @@ private:
     PixelBuffer pixels_;
     bool opaque_ = false;
     bool readable_ = true;
+    uint64_t revision_ = 0;
 };
 
 // Each texture a bundle loads is handed to this handler on the main thread: the render system sets it, so the

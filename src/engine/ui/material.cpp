@@ -22,6 +22,7 @@ namespace {
 
 struct Twin {
     std::weak_ptr<const Texture> source;
+    uint64_t revision = 0;  // the source's, when the grey copy was made
     std::shared_ptr<const Texture> grey;
 };
 
@@ -42,7 +43,9 @@ std::shared_ptr<const Texture> GrayscaleTwin(render::Renderer& renderer,
     static std::unordered_map<const Texture*, Twin> twins;
     if (!texture) return nullptr;
     auto it = twins.find(texture.get());
-    if (it != twins.end() && it->second.source.lock() == texture) return it->second.grey;
+    // A glyph page gains glyphs in place: a copy made before lacks them.
+    if (it != twins.end() && it->second.source.lock() == texture && it->second.revision == texture->Revision())
+        return it->second.grey;
     std::erase_if(twins, [](const auto& entry) { return entry.second.source.expired(); });
 
     std::shared_ptr<const Texture> grey;
@@ -52,7 +55,7 @@ std::shared_ptr<const Texture> GrayscaleTwin(render::Renderer& renderer,
         std::vector<uint8_t> pixels;
         if (renderer.ReadTexturePixels(*texture, pixels)) grey = MakeGrey(texture->Width(), texture->Height(), pixels);
     }
-    twins[texture.get()] = {texture, grey};
+    twins[texture.get()] = {texture, texture->Revision(), grey};
     return grey;
 }
 
