@@ -4,9 +4,9 @@
 // one it skips. Also the whole frame on a still screen, where a frame like the one shown is not drawn again.
 // Counters: draws/frame, batches/frame (SDL_RenderGeometry calls), shown/frame, resident_MiB.
 //
-// With FINDSCAPE_PEER_DIR set, it first writes the scene's draws there as they reach the renderer (each
-// texture as a PNG, each batch's triangles in device pixels), so scripts/peer-frame can draw the same scene
-// with another engine and compare.
+// With FINDSCAPE_PEER_DIR set, it first writes the scene's draws into its "scene" folder as they reach the
+// renderer (each texture as a PNG, each batch's triangles in device pixels), and the whole frame's, HUD
+// included, into "whole", so scripts/peer-frame can draw the same with another engine and compare.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -90,8 +90,8 @@ protected:
     void OnEndFrame() override {}
 };
 
-// Writes the scene's batches (the background's and the level atlas's) for the peer script.
-void WriteScene(const Recorder& recorder, const fs::path& folder) {
+// Writes the scene's batches (the background's and the level atlas's), or every batch, for the peer script.
+void WriteScene(const Recorder& recorder, const fs::path& folder, bool whole) {
     fs::create_directories(folder);
     std::set<const engine::Texture*> scene;
     App::GamePlay::Game* game = GameManager::Instance()->Game();
@@ -102,12 +102,15 @@ void WriteScene(const Recorder& recorder, const fs::path& folder) {
     std::map<const engine::Texture*, int> ids;
     std::ofstream out(folder / "scene.txt");
     for (const Recorder::Kept& batch : recorder.kept) {
-        if (!scene.contains(batch.texture)) continue;
+        if (!whole && !scene.contains(batch.texture)) continue;
         auto [it, added] = ids.emplace(batch.texture, static_cast<int>(ids.size()));
         if (added) {
-            const engine::Texture& t = *batch.texture;
-            pack::Image image(t.Width(), t.Height());
-            std::copy(t.Pixels().begin(), t.Pixels().end(), image.rgba.begin());
+            pack::Image image(1, 1);  // plain shapes: white, tinted by their vertices
+            image.rgba = {255, 255, 255, 255};
+            if (const engine::Texture* t = batch.texture) {
+                image = pack::Image(t->Width(), t->Height());
+                std::copy(t->Pixels().begin(), t->Pixels().end(), image.rgba.begin());
+            }
             const std::string file = "texture" + std::to_string(it->second) + ".png";
             auto png = pack::EncodePng(image);
             std::ofstream(folder / file, std::ios::binary)
@@ -171,7 +174,8 @@ bool StartGame() {
         if (const char* peer = std::getenv("FINDSCAPE_PEER_DIR")) {
             recorder->recording = true;
             Step();
-            WriteScene(*recorder, peer);
+            WriteScene(*recorder, fs::path(peer) / "scene", false);
+            WriteScene(*recorder, fs::path(peer) / "whole", true);
         }
         window = std::make_unique<Window>();
         window->window =
