@@ -14,6 +14,7 @@
 #include "engine/bundle/texture.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/surface_renderer.h"
+#include "support/display_window.h"
 
 namespace {
 
@@ -58,26 +59,14 @@ void SurfacePage(benchmark::State& state) {
 }
 
 void WindowPage(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display (run it under xvfb-run)");
+    bench::DisplayWindow display("bench_glyph_upload", 540, 960);
+    if (!display.renderer) {
+        state.SkipWithError(display.error.c_str());
         return;
     }
-    SDL_Window* window = SDL_CreateWindow("bench_glyph_upload", 0, 0, 540, 960, 0);
-    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (!sdl) {
-        state.SkipWithError(SDL_GetError());
-    } else {
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(sdl, &info);
-        state.SetLabel(info.name);
-        {
-            engine::render::SdlRenderer renderer(sdl);
-            DrawPages(state, renderer);
-        }
-        SDL_DestroyRenderer(sdl);
-    }
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    state.SetLabel(display.RendererName());
+    engine::render::SdlRenderer renderer(display.renderer);
+    DrawPages(state, renderer);
 }
 
 }  // namespace

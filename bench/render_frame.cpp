@@ -18,6 +18,7 @@
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/surface_renderer.h"
+#include "support/display_window.h"
 #include "support/scenes.h"
 
 namespace {
@@ -42,25 +43,15 @@ void SurfaceRendererFrame(benchmark::State& state) {
 }
 
 void WindowFrame(benchmark::State& state) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display (run it under xvfb-run)");
+    bench::DisplayWindow display("bench_render_frame", 1080, 1920);
+    if (!display.renderer) {
+        state.SkipWithError(display.error.c_str());
         return;
     }
-    SDL_Window* window = SDL_CreateWindow("bench_render_frame", 0, 0, 1080, 1920, 0);
-    SDL_Renderer* sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (!sdl) {
-        state.SkipWithError(SDL_GetError());
-    } else {
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(sdl, &info);
-        state.SetLabel(info.name);
-        bench::LevelArt art(true);
-        art.backgroundTexture->SetOpaque(state.range(0) != 0);
-        RunFrames(state, std::make_unique<engine::render::SdlRenderer>(sdl), art);
-        SDL_DestroyRenderer(sdl);
-    }
-    if (window) SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    state.SetLabel(display.RendererName());
+    bench::LevelArt art(true);
+    art.backgroundTexture->SetOpaque(state.range(0) != 0);
+    RunFrames(state, std::make_unique<engine::render::SdlRenderer>(display.renderer), art);
 }
 
 }  // namespace
