@@ -65,7 +65,7 @@ bool Renderer::SameAsShown() const {
     if (width_ != shownWidth_ || height_ != shownHeight_ || !(clear_ == shownClear_) || frameCount_ != shownCount_)
         return false;
     for (size_t i = 0; i < frameCount_; ++i) {
-        const FrameBatch& now = frame_[i];
+        const OpenBatch& now = frame_[i];
         const ShownBatch& shown = shown_[i];
         // The same address may hold another texture once the shown one is gone.
         if (now.key != shown.key || (now.key && shown.texture.lock() != now.texture) || !(now.clip == shown.clip) ||
@@ -81,14 +81,14 @@ bool Renderer::SameAsShown() const {
 void Renderer::SendFrame() {
     OnBeginFrame(width_, height_, clear_);
     for (size_t i = 0; i < frameCount_; ++i) {
-        const FrameBatch& batch = frame_[i];
+        const OpenBatch& batch = frame_[i];
         SubmitBatch({batch.key, batch.vertices, batch.indices, batch.clip});
     }
     OnEndFrame();
     const bool keep = KeepsShownFrame();
     if (keep && shown_.size() < frameCount_) shown_.resize(frameCount_);
     for (size_t i = 0; i < frameCount_; ++i) {
-        FrameBatch& batch = frame_[i];
+        OpenBatch& batch = frame_[i];
         if (keep) {
             // Swapped, not copied: each side keeps its storage for the next frame.
             ShownBatch& shown = shown_[i];
@@ -246,7 +246,7 @@ void Renderer::Flush(size_t count) {
         OpenBatch& batch = open_[i];
         ++stats_.batches;
         if (frame_.size() == frameCount_) frame_.emplace_back();
-        FrameBatch& closed = frame_[frameCount_++];
+        OpenBatch& closed = frame_[frameCount_++];
         closed.texture = std::move(batch.texture);
         closed.key = batch.key;
         closed.clip = batch.clip;

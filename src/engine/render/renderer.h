@@ -165,7 +165,8 @@ private:
         }
         void Add(const Bounds& o);
     };
-    // A batch being gathered; it keeps its texture alive until it is sent.
+    // A batch being gathered, or closed and waiting for the frame's end; it keeps its texture alive until it is
+    // sent.
     struct OpenBatch {
         std::shared_ptr<const Texture> texture;
         const Texture* key = nullptr;
@@ -178,14 +179,6 @@ private:
     // or to a new batch.
     void Append(const Texture* texture, std::span<const Vertex> vertices, std::span<const uint32_t> indices,
                 const Affine2D& toDevice);
-    // A closed batch of the frame, waiting for the frame's end.
-    struct FrameBatch {
-        std::shared_ptr<const Texture> texture;
-        const Texture* key = nullptr;
-        PixelRect clip{};
-        std::vector<Vertex> vertices;
-        std::vector<uint32_t> indices;
-    };
     // A batch of the frame shown; it does not keep its texture.
     struct ShownBatch {
         std::weak_ptr<const Texture> texture;
@@ -212,7 +205,7 @@ private:
     size_t openCount_ = 0;
     std::vector<Vertex> scratch_;  // one draw's vertices in device space
     // This frame's closed batches (the first frameCount_), and the last frame sent, when the backend keeps it.
-    std::vector<FrameBatch> frame_;
+    std::vector<OpenBatch> frame_;
     size_t frameCount_ = 0;
     std::vector<ShownBatch> shown_;
     size_t shownCount_ = 0;
