@@ -55,7 +55,9 @@ TEST(GlyphCacheTest, APageDoublesKeepingItsGlyphsAndANewOneOpensOnlyWhenItIsFull
         const Glyph& g = cache.Lookup(*han, 60, 0, c++);
         ASSERT_TRUE(g.page);
         const Glyph& again = cache.Lookup(*latin, 20, 0, U'G');
-        if (cache.PageCount() == 1) EXPECT_EQ(again.page, g.page);
+        if (cache.PageCount() == 1) {
+            EXPECT_EQ(again.page, g.page);
+        }
         if (again.page->Height() == heights.back()) continue;
         heights.push_back(again.page->Height());
         EXPECT_EQ(again.source, place);
