@@ -23,6 +23,7 @@
 #include "engine/platform/paths.h"
 #include "engine/task/main_thread.h"
 #include "gameplay/game_manager.h"
+#include "gameplay/level_download.h"
 #include "services/ad_test_provider.h"
 #include "services/desktop_consent_plugin.h"
 #include "startup/application_initializer.h"
@@ -115,12 +116,12 @@ int Session::Run() {
         };
     }
     // The loading screen's frames run as fast as their work, and so do a level's until it is announced; the
-    // rest are paced.
+    // rest are paced, a level's download too (it waits on the network and on the player, not on work).
     run.paced = [this] {
         if (printer.Failed()) return true;
         if (!printer.MainScreenFrame()) return false;
         const App::GamePlay::Game* game = App::GamePlay::GameManager::Instance()->Game();
-        return !game || game->Announced();
+        return !game || game->Announced() || App::GamePlay::LevelDownload::Running();
     };
     run.presented = [this] {
         printer.FramePresented();

@@ -179,11 +179,11 @@ int RunWindowFrames(const RunOptions& options) {
     pacer.Start(frameStart);
     float delta = static_cast<float>(Period(engine::Time::TargetFrameRate()));
     bool paced = !options.paced || options.paced();
-    // Unpaced frames wait for the loads in flight rather than spin through empty frames beside them.
-    const bool waitsAnyway = engine::MainThread::WaitsForBackgroundWork();
+    // Unpaced frames wait for the loads in flight rather than spin through empty frames beside them; never
+    // for a download, which would freeze the window for as long as the server takes.
     auto pace = [&](bool on) {
         w.SetVsync(on);
-        engine::MainThread::SetWaitForBackgroundWork(waitsAnyway || !on);
+        engine::MainThread::SetWaitForLoads(!on);
     };
     pace(paced);
     double lastDrawn = -1;
@@ -221,7 +221,7 @@ int RunWindowFrames(const RunOptions& options) {
         frameStart = now;
     }
     engine::render::SetDrawing(true);
-    engine::MainThread::SetWaitForBackgroundWork(waitsAnyway);
+    engine::MainThread::SetWaitForLoads(false);
     engine::platform::UrlOpener::SetOpener(nullptr);
     engine::Audio::Close();
     return WriteScreenshot(options.screenshot) ? 0 : 1;

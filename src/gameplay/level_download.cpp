@@ -144,6 +144,11 @@ engine::Task<DownloadProblem> LevelDownload::DownloadAsync(std::vector<AssetBund
 
 engine::Task<LevelDownload::Result> LevelDownload::RunAsync(int32_t levelID, std::vector<AssetBundleInfo> missing,
                                                             std::function<void(const std::string& why)> failed) {
+    // Counted until the coroutine ends, however it ends (a result, an exception, or destroyed while waiting).
+    struct Counted {
+        Counted() { ++running_; }
+        ~Counted() { --running_; }
+    } counted;
     for (;;) {
         engine::Ptr<WaitLoading> overlay;
         try {

@@ -43,6 +43,9 @@ public:
     // loaded) a failure ends the run as Back.
     static engine::Task<Result> RunAsync(int32_t levelID, std::vector<Tolmar::ABM::AssetBundleInfo> missing,
                                          std::function<void(const std::string& why)> failed);
+    // A player's download (RunAsync) is under way: its frames wait on the network and the player, not on
+    // work, so they are paced.
+    static bool Running() { return running_ > 0; }
 
     // Fetches the level's missing bundles in the background, one after another, without any screen; a failure
     // is only logged (the player's own download tries again). Overlapping calls do not fetch twice.
@@ -53,6 +56,8 @@ public:
 
 private:
     static engine::Task<Tolmar::ABM::DownloadProblem> DownloadAsync(std::vector<Tolmar::ABM::AssetBundleInfo> missing);
+
+    static inline int running_ = 0;
 };
 
 }  // namespace App::GamePlay

@@ -26,8 +26,14 @@ public:
     static void EndBackgroundWork();
     // When on, each frame-update pass first waits (up to 30 s) until all counted background work has posted:
     // the frame in which a load completes no longer depends on the machine's speed. Headless runs turn it on.
+    // The HTTP client's poll waits for running transfers under it too (WaitsForTransfers).
     static void SetWaitForBackgroundWork(bool wait);
+    // The same wait for counted background work (decodes, loads) alone, never for network transfers: a frame
+    // of a window must not hang on a slow server. A window's unpaced loading frames turn it on.
+    static void SetWaitForLoads(bool wait);
+    // Either of the two is on.
     static bool WaitsForBackgroundWork();
+    static bool WaitsForTransfers();
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ struct PostQueue {
     std::condition_variable settled;  // background work in flight reached 0
     int inFlight = 0;
     std::atomic<bool> waitForBackground{false};
+    std::atomic<bool> waitForLoads{false};
     std::vector<std::function<void()>> queued;
     std::vector<std::function<void()>> running;  // kept to reuse its capacity
 };
@@ -63,7 +64,11 @@ void MainThread::EndBackgroundWork() {
 
 void MainThread::SetWaitForBackgroundWork(bool wait) { Posted().waitForBackground = wait; }
 
-bool MainThread::WaitsForBackgroundWork() { return Posted().waitForBackground; }
+void MainThread::SetWaitForLoads(bool wait) { Posted().waitForLoads = wait; }
+
+bool MainThread::WaitsForBackgroundWork() { return Posted().waitForBackground || Posted().waitForLoads; }
+
+bool MainThread::WaitsForTransfers() { return Posted().waitForBackground; }
 
 namespace detail {
 
@@ -186,7 +191,7 @@ void Scheduler::DrainPosted() {
     PostQueue& q = Posted();
     {
         std::unique_lock lock(q.mutex);
-        if (q.waitForBackground && q.inFlight > 0) {
+        if ((q.waitForBackground || q.waitForLoads) && q.inFlight > 0) {
             // A stuck worker must not hang the run for ever: past the bound the frame goes on without it.
             q.settled.wait_for(lock, std::chrono::seconds(30), [&q] { return q.inFlight <= 0; });
         }

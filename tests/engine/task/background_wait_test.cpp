@@ -45,4 +45,16 @@ TEST_F(BackgroundWaitTest, TheNextFrameRunsTheCompletionsOfAllWorkInFlight) {
     EXPECT_TRUE(MainThread::WaitsForBackgroundWork());
 }
 
+TEST_F(BackgroundWaitTest, AWindowsLoadingFramesWaitForLoadsButNotForTransfers) {
+    MainThread::SetWaitForBackgroundWork(false);
+    MainThread::SetWaitForLoads(true);
+    std::atomic<int> ran{0};
+    StartWorker(20, ran);
+    tasktest::Step();
+    EXPECT_EQ(ran, 1);
+    EXPECT_TRUE(MainThread::WaitsForBackgroundWork());
+    EXPECT_FALSE(MainThread::WaitsForTransfers());
+    MainThread::SetWaitForLoads(false);
+}
+
 }  // namespace

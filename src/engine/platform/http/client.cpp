@@ -121,8 +121,8 @@ void HttpClient::Poll() {
     }
 
     // Headless frames wait for transfers as for other background work, so a run's frame count does not
-    // depend on the network; each transfer's own limits bound the wait.
-    const bool wait = MainThread::WaitsForBackgroundWork();
+    // depend on the network; each transfer's own limits bound the wait. A window's frames never do.
+    const bool wait = MainThread::WaitsForTransfers();
     while (!running_.empty()) {
         int stillRunning = 0;
         curl_multi_perform(multi_, &stillRunning);

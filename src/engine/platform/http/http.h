@@ -2,7 +2,7 @@
 // HTTP GET into memory or into a file, over libcurl's multi interface.
 //
 // Every transfer belongs to one multi handle that the frame loop polls once per frame (frame-update phase,
-// before the task scheduler's waits) without blocking; when the frames wait for background work
+// before the task scheduler's waits) without blocking; when the frames wait for background work and transfers
 // (MainThread::SetWaitForBackgroundWork, headless runs) the poll waits until every running transfer has
 // ended, each within its own limits. Progress callbacks, completion callbacks and the
 // continuations of the Async forms all run on the main thread, inside that poll or inside Cancel(); never

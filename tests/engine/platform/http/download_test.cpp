@@ -161,6 +161,21 @@ TEST_F(HttpTest, HeadlessFramesWaitForATransferInFlight) {
     EXPECT_EQ(httptest::ReadFile(folder_ / "slow"), httptest::Pattern(4'000));
 }
 
+TEST_F(HttpTest, AWindowsLoadingFramesDoNotWaitForATransfer) {
+    // A window's unpaced frames wait for loads, never for the network: a slow server must not freeze them.
+    // (Five seconds of body: frames that waited would see it end.)
+    server_.SetRoute("/drip", httptest::Pattern(100));
+    server_.SetFault("/drip", {.trickleBytes = 4, .trickleInterval = 0.2});
+    engine::MainThread::SetWaitForLoads(true);
+    HttpRequest request = Http::Download(server_.Url("/drip"), folder_ / "drip");
+    engine::Engine::Get().Step(1 / 60.f);
+    engine::Engine::Get().Step(1 / 60.f);
+    engine::MainThread::SetWaitForLoads(false);
+    EXPECT_FALSE(request.IsDone()) << "the frames went on while the transfer runs";
+    EXPECT_FALSE(engine::MainThread::WaitsForTransfers());
+    request.Cancel();
+}
+
 TEST_F(HttpTest, DownloadToTemporaryLeavesTheFileForTheCaller) {
     std::string body = httptest::Pattern(3'000);
     server_.SetRoute("/b", body);
