@@ -7,27 +7,15 @@
 // in a window), as the null renderer counts them exactly as the window's backend sends them.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
-#include <fstream>
-#include <sstream>
-
-#include "app/command_line.h"
-#include "config/config_manager.h"
-#include "content/asset_bundle_manager.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/node.h"
-#include "engine/core/template.h"
 #include "engine/input/input.h"
 #include "engine/physics2d/physics_2d.h"
-#include "engine/platform/device.h"
-#include "engine/platform/paths.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/render_system.h"
-#include "engine/task/main_thread.h"
 #include "gameplay/game.h"
 #include "gameplay/game_manager.h"
 #include "gameplay/level_target.h"
@@ -36,9 +24,7 @@
 #include "layers/layer_tag.h"
 #include "screens/active_target_slot.h"
 #include "screens/game_play_layer.h"
-#include "screens/main_layer.h"
-#include "startup/application_initializer.h"
-#include "widgets/how_to_play_layer.h"
+#include "support/built_game.h"
 
 namespace {
 
@@ -47,13 +33,8 @@ using App::UI::LayerTag;
 
 constexpr int kLevel = 30;
 
-void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
-
-template <class F>
-bool StepUntil(F done, int limit = 2000) {
-    for (int i = 0; i < limit && !done(); ++i) Step();
-    return done();
-}
+using bench::Step;
+using bench::StepUntil;
 
 App::UI::GamePlayLayer* Screen() {
     auto* controller = Tolmar::Layer::LayerManager::Instance()->GetLayerController(LayerTag::GamePlay);
@@ -63,27 +44,8 @@ App::UI::GamePlayLayer* Screen() {
 // The game started once for the whole program.
 void StartGame() {
     static bool started = [] {
-        engine::Debug::SetEnabled(false);
-        engine::platform::Device::SetScreenSize(1080, 1920);
-        engine::MainThread::SetWaitForBackgroundWork(true);
         engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
-        const std::filesystem::path bin = engine::platform::Paths::ExecutableFolder();
-        engine::platform::Paths::SetPackagedFolder(bin / "assetpack");
-        const std::filesystem::path data = std::filesystem::temp_directory_path() / "findscape-bench-gameplay";
-        std::filesystem::create_directories(data);
-        engine::platform::Paths::SetWritableFolder(data);
-        std::ifstream in(engine::platform::Paths::ResourcesFolder() / "StartScene.template.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        static const engine::Template start(text.str(), "resources/StartScene");
-        engine::Node* scene = start.Instantiate();
-        scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(1);
-        Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(app::BuiltContentServerUrl());
-        StepUntil([] {
-            auto* c = Tolmar::Layer::LayerManager::Instance()->GetLayerController(LayerTag::Main);
-            return c && dynamic_cast<App::UI::MainLayer*>(c->CurrentContent());
-        });
-        return true;
+        return bench::StartBuiltGame(1080, 1920, "findscape-bench-gameplay");
     }();
     (void)started;
 }
@@ -91,13 +53,7 @@ void StartGame() {
 void LoadLevel() {
     if (GameManager::Instance()->Game()) GameManager::Instance()->ExitLevel();
     Step(2);
-    // A player who has read how to play: the targets come up at once.
-    App::UI::HowToPlayLayer::MarkShown();
-    GameManager::Instance()->LoadLevel(kLevel);
-    StepUntil([] {
-        auto* game = GameManager::Instance()->Game();
-        return game && game->ActiveTargets().size() == 3 && game->ActiveTargets()[2] != 0;
-    });
+    bench::LoadLevelWithItsTargets(kLevel);
     Step(30);
 }
 

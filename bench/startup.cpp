@@ -7,9 +7,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "app/start_scene.h"
 #include "config/config_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -29,15 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using Tolmar::Layer::LayerManager;
 
-std::shared_ptr<engine::Template> StartScene() {
-    const fs::path file = engine::platform::Paths::ResourcesFolder() / "StartScene.template.json";
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("no start scene at " + file.string() + ": build the content target");
-    std::stringstream text;
-    text << in.rdbuf();
-    return std::make_shared<engine::Template>(text.str(), "resources/StartScene");
-}
-
 bool MainScreenShown() {
     LayerManager* layers = LayerManager::Instance();
     auto* main = layers->GetLayerController(App::UI::LayerTag::Main);
@@ -54,7 +44,7 @@ void BM_StartUpToMainScreen(benchmark::State& state) {
     engine::MainThread::SetWaitForBackgroundWork(true);
     std::shared_ptr<engine::Template> scene;
     try {
-        scene = StartScene();
+        scene = app::LoadStartScene();
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
@@ -68,7 +58,7 @@ void BM_StartUpToMainScreen(benchmark::State& state) {
         engine::render::SetRenderer(std::make_unique<engine::render::NullRenderer>());
         state.ResumeTiming();
 
-        scene->Instantiate();
+        app::InstantiateStartScene(*scene);
         const int64_t start = engine::Time::FrameCount();
         while (!MainScreenShown() && engine::Time::FrameCount() - start < 600) engine::Engine::Get().Step(1.f / 60);
         frames = engine::Time::FrameCount() - start;

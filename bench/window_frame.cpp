@@ -18,31 +18,20 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
-#include "app/command_line.h"
-#include "config/config_manager.h"
-#include "content/asset_bundle_manager.h"
 #include "engine/bundle/texture.h"
 #include "engine/core/engine.h"
-#include "engine/core/log.h"
 #include "engine/core/node.h"
-#include "engine/core/template.h"
-#include "engine/platform/device.h"
-#include "engine/platform/paths.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/task/main_thread.h"
 #include "gameplay/game.h"
 #include "gameplay/game_manager.h"
 #include "layers/layer_controller.h"
 #include "layers/layer_manager.h"
 #include "layers/layer_tag.h"
 #include "pack/image.h"
-#include "screens/main_layer.h"
-#include "startup/application_initializer.h"
-#include "widgets/how_to_play_layer.h"
+#include "support/built_game.h"
 
 namespace {
 
@@ -53,13 +42,7 @@ using App::UI::LayerTag;
 constexpr int kLevel = 30;
 constexpr int kWidth = 540, kHeight = 960;
 
-void Step(int frames = 1) { engine::Engine::Get().RunFrames(frames); }
-
-template <class F>
-bool StepUntil(F done, int limit = 3000) {
-    for (int i = 0; i < limit && !done(); ++i) Step();
-    return done();
-}
+using bench::Step;
 
 double ResidentMiB() {
     std::ifstream statm("/proc/self/statm");
@@ -142,34 +125,11 @@ bool StartGame() {
     static std::unique_ptr<Window> window;
     static bool started = [] {
         if (!std::getenv("DISPLAY") || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-        engine::Debug::SetEnabled(false);
-        engine::platform::Device::SetScreenSize(kWidth, kHeight);
-        engine::MainThread::SetWaitForBackgroundWork(true);
         auto owned = std::make_unique<Recorder>();
         Recorder* recorder = owned.get();
         engine::render::SetRenderer(std::move(owned));
-        const fs::path bin = engine::platform::Paths::ExecutableFolder();
-        engine::platform::Paths::SetPackagedFolder(bin / "assetpack");
-        const fs::path data = fs::temp_directory_path() / ("findscape-bench-window-" + std::to_string(::getpid()));
-        fs::create_directories(data);
-        engine::platform::Paths::SetWritableFolder(data);
-        std::ifstream in(engine::platform::Paths::ResourcesFolder() / "StartScene.template.json");
-        std::stringstream text;
-        text << in.rdbuf();
-        static const engine::Template start(text.str(), "resources/StartScene");
-        engine::Node* scene = start.Instantiate();
-        scene->GetComponentInChildren<App::Loading::ApplicationInitializer>()->SetRandomSeed(1);
-        Tolmar::ABM::AssetBundleManager::Instance()->SetupRemote(app::BuiltContentServerUrl());
-        StepUntil([] {
-            auto* c = Tolmar::Layer::LayerManager::Instance()->GetLayerController(LayerTag::Main);
-            return c && dynamic_cast<App::UI::MainLayer*>(c->CurrentContent());
-        });
-        App::UI::HowToPlayLayer::MarkShown();
-        GameManager::Instance()->LoadLevel(kLevel);
-        StepUntil([] {
-            auto* game = GameManager::Instance()->Game();
-            return game && game->ActiveTargets().size() == 3 && game->ActiveTargets()[2] != 0;
-        });
+        bench::StartBuiltGame(kWidth, kHeight, "findscape-bench-window-" + std::to_string(::getpid()));
+        bench::LoadLevelWithItsTargets(kLevel);
         Step(60);
         if (const char* peer = std::getenv("FINDSCAPE_PEER_DIR")) {
             recorder->recording = true;
