@@ -25,6 +25,10 @@
 
 namespace test {
 
+// A port on 127.0.0.1 that nothing listens on now: bound by the system's choice, then closed (0 when none
+// could be had). Another program may take it before it is used.
+int FreeLoopbackPort();
+
 // How the answers for one path misbehave. Faults combine: a delay, then the status, then the body as shaped
 // by the other fields.
 struct HttpFault {

@@ -1,5 +1,7 @@
 #include "support/nginx_server.h"
 
+#include "support/http_server.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -26,23 +28,6 @@ fs::path FindNginx() {
         if (::access(candidate, X_OK) == 0) return candidate;
     }
     return {};
-}
-
-// A port nobody listens on now (the system's choice); nginx may still lose it to another program, so Start
-// tries again with a new one.
-int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-        port = ntohs(address.sin_port);
-    }
-    ::close(fd);
-    return port;
 }
 
 bool Accepts(int port) {
@@ -72,7 +57,7 @@ NginxServer::NginxServer(fs::path root) : root_(fs::weakly_canonical(std::move(r
                                             std::to_string(reinterpret_cast<uintptr_t>(this)));
     fs::create_directories(scratch_);
     for (int attempt = 0; attempt < 5 && !Available(); ++attempt) {
-        if (Start(FreePort())) break;
+        if (Start(FreeLoopbackPort())) break;  // nginx may lose the port to another program: a new one then
     }
 }
 

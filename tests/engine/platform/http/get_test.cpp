@@ -1,10 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <netinet/in.h>
-
 #include "engine/core/engine.h"
 #include "engine/platform/http/http.h"
 #include "engine/task/tasks.h"
@@ -14,19 +9,6 @@ namespace engine::platform {
 namespace {
 
 using httptest::HttpTest;
-
-// A port on 127.0.0.1 that nothing listens on: bound, then closed.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
 
 struct GetCase {
     const char* name;
@@ -108,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<GetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HttpTest, ConnectionRefusedIsAFailureNamingTheUrl) {
-    std::string url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/version.txt";
+    std::string url = "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/version.txt";
     HttpRequest request = Http::Get(url, {.timeoutSeconds = 5});
     ASSERT_TRUE(Finish(request));
     EXPECT_EQ(request.Response().outcome, HttpOutcome::ConnectionError);
